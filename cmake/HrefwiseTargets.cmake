@@ -1,0 +1,73 @@
+# Helpers that give every folder the same shape of targets.
+#
+#   hrefwise_engine_library(<name> SOURCES ... [DEPS ...])
+#       A static library of plain C++ (standard library only). The build fails when one
+#       of its files includes a Qt or platform header.
+#   hrefwise_page_library(<name> SOURCES ... [DEPS ...])
+#       A static library over the platform layer (only built with Qt).
+#   hrefwise_folder_test(<name> SOURCES ... [DEPS ...] [GUI])
+#       One test program per folder, registered as one CTest entry. GUI tests run with
+#       the offscreen Qt platform and are skipped without Qt.
+
+set(HREFWISE_CHECK_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/CheckEngineIncludes.cmake)
+
+function(hrefwise_engine_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  set(sources "")
+  foreach(src IN LISTS ARG_SOURCES)
+    get_filename_component(abs ${src} ABSOLUTE)
+    list(APPEND sources ${abs})
+    string(REGEX REPLACE "\\.cpp$" ".h" header ${abs})
+    if(EXISTS ${header})
+      list(APPEND sources ${header})
+    endif()
+  endforeach()
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}.engine-check)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} "-DFILES=${sources}" -DSTAMP=${stamp} -P ${HREFWISE_CHECK_SCRIPT}
+    DEPENDS ${sources} ${HREFWISE_CHECK_SCRIPT}
+    COMMENT "Checking that ${name} stays free of Qt and the platform layer"
+    VERBATIM)
+  add_custom_target(${name}_engine_check DEPENDS ${stamp})
+  add_dependencies(${name} ${name}_engine_check)
+endfunction()
+
+function(hrefwise_page_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+function(hrefwise_folder_test name)
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  if(ARG_GUI)
+    set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}-config")
+  endif()
+endfunction()
+
+# Places a program in its program folder (build/Hrefwise or build/Reverto) and installs
+# it in the same shape under <prefix>/lib/hrefwise, with a link in <prefix>/bin.
+function(hrefwise_program target folder)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${folder})
+  install(TARGETS ${target} RUNTIME DESTINATION ${HREFWISE_INSTALL_DIR}/${folder})
+  get_target_property(output_name ${target} OUTPUT_NAME)
+  if(NOT output_name)
+    set(output_name ${target})
+  endif()
+  install(CODE "
+    set(bindir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+    file(MAKE_DIRECTORY \"\${bindir}\")
+    file(CREATE_LINK \"../${HREFWISE_INSTALL_DIR}/${folder}/${output_name}\" \"\${bindir}/${output_name}\" SYMBOLIC)
+  ")
+endfunction()
