@@ -1,0 +1,76 @@
+// The file operations of the engine: list a folder, read, write, rename, delete.
+//
+// Every engine routine that touches the disk takes a FileSystem&, so that tests can put a
+// fault-injecting one (fault_injecting_file_system.h) in place of the real one
+// (RealFileSystem()) and reach every failure path. Paths are native paths as bytes.
+// No call throws; failures come back as values. Not thread-safe; the programs use one
+// thread.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace shared::fs {
+
+enum class EntryKind {
+  File,    // a regular file, or a symbolic link that leads to one
+  Folder,  // a real folder (never a symbolic link)
+  FolderLink,  // a symbolic link that leads to a folder: walks do not enter it
+  Other,   // anything else: devices, sockets, dangling links
+};
+
+struct FolderEntry {
+  std::string name;  // the name inside the folder, never "." or ".."
+  EntryKind kind = EntryKind::Other;
+};
+
+struct FileInfo {
+  EntryKind kind = EntryKind::Other;  // follows a final symbolic link, as opening would
+  std::uint64_t size = 0;
+  std::uint32_t mode = 0;  // permission bits (07777)
+};
+
+enum class ReadStatus {
+  Ok,
+  NotFound,
+  NotAFile,  // a folder or anything else that is not a regular file
+  TooLarge,  // larger than the caller's limit; nothing was read
+  Failed,    // could not be opened or read
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // The entries of `folder` in the order the system lists them; std::nullopt when the
+  // folder cannot be listed (missing, not a folder, no access).
+  virtual std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) = 0;
+
+  // What is at `path`; std::nullopt when nothing is there or it cannot be examined.
+  virtual std::optional<FileInfo> Examine(const std::string& path) = 0;
+
+  // Reads the whole file into `bytes` (replacing its contents). A file larger than
+  // `maxSize` bytes is refused with TooLarge. On any failure `bytes` is left empty.
+  virtual ReadStatus ReadFile(const std::string& path, std::string& bytes,
+                              std::uint64_t maxSize) = 0;
+
+  // Creates `path`, which must not exist yet, writes all of `bytes` and closes it, every
+  // step checked; the new file gets permission bits `mode`. On failure nothing is left
+  // at `path` and false is returned.
+  virtual bool WriteNewFile(const std::string& path, std::string_view bytes,
+                            std::uint32_t mode) = 0;
+
+  // Renames `from` to `to` in one step, replacing a file already at `to`.
+  virtual bool Rename(const std::string& from, const std::string& to) = 0;
+
+  // Removes the file at `path` (never a folder).
+  virtual bool Delete(const std::string& path) = 0;
+};
+
+// The file system of the machine.
+FileSystem& RealFileSystem();
+
+}  // namespace shared::fs
