@@ -1,0 +1,71 @@
+#include "hrefwise/scan/link_table.h"
+
+namespace hrefwise::scan {
+namespace {
+
+std::string FoldAscii(std::string_view text) {
+  std::string folded(text);
+  for (char& ch : folded) {
+    if (ch >= 'A' && ch <= 'Z') {
+      ch = static_cast<char>(ch - 'A' + 'a');
+    }
+  }
+  return folded;
+}
+
+}  // namespace
+
+void ClearLinkTable(LinkTable& table) {
+  table.records_.clear();
+  table.savedFrom_.clear();
+  table.savedFromIndex_.clear();
+  table.recordsByFile_.clear();
+}
+
+std::int32_t AddLinkRecord(LinkTable& table, std::string_view newText, std::string_view foundText,
+                           std::int32_t fileIndex, std::int32_t tagPos, std::uint32_t valuePos,
+                           std::int32_t valueLength, std::int32_t quoteWidth) {
+  const auto index = static_cast<std::int32_t>(table.records_.size());
+  table.records_.push_back(LinkRecord{std::string(newText), std::string(foundText), fileIndex,
+                                      tagPos, valuePos, valueLength, quoteWidth});
+  if (fileIndex >= 0) {
+    if (static_cast<std::size_t>(fileIndex) >= table.recordsByFile_.size()) {
+      table.recordsByFile_.resize(static_cast<std::size_t>(fileIndex) + 1);
+    }
+    table.recordsByFile_[static_cast<std::size_t>(fileIndex)].push_back(index);
+  }
+  return index;
+}
+
+void AddSavedFromEntry(LinkTable& table, std::string_view url, std::int32_t fileIndex) {
+  const auto index = static_cast<std::int32_t>(table.savedFrom_.size());
+  table.savedFrom_.push_back(SavedFromEntry{std::string(url), fileIndex});
+  // emplace keeps an existing key: the first of several equal entries stays the answer.
+  table.savedFromIndex_.emplace(FoldAscii(url), index);
+}
+
+std::int32_t FindSavedFrom(const LinkTable& table, std::string_view address) {
+  if (table.savedFrom_.empty()) {
+    return -1;
+  }
+  const auto found = table.savedFromIndex_.find(FoldAscii(address));
+  return found == table.savedFromIndex_.end() ? -1 : found->second;
+}
+
+bool SetNewText(LinkTable& table, std::int32_t index, std::string_view text) {
+  if (index < 0 || index >= table.recordCount()) {
+    return false;
+  }
+  table.records_[static_cast<std::size_t>(index)].newText.assign(text);
+  return true;
+}
+
+const std::vector<std::int32_t>& LinkTable::RecordsOfFile(std::int32_t fileIndex) const {
+  static const std::vector<std::int32_t> kNone;
+  if (fileIndex < 0 || static_cast<std::size_t>(fileIndex) >= recordsByFile_.size()) {
+    return kNone;
+  }
+  return recordsByFile_[static_cast<std::size_t>(fileIndex)];
+}
+
+}  // namespace hrefwise::scan

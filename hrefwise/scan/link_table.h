@@ -1,0 +1,99 @@
+// The one store of what a scan found: the link records, each a URL value at one place of
+// one listed document with the text proposed to replace it, and the saved-from entries,
+// the web addresses that pages of the file list were saved from.
+//
+// Records are made in scan order and never removed one by one or reordered, so a
+// record's index stays valid until the table is cleared. Records are not unique: the
+// same place of a file may carry several records (a tag that two tag searches reach, a
+// "www." value with its resolving record). The table grows as far as memory allows.
+//
+// The format of `newText`, shared by everything that reads or writes it: an optional
+// "???" marker (asks the rewriter for a path relative to the page; only the review sets
+// it), then optionally the new value between two double quotes (the quotes are written
+// into the file), else the new value itself. An empty value ("" or exactly two double
+// quotes) asks for the value to be made empty; a `newText` equal to `foundText` leaves
+// the value unchanged.
+//
+// Not thread-safe; one thread scans, reviews and rewrites one after another.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace hrefwise::scan {
+
+struct LinkRecord {
+  std::string newText;         // the proposal, in the format above
+  std::string foundText;       // the value as found (control characters dropped, fragment kept)
+  std::int32_t fileIndex = 0;  // index of the document in the file list
+  // Offset of the "<" of the tag holding the value; kScriptStringTag for a string of
+  // script text, kStyleUrlTag for the argument of a style "url(".
+  std::int32_t tagPos = 0;
+  std::uint32_t valuePos = 0;    // byte offset of the value, at its opening quote if any
+  std::int32_t valueLength = 0;  // characters the value occupies, quotes included
+  std::int32_t quoteWidth = 0;   // characters opening (and closing) the value: 0, 1 or 2
+};
+
+inline constexpr std::int32_t kScriptStringTag = -1;
+inline constexpr std::int32_t kStyleUrlTag = -2;
+
+struct SavedFromEntry {
+  std::string url;  // the address the page was saved from, without its length prefix
+  std::int32_t fileIndex = 0;
+};
+
+class LinkTable;
+
+// Empties the table: no records, no saved-from entries.
+void ClearLinkTable(LinkTable& table);
+
+// Appends a record and returns its index.
+std::int32_t AddLinkRecord(LinkTable& table, std::string_view newText, std::string_view foundText,
+                           std::int32_t fileIndex, std::int32_t tagPos, std::uint32_t valuePos,
+                           std::int32_t valueLength, std::int32_t quoteWidth);
+
+// Appends a saved-from entry.
+void AddSavedFromEntry(LinkTable& table, std::string_view url, std::int32_t fileIndex);
+
+// Index of the first saved-from entry, in entry order, whose url equals `address` with
+// ASCII letters compared without regard to case; -1 when there is none.
+std::int32_t FindSavedFrom(const LinkTable& table, std::string_view address);
+
+// Replaces the proposal of record `index`; an index outside the table changes nothing
+// and gives false.
+bool SetNewText(LinkTable& table, std::int32_t index, std::string_view text);
+
+class LinkTable {
+ public:
+  std::int32_t recordCount() const { return static_cast<std::int32_t>(records_.size()); }
+  const LinkRecord& record(std::int32_t index) const { return records_[index]; }
+  const std::vector<LinkRecord>& records() const { return records_; }
+
+  std::int32_t savedFromCount() const { return static_cast<std::int32_t>(savedFrom_.size()); }
+  const SavedFromEntry& savedFrom(std::int32_t index) const { return savedFrom_[index]; }
+  const std::vector<SavedFromEntry>& savedFromEntries() const { return savedFrom_; }
+
+  // The indices of the records of one file, in table order (empty for a file without
+  // records), so that readers need not walk the whole table for each file.
+  const std::vector<std::int32_t>& RecordsOfFile(std::int32_t fileIndex) const;
+
+ private:
+  friend void ClearLinkTable(LinkTable&);
+  friend std::int32_t AddLinkRecord(LinkTable&, std::string_view, std::string_view, std::int32_t,
+                                    std::int32_t, std::uint32_t, std::int32_t, std::int32_t);
+  friend void AddSavedFromEntry(LinkTable&, std::string_view, std::int32_t);
+  friend std::int32_t FindSavedFrom(const LinkTable&, std::string_view);
+  friend bool SetNewText(LinkTable&, std::int32_t, std::string_view);
+
+  std::vector<LinkRecord> records_;
+  std::vector<SavedFromEntry> savedFrom_;
+  // Case-folded url -> index of its first entry.
+  std::unordered_map<std::string, std::int32_t> savedFromIndex_;
+  // fileIndex -> record indices in table order.
+  std::vector<std::vector<std::int32_t>> recordsByFile_;
+};
+
+}  // namespace hrefwise::scan

@@ -1,0 +1,91 @@
+#include "hrefwise/scan/link_table.h"
+
+#include <gtest/gtest.h>
+
+namespace hrefwise::scan {
+namespace {
+
+TEST(LinkTable, ClearingAnEmptyTableLeavesBothCountsAtZero) {
+  LinkTable table;
+  ClearLinkTable(table);
+  EXPECT_EQ(table.recordCount(), 0);
+  EXPECT_EQ(table.savedFromCount(), 0);
+  EXPECT_EQ(FindSavedFrom(table, "http://a/"), -1);
+}
+
+TEST(LinkTable, RecordsKeepEveryFieldAndTheirOrder) {
+  LinkTable table;
+  EXPECT_EQ(AddLinkRecord(table, "b.gif", "a.gif", 2, 12, 20, 7, 1), 0);
+  EXPECT_EQ(AddLinkRecord(table, "\"\"", "x y", 0, kScriptStringTag, 100, 5, 0), 1);
+  // Same place, another proposal: both stay.
+  EXPECT_EQ(AddLinkRecord(table, "", "x y", 0, kScriptStringTag, 100, 5, 0), 2);
+  ASSERT_EQ(table.recordCount(), 3);
+  const LinkRecord& first = table.record(0);
+  EXPECT_EQ(first.newText, "b.gif");
+  EXPECT_EQ(first.foundText, "a.gif");
+  EXPECT_EQ(first.fileIndex, 2);
+  EXPECT_EQ(first.tagPos, 12);
+  EXPECT_EQ(first.valuePos, 20u);
+  EXPECT_EQ(first.valueLength, 7);
+  EXPECT_EQ(first.quoteWidth, 1);
+  EXPECT_EQ(table.record(1).newText, "\"\"");
+  EXPECT_EQ(table.record(2).newText, "");
+  EXPECT_EQ(table.record(2).valuePos, table.record(1).valuePos);
+  EXPECT_EQ(table.RecordsOfFile(0), (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(table.RecordsOfFile(2), (std::vector<std::int32_t>{0}));
+  EXPECT_TRUE(table.RecordsOfFile(1).empty());
+  EXPECT_TRUE(table.RecordsOfFile(7).empty());
+}
+
+TEST(LinkTable, SetNewTextReplacesOnlyThatRecord) {
+  LinkTable table;
+  AddLinkRecord(table, "a", "a", 0, 0, 0, 1, 0);
+  AddLinkRecord(table, "b", "b", 0, 0, 0, 1, 0);
+  EXPECT_TRUE(SetNewText(table, 1, "???file://x"));
+  EXPECT_EQ(table.record(0).newText, "a");
+  EXPECT_EQ(table.record(1).newText, "???file://x");
+  EXPECT_FALSE(SetNewText(table, 2, "z"));
+  EXPECT_FALSE(SetNewText(table, -1, "z"));
+}
+
+TEST(LinkTable, FindSavedFromFoldsAsciiCaseAndGivesTheFirstOfEqualEntries) {
+  LinkTable table;
+  AddSavedFromEntry(table, "http://www.Example.com/a.htm", 3);
+  AddSavedFromEntry(table, "http://other/", 4);
+  AddSavedFromEntry(table, "HTTP://WWW.EXAMPLE.COM/A.HTM", 5);
+  EXPECT_EQ(FindSavedFrom(table, "http://www.example.com/a.htm"), 0);
+  EXPECT_EQ(FindSavedFrom(table, "http://OTHER/"), 1);
+  EXPECT_EQ(FindSavedFrom(table, "http://other"), -1);  // compared whole, no slash added
+  // Only ASCII letters fold: a byte above 127 must match exactly.
+  AddSavedFromEntry(table, "http://caf\xe9/", 6);
+  EXPECT_EQ(FindSavedFrom(table, "http://CAF\xe9/"), 3);
+  EXPECT_EQ(FindSavedFrom(table, "http://caf\xc9/"), -1);
+  EXPECT_EQ(table.savedFrom(2).fileIndex, 5);
+}
+
+TEST(LinkTable, ClearingStartsAfreshWhateverTheEarlierScanLeft) {
+  LinkTable table;
+  AddLinkRecord(table, "a", "b", 1, 0, 0, 1, 0);
+  AddSavedFromEntry(table, "http://a/", 1);
+  ClearLinkTable(table);
+  EXPECT_EQ(table.recordCount(), 0);
+  EXPECT_EQ(table.savedFromCount(), 0);
+  EXPECT_EQ(FindSavedFrom(table, "http://a/"), -1);
+  EXPECT_TRUE(table.RecordsOfFile(1).empty());
+  AddSavedFromEntry(table, "http://b/", 0);
+  EXPECT_EQ(FindSavedFrom(table, "http://b/"), 0);
+}
+
+TEST(LinkTable, GrowsPastTheOldFixedCapacity) {
+  LinkTable table;
+  constexpr int kCount = 70000;
+  for (int i = 0; i < kCount; ++i) {
+    AddLinkRecord(table, "n", "f", i % 3, i, static_cast<std::uint32_t>(i), 1, 0);
+  }
+  ASSERT_EQ(table.recordCount(), kCount);
+  EXPECT_EQ(table.record(kCount - 1).tagPos, kCount - 1);
+  EXPECT_EQ(table.record(65536).valuePos, 65536u);
+}
+
+}  // namespace
+}  // namespace hrefwise::scan
