@@ -106,8 +106,8 @@ FileSelection ParseMultiSelection(std::string_view buffer);
 // Adds the files of a selection that were not in the list before the call, in the given
 // order. A multiple selection joins the folder and each name with the style's separator
 // (none added when the folder ends with one) and asks StopRequested after each name.
-void AddSelectedFiles(FileList& list, const FileSelection& selection,
-                      shared::text::PathStyle style, AddObserver& observer);
+void AddSelectedFiles(FileList& list, const FileSelection& selection, shared::text::PathStyle style,
+                      AddObserver& observer);
 
 // Adds the files of `folder` that were not in the list before this folder was listed,
 // as one block sorted by CompareFileNames; with `includeSubfolders`, then each subfolder
@@ -116,7 +116,6 @@ void AddSelectedFiles(FileList& list, const FileSelection& selection,
 // true when the add was stopped (StopRequested after a folder listing): that folder's
 // block is still added and no further folder is listed.
 bool AddFolder(FileList& list, shared::fs::FileSystem& fs, bool includeSubfolders,
-               const std::string& folder, shared::text::PathStyle style,
-               AddObserver& observer);
+               const std::string& folder, shared::text::PathStyle style, AddObserver& observer);
 
 }  // namespace hrefwise::setup
