@@ -1,0 +1,33 @@
+// The 8-bit code page through which UTF-16 documents are seen and written: Windows-1252,
+// as a fixed table (no system call per character).
+//
+// Searches read a UTF-16 unit as the Windows-1252 byte that stands for it; a unit that
+// Windows-1252 cannot show (including surrogates) reads as '_'. Writing into a UTF-16
+// document maps each byte back through the same table; the five bytes that Windows-1252
+// leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) are written as '_'. Every ASCII
+// character maps to itself both ways, and only U+003C reads as '<'.
+#pragma once
+
+#include <cstdint>
+
+namespace shared::text {
+
+inline constexpr char kUnmappedChar = '_';
+
+namespace detail {
+char UnitToCodePageSlow(std::uint16_t unit);
+}
+
+// The Windows-1252 byte for a UTF-16 unit, '_' when there is none.
+inline char UnitToCodePage(std::uint16_t unit) {
+  // ASCII and the Latin-1 range 0xA0-0xFF coincide with Windows-1252.
+  if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) {
+    return static_cast<char>(unit);
+  }
+  return detail::UnitToCodePageSlow(unit);
+}
+
+// The UTF-16 unit for a Windows-1252 byte; '_' for the undefined bytes.
+std::uint16_t CodePageToUnit(char byte);
+
+}  // namespace shared::text

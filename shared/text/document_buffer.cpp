@@ -1,0 +1,63 @@
+#include "shared/text/document_buffer.h"
+
+#include <utility>
+
+namespace shared::text {
+
+void SwapByteOrder(char* bytes, std::size_t count) {
+  for (std::size_t i = 0; i + 1 < count; i += 2) {
+    std::swap(bytes[i], bytes[i + 1]);
+  }
+}
+
+std::optional<DocumentBuffer> DocumentFromBytes(std::string bytes, LoadFailure* failure) {
+  if (bytes.size() > kMaxDocumentSize) {
+    if (failure != nullptr) {
+      *failure = LoadFailure::TooLarge;
+    }
+    return std::nullopt;
+  }
+  DocumentBuffer document;
+  document.bytes = std::move(bytes);
+  document.size = static_cast<std::uint32_t>(document.bytes.size());
+  if (document.size >= 2) {
+    const auto b0 = static_cast<unsigned char>(document.bytes[0]);
+    const auto b1 = static_cast<unsigned char>(document.bytes[1]);
+    if (b0 == 0xFF && b1 == 0xFE) {
+      document.isWide = true;
+    } else if (b0 == 0xFE && b1 == 0xFF) {
+      SwapByteOrder(document.bytes);
+      document.isWide = true;
+      document.swapped = true;
+    }
+  }
+  return document;
+}
+
+std::optional<DocumentBuffer> LoadDocument(shared::fs::FileSystem& files, const std::string& path,
+                                           LoadFailure* failure) {
+  std::string bytes;
+  const shared::fs::ReadStatus status = files.ReadFile(path, bytes, kMaxDocumentSize);
+  if (status != shared::fs::ReadStatus::Ok) {
+    if (failure != nullptr) {
+      switch (status) {
+        case shared::fs::ReadStatus::NotFound:
+          *failure = LoadFailure::NotFound;
+          break;
+        case shared::fs::ReadStatus::NotAFile:
+          *failure = LoadFailure::NotAFile;
+          break;
+        case shared::fs::ReadStatus::TooLarge:
+          *failure = LoadFailure::TooLarge;
+          break;
+        default:
+          *failure = LoadFailure::Unreadable;
+          break;
+      }
+    }
+    return std::nullopt;
+  }
+  return DocumentFromBytes(std::move(bytes), failure);
+}
+
+}  // namespace shared::text

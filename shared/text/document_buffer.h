@@ -1,0 +1,107 @@
+// A document in memory: a file's bytes, 8-bit or UTF-16, and how one character is read.
+//
+// Positions everywhere are byte offsets from the start of `bytes`; a character is one
+// byte in an 8-bit document and one 16-bit unit (low byte first, at the position) in a
+// UTF-16 one. The searches see every character as one 8-bit value: the byte itself, or
+// the unit through the Windows-1252 table (code_page.h). 8-bit documents are bytes: UTF-8
+// pages pass through untouched.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "shared/fs/file_system.h"
+#include "shared/text/code_page.h"
+
+namespace shared::text {
+
+// Offsets are 32-bit: a file of this size or more is refused.
+inline constexpr std::uint64_t kMaxDocumentSize = 0xFFFFFFFFull;
+
+struct DocumentBuffer {
+  // The file's bytes as read; a byte-order mark stays at the start. A big-endian UTF-16
+  // file is held after the byte swap, that is in little-endian order.
+  std::string bytes;
+  // Number of bytes read; always bytes.size() for a buffer made by LoadDocument or
+  // DocumentFromBytes. The searches never look beyond either of the two.
+  std::uint32_t size = 0;
+  // false: 8-bit text; true: UTF-16, little-endian in memory.
+  bool isWide = false;
+  // true when the file began with FE FF and its bytes were swapped on loading; whoever
+  // writes it back swaps again to restore the file's order.
+  bool swapped = false;
+
+  // The character width w: 1 or 2 bytes.
+  int Width() const { return isWide ? 2 : 1; }
+};
+
+// The end of the searchable text: `size` (bounded by the bytes actually held), rounded
+// down to whole units in a UTF-16 document. An odd last byte of a UTF-16 file is kept in
+// `bytes` (and written back) but no search sees it.
+inline std::int64_t SearchLimit(const DocumentBuffer& document) {
+  std::int64_t limit = document.size < document.bytes.size()
+                           ? static_cast<std::int64_t>(document.size)
+                           : static_cast<std::int64_t>(document.bytes.size());
+  if (document.isWide) {
+    limit &= ~std::int64_t{1};
+  }
+  return limit;
+}
+
+// The character at `position` as the searches see it; '\0' for a position outside the
+// searchable text (negative, or at or beyond SearchLimit).
+inline char CharAt(const DocumentBuffer& document, std::int64_t position) {
+  if (position < 0) {
+    return '\0';
+  }
+  const auto* data = reinterpret_cast<const unsigned char*>(document.bytes.data());
+  if (!document.isWide) {
+    if (position >= SearchLimit(document)) {
+      return '\0';
+    }
+    return static_cast<char>(data[position]);
+  }
+  if (position + 2 > SearchLimit(document)) {
+    return '\0';
+  }
+  const auto unit = static_cast<std::uint16_t>(data[position] | (data[position + 1] << 8));
+  return UnitToCodePage(unit);
+}
+
+// True when the two characters are equal once ASCII a-z are mapped onto A-Z; every other
+// byte must match exactly.
+inline bool SameCharNoCase(char a, char b) {
+  auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
+  return upper(a) == upper(b);
+}
+
+// Exchanges the two bytes of every pair (0,1), (2,3), ... in place; an odd last byte stays
+// where it is.
+void SwapByteOrder(char* bytes, std::size_t count);
+inline void SwapByteOrder(std::string& bytes) {
+  SwapByteOrder(bytes.data(), bytes.size());
+}
+
+// Why a document could not be loaded.
+enum class LoadFailure {
+  NotFound,    // nothing at the path
+  NotAFile,    // a folder, a device or anything else that is not a regular file
+  TooLarge,    // 4 GiB or more: offsets are 32-bit
+  Unreadable,  // could not be opened or read
+};
+
+// Makes a document of bytes already in memory and decides its width: FF FE at the start
+// is UTF-16 little-endian; FE FF is UTF-16 big-endian, whose bytes are swapped
+// (`swapped` is set); anything else, and every text of fewer than two bytes, is 8-bit.
+// Fails only with TooLarge.
+std::optional<DocumentBuffer> DocumentFromBytes(std::string bytes, LoadFailure* failure = nullptr);
+
+// Reads the file at `path` whole through `files` and makes a document of it as
+// DocumentFromBytes does. On failure returns std::nullopt and, when `failure` is given,
+// stores why; nothing is shown. An empty file gives an empty 8-bit document.
+std::optional<DocumentBuffer> LoadDocument(shared::fs::FileSystem& files, const std::string& path,
+                                           LoadFailure* failure = nullptr);
+
+}  // namespace shared::text

@@ -1,0 +1,409 @@
+#include "shared/text/document_search.h"
+
+#include <cstring>
+
+namespace shared::text {
+namespace {
+
+// The text as the searches see it, with the width fixed at compile time so that the hot
+// loops of the 8-bit searches read bytes directly.
+template <int W>
+struct View {
+  const unsigned char* data;
+  std::int64_t limit;  // SearchLimit: every position read is below it
+
+  explicit View(const DocumentBuffer& document)
+      : data(reinterpret_cast<const unsigned char*>(document.bytes.data())),
+        limit(SearchLimit(document)) {}
+
+  bool Inside(std::int64_t p) const { return p >= 0 && p + W <= limit; }
+
+  char At(std::int64_t p) const {
+    if (!Inside(p)) {
+      return '\0';
+    }
+    if constexpr (W == 1) {
+      return static_cast<char>(data[p]);
+    } else {
+      return UnitToCodePage(static_cast<std::uint16_t>(data[p] | (data[p + 1] << 8)));
+    }
+  }
+
+  // True when `pattern` matches at p, every compared position inside the text.
+  bool Matches(std::int64_t p, std::string_view pattern) const {
+    if (p < 0 || p + static_cast<std::int64_t>(pattern.size()) * W > limit) {
+      return false;
+    }
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+      if (!SameCharNoCase(At(p + static_cast<std::int64_t>(i) * W), pattern[i])) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // The first position q >= p, in steps of W from p, whose character is '<'; -1 if none.
+  // Only the unit 0x003C reads as '<', so both widths can skip with memchr.
+  std::int64_t NextTagStart(std::int64_t p) const {
+    while (p < limit) {
+      const void* hit = std::memchr(data + p, '<', static_cast<std::size_t>(limit - p));
+      if (hit == nullptr) {
+        return -1;
+      }
+      const std::int64_t q = static_cast<const unsigned char*>(hit) - data;
+      if constexpr (W == 1) {
+        return q;
+      } else {
+        if (((q - p) & 1) == 0 && q + 2 <= limit && data[q + 1] == 0) {
+          return q;
+        }
+        // Keep p on the grid of characters that began at the caller's start.
+        p = q + 1 + ((q + 1 - p) & 1);
+      }
+    }
+    return -1;
+  }
+};
+
+bool IsControl(char c) {
+  return static_cast<unsigned char>(c) < 32;
+}
+
+// Position after the next `quote` found after `from`, or the end of the text.
+template <int W>
+std::int64_t SkipPast(const View<W>& text, std::int64_t from, char quote) {
+  for (std::int64_t p = from + W; p < text.limit; p += W) {
+    if (text.At(p) == quote) {
+      return p + W;
+    }
+  }
+  return text.limit;
+}
+
+template <int W>
+std::int64_t FindTagIn(const View<W>& text, std::string_view keyword, std::int64_t start) {
+  if (start < 0 || start >= text.limit) {
+    return -1;
+  }
+  std::int64_t p = keyword.empty() ? start + W : start;
+  while (p < text.limit) {
+    p = text.NextTagStart(p);
+    if (p < 0) {
+      return -1;
+    }
+    if (text.Matches(p + W, keyword)) {
+      return p;
+    }
+    p += W;
+  }
+  return -1;
+}
+
+template <int W>
+std::int64_t FindAttributeIn(const View<W>& text, std::string_view name, std::int64_t tagPosition,
+                             std::string* value, std::int64_t* valuePosition) {
+  if (value != nullptr) {
+    value->clear();
+  }
+  if (tagPosition < 0) {
+    return 0;
+  }
+  const auto length = static_cast<std::int64_t>(name.size());
+  std::int64_t s = tagPosition + W;
+  bool found = false;
+  while (s < text.limit && !found) {
+    found = true;
+    for (std::int64_t i = 0; i < length; ++i) {
+      std::int64_t q = s + i * W;
+      // Quoted runs are stepped over: a name inside them is not an attribute.
+      if (text.At(q) == '"') {
+        s = SkipPast(text, q, '"');
+        q = s + i * W;
+      }
+      if (text.At(q) == '\'') {
+        s = SkipPast(text, q, '\'');
+        q = s + i * W;
+      }
+      if (text.At(q) == '\\' && text.At(q + W) == '"') {
+        s = q + 2 * W;
+        while (s < text.limit && text.At(s) != '\\' && text.At(s + W) != '"') {
+          s += W;
+        }
+        s += 2 * W;
+        q = s + i * W;
+      }
+      const char c = text.At(q);
+      if ((c == '<' || c == '>') && text.At(q + W) != '=') {
+        return 0;
+      }
+      if (q >= text.limit || !SameCharNoCase(c, name[static_cast<std::size_t>(i)])) {
+        found = false;
+        break;
+      }
+    }
+    if (!found) {
+      s += W;
+    }
+  }
+  if (!found || text.At(s + length * W) != '=') {
+    return 0;
+  }
+
+  const std::int64_t v = s + (length + 1) * W;
+  if (valuePosition != nullptr) {
+    *valuePosition = v;
+  }
+  const char opening = text.At(v);
+  const int quoting = opening == '"' ? 1 : opening == '\'' ? 2 : 0;
+  std::int64_t g = 0;
+  std::int64_t taken = 0;
+  while (v + g < text.limit) {
+    char c = text.At(v + g);
+    if ((c == '<' || c == '>') && text.At(v + g + W) != '=') {
+      break;
+    }
+    if (quoting == 0 && (c == ' ' || c == '"' || c == '\'')) {
+      break;
+    }
+    if (g > 0 && ((quoting == 1 && c == '"') || (quoting == 2 && c == '\''))) {
+      break;
+    }
+    if (c != '\0' && IsControl(c)) {
+      while (c != '\0' && IsControl(c)) {
+        g += W;
+        c = text.At(v + g);
+      }
+      if (v + g >= text.limit) {
+        break;
+      }
+    }
+    if (value != nullptr) {
+      value->push_back(c);
+    }
+    ++taken;
+    g += W;
+  }
+  if (value != nullptr) {
+    value->resize(std::strlen(value->c_str()));
+  }
+  return taken;
+}
+
+template <int W>
+std::int64_t FindInBlockIn(const View<W>& text, std::string_view keyword, std::int64_t start,
+                           StopRule rule) {
+  if (start < 0 || start >= text.limit) {
+    return -1;
+  }
+  enum class Strings { None, Double, Single } state = Strings::None;
+  char previous = text.At(start - W);
+  for (std::int64_t p = start; p < text.limit; p += W) {
+    const char c = text.At(p);
+    if (previous != '\\') {
+      if (c == '"' && state != Strings::Single) {
+        state = state == Strings::None ? Strings::Double : Strings::None;
+      } else if (c == '\'' && state != Strings::Double) {
+        state = state == Strings::None ? Strings::Single : Strings::None;
+      }
+    }
+    if (text.Matches(p, keyword)) {
+      return p;
+    }
+    if (state == Strings::None &&
+        ((c == '<' && rule == StopRule::StopAtTagStart) ||
+         (c == '>' && rule == StopRule::StopAtTagEnd)) &&
+        text.At(p + W) != '=') {
+      return -1;
+    }
+    previous = c;
+  }
+  return -1;
+}
+
+template <int W>
+std::int64_t ExtractValueIn(const View<W>& text, std::int64_t position, std::string* value,
+                            ValueMode mode, std::int64_t* valueLength, std::int64_t* quoteWidth) {
+  enum class State { Plain, Double, Single, Escaped, Parenthesis } state = State::Plain;
+  if (value != nullptr) {
+    value->clear();
+  }
+  std::int64_t length = 0;
+  std::int64_t width = 0;
+  bool escapedBySingle = false;
+  std::int64_t p = position;
+  auto noValue = [&]() -> std::int64_t {
+    if (value != nullptr) {
+      value->clear();
+    }
+    if (valueLength != nullptr) {
+      *valueLength = 0;
+    }
+    if (quoteWidth != nullptr) {
+      *quoteWidth = 0;
+    }
+    return 0;
+  };
+  if (position < 0) {
+    return noValue();
+  }
+
+  // The openings are tested one after another at the advancing position.
+  if (text.At(p) == '"') {
+    state = State::Double;
+    width = 1;
+    length += 1;
+    p += W;
+  }
+  if (text.At(p) == '\'') {
+    state = State::Single;
+    width = 1;
+    length += 1;
+    p += W;
+  }
+  if (text.At(p) == '\\' && (text.At(p + W) == '"' || text.At(p + W) == '\'')) {
+    state = State::Escaped;
+    escapedBySingle = text.At(p + W) == '\'';
+    width = 2;
+    length += 2;
+    p += 2 * W;
+  }
+  if (mode == ValueMode::StyleValue && text.At(p) == '(') {
+    state = State::Parenthesis;
+    width = 1;
+    length += 1;
+    p += W;
+  }
+  if (p >= text.limit) {
+    return noValue();
+  }
+
+  std::int64_t stored = 0;
+  auto store = [&](char c) {
+    if (value != nullptr) {
+      value->push_back(c);
+    }
+    ++stored;
+    ++length;
+    p += W;
+  };
+  bool ended = false;
+  while (p < text.limit && !ended) {
+    const char c = text.At(p);
+    const char n = text.At(p + W);
+    if (IsControl(c)) {
+      ++length;
+      p += W;
+      continue;
+    }
+    switch (state) {
+      case State::Plain:
+        if (c == ' ' || c == '"' || c == '\'') {
+          ended = true;
+          continue;
+        }
+        break;
+      case State::Double:
+        if (c == '"') {
+          ++length;
+          ended = true;
+          continue;
+        }
+        break;
+      case State::Single:
+        if (c == '\'') {
+          ++length;
+          ended = true;
+          continue;
+        }
+        break;
+      case State::Parenthesis:
+        if (c == ')') {
+          ++length;
+          ended = true;
+          continue;
+        }
+        break;
+      case State::Escaped:
+        if (c == '\\') {
+          // One opened by a backslash and a single quote may also close that way.
+          if (n == '"' || (escapedBySingle && n == '\'')) {
+            length += 2;
+            ended = true;
+          } else {
+            store(c);
+          }
+          continue;
+        }
+        break;
+    }
+    if ((c == '<' || c == '>') && n == '=') {
+      store(c);
+    } else if (c == '<' && mode == ValueMode::TagValue) {
+      ended = true;
+    } else if (c == '>' && mode != ValueMode::StyleValue) {
+      ended = true;
+    } else if ((c == '{' || c == '}') && mode == ValueMode::StyleValue) {
+      ended = true;
+    } else {
+      store(c);
+    }
+  }
+  if (!ended) {
+    return noValue();
+  }
+  if (valueLength != nullptr) {
+    *valueLength = length;
+  }
+  if (quoteWidth != nullptr) {
+    *quoteWidth = width;
+  }
+  return stored;
+}
+
+template <int W>
+std::int64_t FindTagEndIn(const View<W>& text, std::int64_t start) {
+  if (start < 0) {
+    return -1;
+  }
+  for (std::int64_t p = start; p < text.limit; p += W) {
+    if (text.At(p) == '>' && text.At(p + W) != '=') {
+      return p + W;
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+std::int64_t FindTag(const DocumentBuffer& document, std::string_view keyword, std::int64_t start) {
+  return document.isWide ? FindTagIn(View<2>(document), keyword, start)
+                         : FindTagIn(View<1>(document), keyword, start);
+}
+
+std::int64_t FindAttribute(const DocumentBuffer& document, std::string_view name,
+                           std::int64_t tagPosition, std::string* value,
+                           std::int64_t* valuePosition) {
+  return document.isWide
+             ? FindAttributeIn(View<2>(document), name, tagPosition, value, valuePosition)
+             : FindAttributeIn(View<1>(document), name, tagPosition, value, valuePosition);
+}
+
+std::int64_t FindInBlock(const DocumentBuffer& document, std::string_view keyword,
+                         std::int64_t start, StopRule rule) {
+  return document.isWide ? FindInBlockIn(View<2>(document), keyword, start, rule)
+                         : FindInBlockIn(View<1>(document), keyword, start, rule);
+}
+
+std::int64_t ExtractValue(const DocumentBuffer& document, std::int64_t position, std::string* value,
+                          ValueMode mode, std::int64_t* valueLength, std::int64_t* quoteWidth) {
+  return document.isWide
+             ? ExtractValueIn(View<2>(document), position, value, mode, valueLength, quoteWidth)
+             : ExtractValueIn(View<1>(document), position, value, mode, valueLength, quoteWidth);
+}
+
+std::int64_t FindTagEnd(const DocumentBuffer& document, std::int64_t start) {
+  return document.isWide ? FindTagEndIn(View<2>(document), start)
+                         : FindTagEndIn(View<1>(document), start);
+}
+
+}  // namespace shared::text

@@ -1,0 +1,232 @@
+#include "shared/text/url_text.h"
+
+#include "shared/text/entity_table.h"
+#include "shared/text/split_path.h"
+
+namespace shared::text {
+namespace {
+
+constexpr std::string_view kSchemeMark = "://";
+constexpr std::string_view kFileScheme = "file://";
+
+char FormSeparator(PathForm form, PathStyle style) {
+  return form == PathForm::UrlForm ? '/' : FileSeparator(style);
+}
+
+char UpperAscii(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
+
+bool IsScanSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') {
+    return c - '0';
+  }
+  if (c >= 'a' && c <= 'f') {
+    return c - 'a' + 10;
+  }
+  if (c >= 'A' && c <= 'F') {
+    return c - 'A' + 10;
+  }
+  return -1;
+}
+
+// Reads the two characters after a '%' as a "%x" scan conversion would: leading white
+// space, an optional sign, then hexadecimal digits up to the first other character.
+// Returns the low 8 bits of the number, or -1 when no digit was read.
+int ReadEscape(char first, char second) {
+  const char chars[2] = {first, second};
+  int i = 0;
+  while (i < 2 && IsScanSpace(chars[i])) {
+    ++i;
+  }
+  bool negative = false;
+  if (i < 2 && (chars[i] == '+' || chars[i] == '-')) {
+    negative = chars[i] == '-';
+    ++i;
+  }
+  int digits = 0;
+  unsigned number = 0;
+  while (i < 2 && HexDigit(chars[i]) >= 0) {
+    number = number * 16 + static_cast<unsigned>(HexDigit(chars[i]));
+    ++digits;
+    ++i;
+  }
+  if (digits == 0) {
+    return -1;
+  }
+  if (negative) {
+    number = 0u - number;
+  }
+  return static_cast<int>(number & 0xFFu);
+}
+
+void ReplaceReferences(std::string& text) {
+  std::string decoded;
+  bool replaced = false;
+  std::size_t copied = 0;
+  std::size_t scan = 0;
+  const std::string_view view = text;
+  for (std::size_t amp = view.find('&'); amp != std::string_view::npos;
+       amp = view.find('&', scan)) {
+    const EntityEntry* entry = MatchEntity(view.substr(amp));
+    if (entry == nullptr) {
+      scan = amp + 1;
+      continue;
+    }
+    decoded.append(view.substr(copied, amp - copied));
+    decoded.push_back(static_cast<char>(entry->byte));
+    copied = scan = amp + entry->text.size();
+    replaced = true;
+  }
+  if (replaced) {
+    decoded.append(view.substr(copied));
+    text = std::move(decoded);
+  }
+}
+
+void ReplaceEscapes(std::string& text) {
+  std::size_t out = 0;
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  // Decoding only shortens the text, so it is done in place.
+  while (i < n) {
+    if (text[i] == '%' && i + 2 < n) {
+      const int byte = ReadEscape(text[i + 1], text[i + 2]);
+      if (byte == 0) {
+        // A NUL ends the text, as it would in a NUL-terminated string.
+        text.resize(out);
+        return;
+      }
+      if (byte > 0) {
+        text[out++] = static_cast<char>(byte);
+        i += 3;
+        continue;
+      }
+    }
+    text[out++] = text[i++];
+  }
+  text.resize(out);
+}
+
+}  // namespace
+
+void ConvertSeparators(std::string& text, PathForm form, PathStyle style) {
+  const std::size_t scheme = text.find(kSchemeMark);
+  if (scheme != std::string::npos) {
+    for (std::size_t i = scheme + kSchemeMark.size(); i < text.size(); ++i) {
+      if (text[i] == ':') {
+        text[i] = '|';
+      } else if (text[i] == '/') {
+        text[i] = '\\';
+      }
+    }
+    return;
+  }
+  for (char& c : text) {
+    if (form == PathForm::FilePathForm) {
+      if (c == '|') {
+        c = ':';
+      } else if (IsSeparator(c)) {
+        c = FileSeparator(style);
+      }
+    } else {
+      if (c == ':') {
+        c = '|';
+      } else if (c == '\\') {
+        c = '/';
+      }
+    }
+  }
+}
+
+std::string MakeRelativePath(std::string_view documentPath, std::string_view target, PathForm form,
+                             PathStyle style) {
+  const bool opensQuoted = !target.empty() && target.front() == '"';
+  const bool closesQuoted = !target.empty() && target.back() == '"';
+  if (target.find(kSchemeMark) != std::string_view::npos && !target.starts_with(kFileScheme) &&
+      !target.substr(1).starts_with(kFileScheme) && !opensQuoted && !closesQuoted) {
+    return std::string(target);
+  }
+
+  const bool quoted = target.size() >= 2 && opensQuoted && closesQuoted;
+  std::string_view path = quoted ? target.substr(1, target.size() - 2) : target;
+  if (path.starts_with(kFileScheme)) {
+    path.remove_prefix(kFileScheme.size());
+  }
+  const std::string quote = quoted ? "\"" : "";
+  const char separator = FormSeparator(form, style);
+
+  std::string documentFolder = SplitPath(documentPath, style).dir;
+  PathParts targetParts = SplitPath(path, style);
+  std::string targetFolder = std::move(targetParts.dir);
+  ConvertSeparators(documentFolder, form, style);
+  ConvertSeparators(targetFolder, form, style);
+
+  std::size_t common = 0;          // m: equal leading characters
+  std::size_t afterSeparator = 0;  // k
+  if (!documentFolder.empty() && !targetFolder.empty()) {
+    for (std::string* folder : {&documentFolder, &targetFolder}) {
+      if (!IsSeparator(folder->back())) {
+        folder->push_back(separator);
+      }
+    }
+    while (common < documentFolder.size() && common < targetFolder.size() &&
+           UpperAscii(documentFolder[common]) == UpperAscii(targetFolder[common])) {
+      if (IsSeparator(documentFolder[common])) {
+        afterSeparator = common + 1;
+      }
+      ++common;
+    }
+  }
+
+  std::string output = quote;
+  if (common == 0) {
+    // Nothing in common (another drive): an absolute reference.
+    if (form == PathForm::UrlForm) {
+      output.append(kFileScheme);
+    }
+    output.append(path);
+    output.append(quote);
+    ConvertSeparators(output, form, style);
+    return output;
+  }
+
+  for (std::size_t i = afterSeparator; i < documentFolder.size(); ++i) {
+    if (IsSeparator(documentFolder[i])) {
+      output.append("..");
+      output.push_back(separator);
+    }
+  }
+  output.append(targetFolder, afterSeparator);
+  if (output.size() > quote.size() && !IsSeparator(output.back())) {
+    output.push_back(separator);
+  }
+  output.append(targetParts.name);
+  output.append(quote);
+  return output;
+}
+
+void SplitFragment(std::string_view url, std::string* beforeFragment, std::string* fragment) {
+  const std::size_t hash = url.find('#');
+  if (beforeFragment != nullptr) {
+    beforeFragment->assign(url.substr(0, hash));
+  }
+  if (fragment != nullptr) {
+    if (hash == std::string_view::npos) {
+      fragment->clear();
+    } else {
+      fragment->assign(url.substr(hash));
+    }
+  }
+}
+
+void DecodeUrlText(std::string& text) {
+  ReplaceReferences(text);
+  ReplaceEscapes(text);
+}
+
+}  // namespace shared::text

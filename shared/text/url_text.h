@@ -1,0 +1,47 @@
+// The path and URL text helpers: separator notation, relative references, fragments and
+// the decoding of character references and percent escapes. They keep no state, cannot
+// fail and have no length limit.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "shared/text/path_style.h"
+
+namespace shared::text {
+
+// The notation a path is written in.
+enum class PathForm {
+  // File-path notation: C:\web\a.htm (in the Posix style /web/a.htm).
+  FilePathForm = 0,
+  // The notation of file URLs: C|/web/a.htm.
+  UrlForm = 1,
+};
+
+// Converts `text` in place between the notations. When the text holds "://", only what
+// follows its first "://" changes, and always by the rule behind a scheme (':' to '|',
+// '/' to '\'), whatever the form. Otherwise FilePathForm turns '|' into ':' and every
+// separator into the style's file separator; UrlForm turns ':' into '|' and '\' into '/'.
+void ConvertSeparators(std::string& text, PathForm form, PathStyle style = NativePathStyle());
+
+// The reference to `target` (a "file://" URL or a path, either optionally in double
+// quotes) to write into the document at `documentPath`: relative to the document's folder
+// when the two folders have a common start (compared without regard to ASCII case),
+// else absolute ("file://" and the path in UrlForm). Other URLs come back unchanged.
+std::string MakeRelativePath(std::string_view documentPath, std::string_view target, PathForm form,
+                             PathStyle style = NativePathStyle());
+
+// Separates the fragment of `url`: `beforeFragment` gets the text before the first '#',
+// `fragment` the text from that '#' on (empty without '#'). Either output may be null.
+void SplitFragment(std::string_view url, std::string* beforeFragment, std::string* fragment);
+
+// Decodes `text` in place, in two passes: first the named references of EntityTable
+// (replaced characters are not looked at again: "&amp;lt;" gives "&lt;"), then the
+// percent escapes: a '%' and the two characters after it, read as a hexadecimal number
+// the way a "%x" scan reads them (leading white space and a sign accepted, reading stops
+// at the first non-digit), are replaced by the number's low 8 bits. A '%' with fewer than
+// two characters after it, or whose two characters hold no number, stays with what
+// follows it. An escape that gives '\0' ends the text there.
+void DecodeUrlText(std::string& text);
+
+}  // namespace shared::text
