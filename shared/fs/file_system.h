@@ -16,10 +16,10 @@
 namespace shared::fs {
 
 enum class EntryKind {
-  File,    // a regular file, or a symbolic link that leads to one
-  Folder,  // a real folder (never a symbolic link)
+  File,        // a regular file, or a symbolic link that leads to one
+  Folder,      // a real folder (never a symbolic link)
   FolderLink,  // a symbolic link that leads to a folder: walks do not enter it
-  Other,   // anything else: devices, sockets, dangling links
+  Other,       // anything else: devices, sockets, dangling links
 };
 
 struct FolderEntry {
@@ -68,6 +68,15 @@ class FileSystem {
 
   // Removes the file at `path` (never a folder).
   virtual bool Delete(const std::string& path) = 0;
+
+  // Writes `bytes` to a new file under a name of its own in the folder of `beside`, with
+  // permission bits `mode`, and returns that name; std::nullopt when no such file could be
+  // written (then nothing is left behind). The folder is the same so that a later Rename
+  // onto `beside` is one step. The name is made from a random number and a counter; a
+  // name that turns out to be taken is skipped. Built on Examine and WriteNewFile, so a
+  // wrapping file system sees (and may fail) the calls it makes.
+  virtual std::optional<std::string> WriteTemporaryFile(const std::string& beside,
+                                                        std::string_view bytes, std::uint32_t mode);
 };
 
 // The file system of the machine.

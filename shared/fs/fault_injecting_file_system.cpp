@@ -1,0 +1,98 @@
+#include "shared/fs/fault_injecting_file_system.h"
+
+namespace shared::fs {
+
+void FaultInjectingFileSystem::FailCall(Operation operation, int n) {
+  failingCalls_.insert({operation, n});
+}
+
+void FaultInjectingFileSystem::FailPath(Operation operation, const std::string& path) {
+  failingPaths_.insert({operation, path});
+}
+
+void FaultInjectingFileSystem::Reset() {
+  counts_.clear();
+  failingCalls_.clear();
+  failingPaths_.clear();
+  writeLimit_.reset();
+  calls_.clear();
+}
+
+std::vector<RecordedCall> FaultInjectingFileSystem::CallsOf(Operation operation) const {
+  std::vector<RecordedCall> result;
+  for (const RecordedCall& call : calls_) {
+    if (call.operation == operation) {
+      result.push_back(call);
+    }
+  }
+  return result;
+}
+
+bool FaultInjectingFileSystem::ShouldFail(Operation operation, const std::string& path) {
+  const int n = ++counts_[operation];
+  return failingCalls_.count({operation, n}) != 0 || failingPaths_.count({operation, path}) != 0;
+}
+
+bool FaultInjectingFileSystem::Record(Operation operation, const std::string& path,
+                                      const std::string& otherPath, bool succeeded) {
+  calls_.push_back({operation, path, otherPath, succeeded});
+  return succeeded;
+}
+
+std::optional<std::vector<FolderEntry>> FaultInjectingFileSystem::ListFolder(
+    const std::string& folder) {
+  std::optional<std::vector<FolderEntry>> entries;
+  if (!ShouldFail(Operation::ListFolder, folder)) {
+    entries = wrapped_.ListFolder(folder);
+  }
+  Record(Operation::ListFolder, folder, {}, entries.has_value());
+  return entries;
+}
+
+std::optional<FileInfo> FaultInjectingFileSystem::Examine(const std::string& path) {
+  std::optional<FileInfo> info;
+  if (!ShouldFail(Operation::Examine, path)) {
+    info = wrapped_.Examine(path);
+  }
+  Record(Operation::Examine, path, {}, info.has_value());
+  return info;
+}
+
+ReadStatus FaultInjectingFileSystem::ReadFile(const std::string& path, std::string& bytes,
+                                              std::uint64_t maxSize) {
+  ReadStatus status = ReadStatus::Failed;
+  if (ShouldFail(Operation::ReadFile, path)) {
+    bytes.clear();
+  } else {
+    status = wrapped_.ReadFile(path, bytes, maxSize);
+  }
+  Record(Operation::ReadFile, path, {}, status == ReadStatus::Ok);
+  return status;
+}
+
+bool FaultInjectingFileSystem::WriteNewFile(const std::string& path, std::string_view bytes,
+                                            std::uint32_t mode) {
+  if (ShouldFail(Operation::WriteNewFile, path)) {
+    return Record(Operation::WriteNewFile, path, {}, false);
+  }
+  if (writeLimit_ && bytes.size() > *writeLimit_) {
+    // The part that fitted reaches the disk, then the write fails and the file goes.
+    if (wrapped_.WriteNewFile(path, bytes.substr(0, *writeLimit_), mode)) {
+      wrapped_.Delete(path);
+    }
+    return Record(Operation::WriteNewFile, path, {}, false);
+  }
+  return Record(Operation::WriteNewFile, path, {}, wrapped_.WriteNewFile(path, bytes, mode));
+}
+
+bool FaultInjectingFileSystem::Rename(const std::string& from, const std::string& to) {
+  const bool ok = !ShouldFail(Operation::Rename, from) && wrapped_.Rename(from, to);
+  return Record(Operation::Rename, from, to, ok);
+}
+
+bool FaultInjectingFileSystem::Delete(const std::string& path) {
+  const bool ok = !ShouldFail(Operation::Delete, path) && wrapped_.Delete(path);
+  return Record(Operation::Delete, path, {}, ok);
+}
+
+}  // namespace shared::fs

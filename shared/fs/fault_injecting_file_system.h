@@ -1,0 +1,69 @@
+// A FileSystem for tests that passes every call on to another one, records it, and fails
+// the calls it was told to fail.
+//
+// A failed call changes nothing and reports failure as the wrapped one would (nullopt,
+// ReadStatus::Failed, false). A write cut short after N bytes stands for a full disk:
+// the first N bytes really reach the wrapped file system and the file is then removed,
+// so the wrapped one ends as the contract requires (nothing left at the path).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "shared/fs/file_system.h"
+
+namespace shared::fs {
+
+enum class Operation { ListFolder, Examine, ReadFile, WriteNewFile, Rename, Delete };
+
+struct RecordedCall {
+  Operation operation;
+  std::string path;
+  std::string otherPath;  // the target of a Rename, else empty
+  bool succeeded = false;
+};
+
+class FaultInjectingFileSystem final : public FileSystem {
+ public:
+  explicit FaultInjectingFileSystem(FileSystem& wrapped) : wrapped_(wrapped) {}
+
+  // Makes the `n`th call (counting from 1 since construction or Reset) of `operation`
+  // fail. May be given several times.
+  void FailCall(Operation operation, int n);
+  // Makes every call of `operation` whose (first) path is `path` fail.
+  void FailPath(Operation operation, const std::string& path);
+  // Makes every following WriteNewFile stop after `bytes` bytes, as on a full disk.
+  void FailWritesAfter(std::uint64_t bytes) { writeLimit_ = bytes; }
+  // Forgets the planned failures, the counts and the record.
+  void Reset();
+
+  const std::vector<RecordedCall>& Calls() const { return calls_; }
+  // The calls of one operation, in order.
+  std::vector<RecordedCall> CallsOf(Operation operation) const;
+
+  std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) override;
+  std::optional<FileInfo> Examine(const std::string& path) override;
+  ReadStatus ReadFile(const std::string& path, std::string& bytes, std::uint64_t maxSize) override;
+  bool WriteNewFile(const std::string& path, std::string_view bytes, std::uint32_t mode) override;
+  bool Rename(const std::string& from, const std::string& to) override;
+  bool Delete(const std::string& path) override;
+
+ private:
+  // Counts the call and tells whether it is to fail.
+  bool ShouldFail(Operation operation, const std::string& path);
+  bool Record(Operation operation, const std::string& path, const std::string& otherPath,
+              bool succeeded);
+
+  FileSystem& wrapped_;
+  std::map<Operation, int> counts_;
+  std::set<std::pair<Operation, int>> failingCalls_;
+  std::set<std::pair<Operation, std::string>> failingPaths_;
+  std::optional<std::uint64_t> writeLimit_;
+  std::vector<RecordedCall> calls_;
+};
+
+}  // namespace shared::fs

@@ -1,0 +1,51 @@
+#include "shared/fs/file_system.h"
+
+#include <random>
+
+namespace shared::fs {
+
+namespace {
+
+// Hidden, short and unlikely to be a name the user chose: a long page name plus a suffix
+// could pass the system's limit on the length of one name.
+std::string TemporaryName(const std::string& folder, std::uint32_t seed, std::uint64_t serial) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string name = folder + ".~hw";
+  for (int shift = 28; shift >= 0; shift -= 4) {
+    name += kDigits[(seed >> shift) & 0xF];
+  }
+  name += '-';
+  name += std::to_string(serial);
+  name += ".tmp";
+  return name;
+}
+
+}  // namespace
+
+std::optional<std::string> FileSystem::WriteTemporaryFile(const std::string& beside,
+                                                          std::string_view bytes,
+                                                          std::uint32_t mode) {
+  static const std::uint32_t seed = std::random_device{}();
+  static std::uint64_t serial = 0;
+
+  const std::size_t slash = beside.find_last_of('/');
+  const std::string folder =
+      slash == std::string::npos ? std::string() : beside.substr(0, slash + 1);
+  // A bounded number of tries: names are only taken when another process raced us.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string candidate = TemporaryName(folder, seed, ++serial);
+    if (Examine(candidate)) {
+      continue;
+    }
+    if (WriteNewFile(candidate, bytes, mode)) {
+      return candidate;
+    }
+    // Failed for another reason than a name taken in between: give up, nothing is left.
+    if (!Examine(candidate)) {
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace shared::fs

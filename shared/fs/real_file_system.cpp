@@ -1,0 +1,226 @@
+// The file system of the machine, over the POSIX calls. Every call goes through
+// AnchoredPath so that paths deeper than one call can name still work.
+#include <cerrno>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "shared/fs/file_system.h"
+#include "shared/fs/long_path.h"
+
+namespace shared::fs {
+
+namespace {
+
+EntryKind KindOf(mode_t mode) {
+  if (S_ISREG(mode)) {
+    return EntryKind::File;
+  }
+  if (S_ISDIR(mode)) {
+    return EntryKind::Folder;
+  }
+  return EntryKind::Other;
+}
+
+// What the entry `name` of the open folder `folder` is, without entering a link.
+EntryKind EntryKindAt(int folder, const char* name) {
+  struct stat own {};
+  if (fstatat(folder, name, &own, AT_SYMLINK_NOFOLLOW) != 0) {
+    return EntryKind::Other;
+  }
+  if (!S_ISLNK(own.st_mode)) {
+    return KindOf(own.st_mode);
+  }
+  struct stat target {};
+  if (fstatat(folder, name, &target, 0) != 0) {
+    return EntryKind::Other;  // a dangling link
+  }
+  if (S_ISDIR(target.st_mode)) {
+    return EntryKind::FolderLink;
+  }
+  return S_ISREG(target.st_mode) ? EntryKind::File : EntryKind::Other;
+}
+
+bool CloseChecked(int fd) {
+  // After EINTR the descriptor is already released on Linux: retrying could close
+  // another thread's file, and the data may well be written; report it as a failure.
+  return close(fd) == 0;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return false;
+    }
+    if (n == 0) {
+      errno = ENOSPC;  // no progress: treat as a full disk rather than loop forever
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+class RealFileSystemImpl final : public FileSystem {
+ public:
+  std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) override {
+    AnchoredPath at(folder);
+    if (!at.Valid()) {
+      return std::nullopt;
+    }
+    const int fd = openat(at.Folder(), at.Rest(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+      return std::nullopt;
+    }
+    DIR* dir = fdopendir(fd);
+    if (dir == nullptr) {
+      close(fd);
+      return std::nullopt;
+    }
+    std::vector<FolderEntry> entries;
+    bool failed = false;
+    for (;;) {
+      errno = 0;
+      const dirent* entry = readdir(dir);
+      if (entry == nullptr) {
+        failed = errno != 0;
+        break;
+      }
+      if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) {
+        continue;
+      }
+      entries.push_back({entry->d_name, EntryKindAt(dirfd(dir), entry->d_name)});
+    }
+    closedir(dir);
+    if (failed) {
+      return std::nullopt;
+    }
+    return entries;
+  }
+
+  std::optional<FileInfo> Examine(const std::string& path) override {
+    AnchoredPath at(path);
+    struct stat st {};
+    if (!at.Valid() || fstatat(at.Folder(), at.Rest(), &st, 0) != 0) {
+      return std::nullopt;
+    }
+    return FileInfo{KindOf(st.st_mode), static_cast<std::uint64_t>(st.st_size),
+                    static_cast<std::uint32_t>(st.st_mode & 07777)};
+  }
+
+  ReadStatus ReadFile(const std::string& path, std::string& bytes, std::uint64_t maxSize) override {
+    bytes.clear();
+    AnchoredPath at(path);
+    if (!at.Valid()) {
+      return errno == ENOENT || errno == ENOTDIR ? ReadStatus::NotFound : ReadStatus::Failed;
+    }
+    // O_NONBLOCK: opening a named pipe must not wait for a writer; it is refused below.
+    const int fd = openat(at.Folder(), at.Rest(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == ENOENT || errno == ENOTDIR) {
+        return ReadStatus::NotFound;
+      }
+      return errno == ENXIO ? ReadStatus::NotAFile : ReadStatus::Failed;
+    }
+    const ReadStatus status = ReadOpen(fd, bytes, maxSize);
+    close(fd);
+    if (status != ReadStatus::Ok) {
+      bytes.clear();
+    }
+    return status;
+  }
+
+  bool WriteNewFile(const std::string& path, std::string_view bytes, std::uint32_t mode) override {
+    AnchoredPath at(path);
+    if (!at.Valid()) {
+      return false;
+    }
+    const int fd = openat(at.Folder(), at.Rest(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                          static_cast<mode_t>(mode & 0777));
+    if (fd < 0) {
+      return false;  // nothing was created, and a file already there stays untouched
+    }
+    // The creation mode passes through the umask; the caller's bits are meant exactly.
+    bool ok = fchmod(fd, static_cast<mode_t>(mode & 07777)) == 0;
+    ok = ok && WriteAll(fd, bytes);
+    ok = CloseChecked(fd) && ok;
+    if (!ok) {
+      const int saved = errno;
+      unlinkat(at.Folder(), at.Rest(), 0);
+      errno = saved;
+    }
+    return ok;
+  }
+
+  bool Rename(const std::string& from, const std::string& to) override {
+    AnchoredPath source(from);
+    AnchoredPath target(to);
+    return source.Valid() && target.Valid() &&
+           renameat(source.Folder(), source.Rest(), target.Folder(), target.Rest()) == 0;
+  }
+
+  bool Delete(const std::string& path) override {
+    AnchoredPath at(path);
+    // Without AT_REMOVEDIR a folder is refused.
+    return at.Valid() && unlinkat(at.Folder(), at.Rest(), 0) == 0;
+  }
+
+ private:
+  static ReadStatus ReadOpen(int fd, std::string& bytes, std::uint64_t maxSize) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+      return ReadStatus::Failed;
+    }
+    if (!S_ISREG(st.st_mode)) {
+      return ReadStatus::NotAFile;
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > maxSize) {
+      return ReadStatus::TooLarge;
+    }
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    // Read to the end, not to the size seen: the file may change meanwhile. Growing past
+    // the limit is refused like a file that was too large from the start.
+    for (;;) {
+      if (done == bytes.size()) {
+        if (done > maxSize) {
+          return ReadStatus::TooLarge;
+        }
+        bytes.resize(done + 4096);
+      }
+      const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0) {
+        if (errno == EINTR) {
+          continue;
+        }
+        return ReadStatus::Failed;
+      }
+      if (n == 0) {
+        break;
+      }
+      done += static_cast<std::size_t>(n);
+    }
+    if (done > maxSize) {
+      return ReadStatus::TooLarge;
+    }
+    bytes.resize(done);
+    return ReadStatus::Ok;
+  }
+};
+
+}  // namespace
+
+FileSystem& RealFileSystem() {
+  static RealFileSystemImpl instance;
+  return instance;
+}
+
+}  // namespace shared::fs

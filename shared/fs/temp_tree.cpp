@@ -1,0 +1,183 @@
+#include "shared/fs/temp_tree.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "shared/fs/file_system.h"
+#include "shared/fs/long_path.h"
+
+namespace shared::fs {
+
+namespace {
+
+// Empties the open folder `fd` (which it closes). Iterative: a stack of open folders, one
+// per level, so that trees thousands of levels deep do not exhaust the call stack.
+bool EmptyFolder(int fd) {
+  struct Level {
+    DIR* dir;
+    std::string nameInParent;  // empty for the starting folder
+  };
+  std::vector<Level> stack;
+  DIR* start = fdopendir(fd);
+  if (start == nullptr) {
+    close(fd);
+    return false;
+  }
+  stack.push_back({start, {}});
+  bool ok = true;
+  while (!stack.empty()) {
+    Level& top = stack.back();
+    const dirent* entry = readdir(top.dir);
+    if (entry == nullptr) {
+      const std::string name = top.nameInParent;
+      closedir(top.dir);
+      stack.pop_back();
+      if (!stack.empty() && unlinkat(dirfd(stack.back().dir), name.c_str(), AT_REMOVEDIR) != 0) {
+        ok = false;
+      }
+      continue;
+    }
+    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) {
+      continue;
+    }
+    const int parent = dirfd(top.dir);
+    struct stat st {};
+    if (fstatat(parent, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) {
+      fchmodat(parent, entry->d_name, 0700, 0);  // a test may have locked it
+      const int child =
+          openat(parent, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      DIR* dir = child < 0 ? nullptr : fdopendir(child);
+      if (dir == nullptr) {
+        if (child >= 0) {
+          close(child);
+        }
+        ok = false;
+        continue;
+      }
+      stack.push_back({dir, entry->d_name});
+      continue;
+    }
+    if (unlinkat(parent, entry->d_name, 0) != 0) {
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+}  // namespace
+
+bool RemoveTree(const std::string& path) {
+  AnchoredPath at(path);
+  if (!at.Valid()) {
+    return false;
+  }
+  struct stat st {};
+  if (fstatat(at.Folder(), at.Rest(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    return errno == ENOENT;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    return unlinkat(at.Folder(), at.Rest(), 0) == 0;
+  }
+  fchmodat(at.Folder(), at.Rest(), 0700, 0);
+  const int fd = openat(at.Folder(), at.Rest(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    return false;
+  }
+  const bool emptied = EmptyFolder(fd);
+  return unlinkat(at.Folder(), at.Rest(), AT_REMOVEDIR) == 0 && emptied;
+}
+
+TempTree::TempTree() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern =
+      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/hrefwise-test-XXXXXX";
+  if (mkdtemp(pattern.data()) != nullptr) {
+    root_ = pattern;
+  }
+}
+
+TempTree::~TempTree() {
+  if (!root_.empty()) {
+    RemoveTree(root_);
+  }
+}
+
+std::string TempTree::Path(const std::string& relative) const {
+  return root_ + "/" + relative;
+}
+
+bool TempTree::MakeFolder(const std::string& relative) const {
+  std::size_t pos = 0;
+  while (pos != std::string::npos) {
+    pos = relative.find('/', pos + 1);
+    const std::string part = Path(relative.substr(0, pos));
+    AnchoredPath at(part);
+    if (!at.Valid() || (mkdirat(at.Folder(), at.Rest(), 0755) != 0 && errno != EEXIST)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool TempTree::Write(const std::string& relative, const std::string& bytes,
+                     std::uint32_t mode) const {
+  const std::size_t slash = relative.rfind('/');
+  if (slash != std::string::npos && !MakeFolder(relative.substr(0, slash))) {
+    return false;
+  }
+  FileSystem& fs = RealFileSystem();
+  fs.Delete(Path(relative));
+  return fs.WriteNewFile(Path(relative), bytes, mode);
+}
+
+bool TempTree::Link(const std::string& relative, const std::string& target) const {
+  AnchoredPath at(Path(relative));
+  return at.Valid() && symlinkat(target.c_str(), at.Folder(), at.Rest()) == 0;
+}
+
+std::optional<std::string> TempTree::Read(const std::string& relative) const {
+  std::string bytes;
+  if (RealFileSystem().ReadFile(Path(relative), bytes, UINT64_MAX) != ReadStatus::Ok) {
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+bool TempTree::Exists(const std::string& relative) const {
+  AnchoredPath at(Path(relative));
+  struct stat st {};
+  return at.Valid() && fstatat(at.Folder(), at.Rest(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+std::optional<std::string> TempTree::MakeChain(const std::string& relative, int depth,
+                                               const std::string& name) const {
+  int fd = open(Path(relative).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    return std::nullopt;
+  }
+  std::string deepest = relative;
+  for (int level = 0; level < depth; ++level) {
+    if (mkdirat(fd, name.c_str(), 0755) != 0) {
+      close(fd);
+      return std::nullopt;
+    }
+    const int next = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    close(fd);
+    if (next < 0) {
+      return std::nullopt;
+    }
+    fd = next;
+    deepest += deepest.empty() ? name : "/" + name;
+  }
+  close(fd);
+  return deepest;
+}
+
+}  // namespace shared::fs

@@ -1,0 +1,48 @@
+// Real folder trees in a fresh temporary folder, for tests of several folders.
+//
+// The tree is removed with everything in it when the TempTree goes, however deep it is
+// (removal works relative to open folders, so paths past the system's limit are fine).
+// Failures to set a fixture up are reported by an empty result, never thrown.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace shared::fs {
+
+class TempTree {
+ public:
+  TempTree();
+  ~TempTree();
+  TempTree(const TempTree&) = delete;
+  TempTree& operator=(const TempTree&) = delete;
+
+  // The absolute path of the tree's root (no trailing '/'); empty if it could not be made.
+  const std::string& Root() const { return root_; }
+  // Root() + "/" + relative.
+  std::string Path(const std::string& relative) const;
+
+  // Each of these works on a path relative to the root and tells whether it succeeded.
+  bool MakeFolder(const std::string& relative) const;  // with missing parents
+  bool Write(const std::string& relative, const std::string& bytes,
+             std::uint32_t mode = 0644) const;  // makes missing parents, replaces a file
+  bool Link(const std::string& relative, const std::string& target) const;  // symbolic
+  // The contents of a file, or nullopt when it cannot be read.
+  std::optional<std::string> Read(const std::string& relative) const;
+  bool Exists(const std::string& relative) const;  // without following a final link
+
+  // Makes `depth` nested folders named `name` below `relative` (which must exist) and
+  // returns the path of the deepest one, relative to the root; nullopt on failure.
+  std::optional<std::string> MakeChain(const std::string& relative, int depth,
+                                       const std::string& name) const;
+
+ private:
+  std::string root_;
+};
+
+// Removes `path` and everything below it without following symbolic links; true when
+// nothing is left.
+bool RemoveTree(const std::string& path);
+
+}  // namespace shared::fs
