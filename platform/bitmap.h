@@ -1,0 +1,42 @@
+// Pixel buffers for picture controls, in the layout of a device-independent bitmap:
+// rows bottom-up (the first row in memory is the bottom row of the picture), each row
+// `stride` bytes, pixels as blue, green, red (24 bits) or blue, green, red, unused
+// (32 bits). Plain data: the pictures are decoded and composed without the platform.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace platform {
+
+struct Bitmap {
+  int width = 0;
+  int height = 0;
+  int bitsPerPixel = 24;  // 24 or 32
+  int stride = 0;         // bytes per row, at least width * bitsPerPixel / 8
+  std::vector<std::uint8_t> pixels;
+
+  // A black bitmap with rows padded to a multiple of four bytes; nullopt for sizes that
+  // are not positive, bit depths other than 24 and 32, or more than 256 megabytes.
+  static std::optional<Bitmap> Create(int width, int height, int bitsPerPixel);
+  // True when the sizes fit together: a positive size, a known depth, a stride that holds
+  // a row and pixels that hold every row.
+  bool IsValid() const;
+  // Pointer to the first byte of picture row `y` counted from the top (y = 0 is the top).
+  std::uint8_t* TopDownRow(int y) { return pixels.data() + RowOffset(y); }
+  const std::uint8_t* TopDownRow(int y) const { return pixels.data() + RowOffset(y); }
+
+ private:
+  std::size_t RowOffset(int y) const {
+    return static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(stride);
+  }
+};
+
+// Decodes an image file held in memory (BMP, PNG, GIF, ICO: what the backend reads) into
+// a 24-bit bitmap. Provided by the platform backend.
+std::optional<Bitmap> DecodeImageFile(std::span<const std::uint8_t> bytes);
+
+}  // namespace platform

@@ -1,0 +1,181 @@
+#include "platform/settings_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kFolderName = "Hrefwise";
+constexpr std::string_view kFileName = "settings.ini";
+
+std::string_view Trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) {
+    return {};
+  }
+  const auto last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+// The name of a "Name=value" line, or empty.
+std::string_view NameOf(std::string_view line) {
+  const auto equals = line.find('=');
+  if (equals == std::string_view::npos) {
+    return {};
+  }
+  return Trimmed(line.substr(0, equals));
+}
+
+std::optional<std::uint32_t> NumberOf(std::string_view line) {
+  const std::string_view value = Trimmed(line.substr(line.find('=') + 1));
+  if (value.empty() || value.front() < '0' || value.front() > '9') {
+    return std::nullopt;  // from_chars would take a sign
+  }
+  std::uint32_t number = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+  if (error != std::errc() || end != value.data() + value.size()) {
+    return std::nullopt;
+  }
+  return number;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::filesystem::path SettingsFile::DefaultPath(const char* xdgConfigHome, const char* home) {
+  std::filesystem::path base;
+  if (xdgConfigHome != nullptr && *xdgConfigHome != '\0' &&
+      std::filesystem::path(xdgConfigHome).is_absolute()) {
+    base = xdgConfigHome;
+  } else if (home != nullptr && *home != '\0') {
+    base = std::filesystem::path(home) / ".config";
+  } else {
+    return {};
+  }
+  return base / kFolderName / kFileName;
+}
+
+std::filesystem::path SettingsFile::DefaultPath() {
+  return DefaultPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+}
+
+SettingsResult SettingsFile::Open() {
+  lines_.clear();
+  if (path_.empty()) {
+    return SettingsResult::FolderFailed;
+  }
+  std::error_code error;
+  const std::filesystem::path folder = path_.parent_path();
+  if (!folder.empty()) {
+    std::filesystem::create_directories(folder, error);
+    if (error || !std::filesystem::is_directory(folder, error)) {
+      return SettingsResult::FolderFailed;
+    }
+  }
+  std::ifstream in(path_, std::ios::binary);
+  if (in) {
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.bad()) {
+      Parse(text);
+    }
+  }
+  return SettingsResult::Ok;
+}
+
+std::optional<std::uint32_t> SettingsFile::Read(std::string_view name) const {
+  for (auto line = lines_.rbegin(); line != lines_.rend(); ++line) {
+    if (!line->name.empty() && line->name == name) {
+      return NumberOf(line->text);
+    }
+  }
+  return std::nullopt;
+}
+
+void SettingsFile::Set(std::string_view name, std::uint32_t value) {
+  std::string text = std::string(name) + "=" + std::to_string(value);
+  for (auto line = lines_.rbegin(); line != lines_.rend(); ++line) {
+    if (line->name == name) {
+      line->text = std::move(text);
+      return;
+    }
+  }
+  lines_.push_back(Line{std::string(name), std::move(text)});
+}
+
+void SettingsFile::Parse(std::string_view text) {
+  lines_.clear();
+  while (!text.empty()) {
+    const auto end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') {
+      line.remove_suffix(1);
+    }
+    lines_.push_back(Line{std::string(NameOf(line)), std::string(line)});
+  }
+}
+
+std::string SettingsFile::Format() const {
+  std::string text;
+  for (const Line& line : lines_) {
+    text += line.text;
+    text += '\n';
+  }
+  return text;
+}
+
+SettingsResult SettingsFile::Save() {
+  if (path_.empty()) {
+    return SettingsResult::FolderFailed;
+  }
+  std::error_code error;
+  const std::filesystem::path folder = path_.parent_path();
+  if (!folder.empty()) {
+    std::filesystem::create_directories(folder, error);
+    if (error || !std::filesystem::is_directory(folder, error)) {
+      return SettingsResult::FolderFailed;
+    }
+  }
+  // A name of this process's own, so that two copies saving at once do not share it.
+  std::filesystem::path temporary = path_;
+  temporary += ".tmp-" + std::to_string(::getpid());
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    return SettingsResult::FileFailed;
+  }
+  bool written = WriteAll(fd, Format());
+  written = ::fsync(fd) == 0 && written;
+  written = ::close(fd) == 0 && written;
+  if (written) {
+    std::filesystem::rename(temporary, path_, error);
+    written = !error;
+  }
+  if (!written) {
+    std::filesystem::remove(temporary, error);
+    return SettingsResult::FileFailed;
+  }
+  return SettingsResult::Ok;
+}
+
+}  // namespace platform
