@@ -158,7 +158,8 @@ bool TempTree::Exists(const std::string& relative) const {
 
 std::optional<std::string> TempTree::MakeChain(const std::string& relative, int depth,
                                                const std::string& name) const {
-  int fd = open(Path(relative).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  AnchoredPath at(Path(relative));
+  int fd = at.Valid() ? openat(at.Folder(), at.Rest(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
   if (fd < 0) {
     return std::nullopt;
   }

@@ -1,0 +1,325 @@
+#include "reverto/backup_walk.h"
+
+#include <algorithm>
+#include <map>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "shared/fs/fault_injecting_file_system.h"
+#include "shared/fs/temp_tree.h"
+
+namespace reverto {
+namespace {
+
+using shared::fs::FaultInjectingFileSystem;
+using shared::fs::FileSystem;
+using shared::fs::Operation;
+using shared::fs::RealFileSystem;
+using shared::fs::TempTree;
+
+constexpr bool kRestore = false;
+constexpr bool kDelete = true;
+
+int RunWalk(FileSystem& fs, const std::string& folder, const std::string& ext, bool subfolders,
+            bool deleteMode) {
+  ProcessedBackupCount = 0;
+  return ProcessBackups(fs, folder, ext, subfolders, deleteMode);
+}
+
+// The files of one folder, name to contents.
+std::map<std::string, std::string> FilesIn(const TempTree& tree, const std::string& folder) {
+  std::map<std::string, std::string> files;
+  auto entries = RealFileSystem().ListFolder(tree.Path(folder));
+  for (const auto& entry : entries.value_or(std::vector<shared::fs::FolderEntry>{})) {
+    if (entry.kind == shared::fs::EntryKind::File) {
+      files[entry.name] = tree.Read(folder + "/" + entry.name).value_or("?");
+    }
+  }
+  return files;
+}
+
+TEST(BackupWalkTest, HandlesTheBackupsOfOneFolder) {
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> before;
+    const char* ext;
+    bool deleteMode;
+    std::map<std::string, std::string> after;
+    int count;
+  };
+  const Case cases[] = {
+      {"restore over the repaired file",
+       {{"page.htm", "new"}, {"page.htm.bak", "old"}},
+       "bak",
+       kRestore,
+       {{"page.htm", "old"}},
+       1},
+      {"restore without the repaired file",
+       {{"page.htm.bak", "old"}},
+       "bak",
+       kRestore,
+       {{"page.htm", "old"}},
+       1},
+      {"delete keeps the repaired file",
+       {{"page.htm", "new"}, {"page.htm.bak", "old"}},
+       "bak",
+       kDelete,
+       {{"page.htm", "new"}},
+       1},
+      {"letter case of the name", {{"a.htm.BAK", "old"}}, "bak", kRestore, {{"a.htm", "old"}}, 1},
+      {"letter case of the extension", {{"a.htm.bak", "old"}}, "BaK", kDelete, {}, 1},
+      {"only the last extension counts",
+       {{"a.tar.gz.bak", "x"}, {"b.bak.htm", "y"}},
+       "bak",
+       kRestore,
+       {{"a.tar.gz", "x"}, {"b.bak.htm", "y"}},
+       1},
+      {"an extension with its dot matches nothing",
+       {{"a.htm.bak", "old"}},
+       ".bak",
+       kDelete,
+       {{"a.htm.bak", "old"}},
+       0},
+      {"empty extension, delete",
+       {{"README", "r"}, {"a.htm", "a"}},
+       "",
+       kDelete,
+       {{"a.htm", "a"}},
+       1},
+      {"empty extension, restore only counts",
+       {{"README", "r"}, {"a.htm", "a"}},
+       "",
+       kRestore,
+       {{"README", "r"}, {"a.htm", "a"}},
+       1},
+      {"a name ending in a dot", {{"x.", "x"}}, "", kRestore, {{"x", "x"}}, 1},
+      {"nothing before the dot: restore leaves it",
+       {{".bak", "b"}},
+       "bak",
+       kRestore,
+       {{".bak", "b"}},
+       1},
+      {"nothing before the dot: delete", {{".bak", "b"}}, "bak", kDelete, {}, 1},
+      {"a backslash is part of the name",
+       {{"a.bak\\c", "c"}},
+       "",
+       kRestore,
+       {{"a.bak\\c", "c"}},
+       0},
+  };
+  for (const Case& c : cases) {
+    TempTree tree;
+    for (const auto& [name, bytes] : c.before) {
+      ASSERT_TRUE(tree.Write("site/" + name, bytes));
+    }
+    EXPECT_EQ(RunWalk(RealFileSystem(), tree.Path("site"), c.ext, true, c.deleteMode),
+              kWalkFinished)
+        << c.what;
+    EXPECT_EQ(FilesIn(tree, "site"), c.after) << c.what;
+    EXPECT_EQ(ProcessedBackupCount, c.count) << c.what;
+  }
+}
+
+TEST(BackupWalkTest, EntersSubfoldersOnlyWhenAskedAndNeverHandlesAFolder) {
+  for (bool subfolders : {true, false}) {
+    TempTree tree;
+    ASSERT_TRUE(tree.Write("site/page.htm.bak", "p"));
+    ASSERT_TRUE(tree.Write("site/old.bak/x.htm.bak", "x"));
+    ASSERT_TRUE(tree.Write("site/sub/deeper/q.htm.bak", "q"));
+    ASSERT_TRUE(tree.MakeFolder("site/empty.bak"));
+    EXPECT_EQ(RunWalk(RealFileSystem(), tree.Path("site"), "bak", subfolders, kRestore),
+              kWalkFinished);
+    EXPECT_EQ(ProcessedBackupCount, subfolders ? 3 : 1);
+    EXPECT_TRUE(tree.Exists("site/page.htm"));
+    EXPECT_EQ(tree.Exists("site/old.bak/x.htm"), subfolders);
+    EXPECT_EQ(tree.Exists("site/sub/deeper/q.htm"), subfolders);
+    EXPECT_EQ(tree.Exists("site/sub/deeper/q.htm.bak"), !subfolders);
+    EXPECT_TRUE(tree.Exists("site/old.bak"));
+    EXPECT_TRUE(tree.Exists("site/empty.bak"));
+    EXPECT_FALSE(tree.Exists("site/old"));
+  }
+}
+
+TEST(BackupWalkTest, NothingOutsideTheTreeIsTouchedThroughLinks) {
+  for (bool deleteMode : {kRestore, kDelete}) {
+    TempTree tree;
+    ASSERT_TRUE(tree.Write("outside/a.htm", "repaired"));
+    ASSERT_TRUE(tree.Write("outside/a.htm.bak", "original"));
+    ASSERT_TRUE(tree.Write("outside/b.htm.bak", "linked"));
+    ASSERT_TRUE(tree.Write("site/c.htm.bak", "c"));
+    ASSERT_TRUE(tree.Link("site/to-outside", "../outside"));
+    ASSERT_TRUE(tree.Link("site/to-outside.bak", "../outside"));
+    ASSERT_TRUE(tree.Link("site/loop", "."));
+    ASSERT_TRUE(tree.Link("site/b.htm.bak", "../outside/b.htm.bak"));
+    EXPECT_EQ(RunWalk(RealFileSystem(), tree.Path("site"), "bak", true, deleteMode), kWalkFinished);
+    EXPECT_EQ(ProcessedBackupCount, 2);  // c.htm.bak and the link b.htm.bak itself
+    const std::map<std::string, std::string> outside = {
+        {"a.htm", "repaired"}, {"a.htm.bak", "original"}, {"b.htm.bak", "linked"}};
+    EXPECT_EQ(FilesIn(tree, "outside"), outside);
+    EXPECT_TRUE(tree.Exists("site/to-outside.bak"));
+    EXPECT_FALSE(tree.Exists("site/b.htm.bak"));
+    EXPECT_EQ(tree.Exists("site/b.htm"), deleteMode == kRestore);
+  }
+}
+
+TEST(BackupWalkTest, AFolderThatIsNotThereHandlesNothing) {
+  TempTree tree;
+  ASSERT_TRUE(tree.Write("file.htm.bak", "x"));
+  EXPECT_EQ(RunWalk(RealFileSystem(), tree.Path("missing"), "bak", true, kDelete), kWalkFinished);
+  EXPECT_EQ(RunWalk(RealFileSystem(), tree.Path("file.htm.bak"), "bak", true, kDelete),
+            kWalkFinished);
+  EXPECT_EQ(ProcessedBackupCount, 0);
+  EXPECT_TRUE(tree.Exists("file.htm.bak"));
+}
+
+TEST(BackupWalkTest, AFolderEndingInASeparatorGetsNoSecondOne) {
+  TempTree tree;
+  ASSERT_TRUE(tree.Write("site/a.htm.bak", "a"));
+  ASSERT_TRUE(tree.Write("site/sub/b.htm.bak", "b"));
+  FaultInjectingFileSystem fs(RealFileSystem());
+  EXPECT_EQ(RunWalk(fs, tree.Path("site/"), "bak", true, kRestore), kWalkFinished);
+  EXPECT_EQ(ProcessedBackupCount, 2);
+  for (const auto& call : fs.Calls()) {
+    EXPECT_EQ(call.path.find("//"), std::string::npos) << call.path;
+    EXPECT_EQ(call.otherPath.find("//"), std::string::npos) << call.otherPath;
+  }
+  EXPECT_EQ(fs.CallsOf(Operation::Rename).at(0).path, tree.Path("site/a.htm.bak"));
+}
+
+// Lists every folder in descending name order, so that the order of the walk can be told
+// apart from any order the disk happens to use.
+class DescendingListing final : public FileSystem {
+ public:
+  explicit DescendingListing(FileSystem& wrapped) : wrapped_(wrapped) {}
+  std::optional<std::vector<shared::fs::FolderEntry>> ListFolder(const std::string& f) override {
+    auto entries = wrapped_.ListFolder(f);
+    if (entries) {
+      std::sort(entries->begin(), entries->end(),
+                [](const auto& a, const auto& b) { return a.name > b.name; });
+    }
+    return entries;
+  }
+  std::optional<shared::fs::FileInfo> Examine(const std::string& p) override {
+    return wrapped_.Examine(p);
+  }
+  shared::fs::ReadStatus ReadFile(const std::string& p, std::string& b, std::uint64_t m) override {
+    return wrapped_.ReadFile(p, b, m);
+  }
+  bool WriteNewFile(const std::string& p, std::string_view b, std::uint32_t m) override {
+    return wrapped_.WriteNewFile(p, b, m);
+  }
+  bool Rename(const std::string& f, const std::string& t) override { return wrapped_.Rename(f, t); }
+  bool Delete(const std::string& p) override { return wrapped_.Delete(p); }
+
+ private:
+  FileSystem& wrapped_;
+};
+
+TEST(BackupWalkTest, OwnBackupsFirstThenSubfoldersDepthFirstInListingOrder) {
+  TempTree tree;
+  for (const char* name : {"s/a.bak", "s/z.bak", "s/m/1.bak", "s/m/n/2.bak", "s/m/c/3.bak",
+                           "s/b/4.bak", "s/y/5.bak"}) {
+    ASSERT_TRUE(tree.Write(name, "x"));
+  }
+  FaultInjectingFileSystem recorder(RealFileSystem());
+  DescendingListing fs(recorder);
+  EXPECT_EQ(RunWalk(fs, tree.Path("s"), "bak", true, kDelete), kWalkFinished);
+  std::vector<std::string> order;
+  for (const auto& call : recorder.CallsOf(Operation::Delete)) {
+    order.push_back(call.path.substr(tree.Root().size() + 1));
+  }
+  const std::vector<std::string> expected = {"s/z.bak",     "s/a.bak",     "s/y/5.bak", "s/m/1.bak",
+                                             "s/m/n/2.bak", "s/m/c/3.bak", "s/b/4.bak"};
+  EXPECT_EQ(order, expected);
+  EXPECT_EQ(ProcessedBackupCount, 7);
+}
+
+TEST(BackupWalkTest, WalksATreeFiveThousandLevelsDeep) {
+  TempTree tree;
+  ASSERT_TRUE(tree.MakeFolder("site"));
+  auto middle = tree.MakeChain("site", 2500, "d");
+  ASSERT_TRUE(middle);
+  auto bottom = tree.MakeChain(*middle, 2500, "d");
+  ASSERT_TRUE(bottom);
+  ASSERT_TRUE(tree.Write(*middle + "/mid.htm.bak", "m"));
+  ASSERT_TRUE(tree.Write(*bottom + "/low.htm", "repaired"));
+  ASSERT_TRUE(tree.Write(*bottom + "/low.htm.bak", "original"));
+  EXPECT_EQ(RunWalk(RealFileSystem(), tree.Path("site"), "bak", true, kRestore), kWalkFinished);
+  EXPECT_EQ(ProcessedBackupCount, 2);
+  EXPECT_EQ(tree.Read(*middle + "/mid.htm"), "m");
+  EXPECT_EQ(tree.Read(*bottom + "/low.htm"), "original");
+  EXPECT_FALSE(tree.Exists(*bottom + "/low.htm.bak"));
+}
+
+// More subfolder names than a 64 KB name block could hold.
+TEST(BackupWalkTest, WalksAFolderWithThousandsOfSubfolders) {
+  TempTree tree;
+  const int kFolders = 2500;
+  for (int i = 0; i < kFolders; ++i) {
+    ASSERT_TRUE(tree.Write("site/" + std::string(40, 'f') + std::to_string(i) + "/p.htm.bak", "x"));
+  }
+  EXPECT_EQ(RunWalk(RealFileSystem(), tree.Path("site"), "bak", true, kDelete), kWalkFinished);
+  EXPECT_EQ(ProcessedBackupCount, kFolders);
+}
+
+TEST(BackupWalkTest, AFailureEndsTheRunAtOnce) {
+  struct Case {
+    const char* what;
+    Operation operation;
+    int failingCall;
+    bool deleteMode;
+    int count;  // handled before the failure
+  };
+  // The tree below is walked as: site (a.htm.bak, b.htm.bak), then site/sub (c.htm.bak);
+  // the listing of site is call 1, of site/sub call 2.
+  const Case cases[] = {
+      {"the chosen folder cannot be listed", Operation::ListFolder, 1, kRestore, 0},
+      {"a subfolder cannot be listed", Operation::ListFolder, 2, kDelete, 2},
+      {"a delete fails", Operation::Delete, 1, kDelete, 0},
+      {"a later delete fails", Operation::Delete, 2, kDelete, 1},
+      {"a move fails", Operation::Rename, 1, kRestore, 0},
+  };
+  for (const Case& c : cases) {
+    TempTree tree;
+    ASSERT_TRUE(tree.Write("site/a.htm", "repaired a"));
+    ASSERT_TRUE(tree.Write("site/a.htm.bak", "a"));
+    ASSERT_TRUE(tree.Write("site/b.htm.bak", "b"));
+    ASSERT_TRUE(tree.Write("site/sub/c.htm.bak", "c"));
+    FaultInjectingFileSystem fs(RealFileSystem());
+    fs.FailCall(c.operation, c.failingCall);
+    EXPECT_EQ(RunWalk(fs, tree.Path("site"), "bak", true, c.deleteMode), kWalkFailed) << c.what;
+    EXPECT_EQ(ProcessedBackupCount, c.count) << c.what;
+    EXPECT_TRUE(tree.Exists("site/sub/c.htm.bak")) << c.what;  // never reached
+    const int handled = static_cast<int>(!tree.Exists("site/a.htm.bak")) +
+                        static_cast<int>(!tree.Exists("site/b.htm.bak"));
+    EXPECT_EQ(handled, c.count) << c.what;
+    EXPECT_TRUE(tree.Exists("site/a.htm")) << c.what;  // a failed move loses nothing
+  }
+}
+
+TEST(BackupWalkTest, AFolderInTheWayOfARestoreFailsTheRun) {
+  TempTree tree;
+  ASSERT_TRUE(tree.Write("site/page.htm.bak", "original"));
+  ASSERT_TRUE(tree.Write("site/page.htm/inside.htm", "kept"));
+  EXPECT_EQ(RunWalk(RealFileSystem(), tree.Path("site"), "bak", true, kRestore), kWalkFailed);
+  EXPECT_EQ(ProcessedBackupCount, 0);
+  EXPECT_EQ(tree.Read("site/page.htm.bak"), "original");
+  EXPECT_EQ(tree.Read("site/page.htm/inside.htm"), "kept");
+}
+
+TEST(BackupWalkTest, AFolderThatCannotBeReadFailsTheRun) {
+  if (geteuid() == 0) {
+    GTEST_SKIP() << "permissions do not bind root";
+  }
+  TempTree tree;
+  ASSERT_TRUE(tree.Write("site/locked/a.htm.bak", "a"));
+  ASSERT_EQ(chmod(tree.Path("site/locked").c_str(), 0), 0);
+  EXPECT_EQ(RunWalk(RealFileSystem(), tree.Path("site"), "bak", true, kDelete), kWalkFailed);
+  EXPECT_EQ(RunWalk(RealFileSystem(), tree.Path("site"), "bak", false, kDelete), kWalkFinished);
+}
+
+}  // namespace
+}  // namespace reverto

@@ -1,0 +1,67 @@
+// reverto-cli: Reverto's Process button without the window or its question.
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reverto/backup_messages.h"
+#include "reverto/backup_walk.h"
+#include "reverto/cli/arguments.h"
+#include "shared/fs/file_system.h"
+
+namespace {
+
+constexpr std::string_view kVersionText = "reverto-cli (Reverto) 1.01a";
+constexpr std::string_view kUsageText =
+    "Usage: reverto-cli [--delete] [--no-subfolders] [--ext=EXT] FOLDER\n"
+    "       reverto-cli --help | --version\n";
+constexpr std::string_view kHelpText =
+    "Restores the backups below FOLDER over the files they were made of, or deletes them.\n"
+    "A backup is a file whose extension (the text after the last '.') is EXT, without\n"
+    "regard to letter case; restoring moves it back to its name without that extension.\n"
+    "Symbolic links to folders are never entered.\n"
+    "\n"
+    "  --delete          delete the backups instead of restoring them\n"
+    "  --no-subfolders   handle FOLDER itself only, not the folders below it\n"
+    "  --ext=EXT         the backup extension, without its dot (default: bak);\n"
+    "                    --ext= with nothing after it stands for names without a '.'\n"
+    "  --help            show this help\n"
+    "  --version         show the version\n"
+    "\n"
+    "Exit status: 0 when the run finished, 1 when it failed, 2 for a usage error.\n";
+
+constexpr int kExitFinished = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using reverto::cli::Arguments;
+  const Arguments args =
+      reverto::cli::ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
+  switch (args.action) {
+    case Arguments::Action::Help:
+      std::cout << kUsageText << '\n' << kHelpText;
+      return std::cout.flush() ? kExitFinished : kExitFailed;
+    case Arguments::Action::Version:
+      std::cout << kVersionText << '\n';
+      return std::cout.flush() ? kExitFinished : kExitFailed;
+    case Arguments::Action::UsageError:
+      std::cerr << "reverto-cli: " << args.error << '\n' << kUsageText;
+      return kExitUsage;
+    case Arguments::Action::Run:
+      break;
+  }
+
+  reverto::ProcessedBackupCount = 0;
+  const int result =
+      reverto::ProcessBackups(shared::fs::RealFileSystem(), args.folder, args.extension,
+                              args.includeSubfolders, args.deleteMode);
+  if (result != reverto::kWalkFinished) {
+    std::cerr << reverto::kSeriousErrorText << '\n';
+    return kExitFailed;
+  }
+  std::cout << reverto::ProcessedMessage(reverto::ProcessedBackupCount) << '\n';
+  return std::cout.flush() ? kExitFinished : kExitFailed;
+}
