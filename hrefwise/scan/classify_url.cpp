@@ -1,0 +1,211 @@
+#include "hrefwise/scan/classify_url.h"
+
+#include "shared/text/document_search.h"
+#include "shared/text/split_path.h"
+#include "shared/text/url_text.h"
+
+namespace hrefwise::scan {
+namespace {
+
+using shared::text::CharAt;
+using shared::text::PathForm;
+
+constexpr std::string_view kWebSchemes[] = {"http://", "https://", "ftp://", "gopher://"};
+constexpr std::string_view kFileScheme = "file://";
+constexpr std::string_view kWebAddressStart = "www.";
+constexpr std::string_view kHttpScheme = "http://";
+constexpr std::string_view kMailtoScheme = "mailto:";
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (!shared::text::SameCharNoCase(text[i], prefix[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool IsLetter(char ch) {
+  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+}
+
+// The value in the document opens with a quote (or, for the parenthesis test, "(").
+bool OpensQuoted(const shared::text::DocumentBuffer& document, std::uint32_t valuePos,
+                 bool parenthesisCounts) {
+  const char first = CharAt(document, valuePos);
+  if (first == '"' || first == '\'' || (parenthesisCounts && first == '(')) {
+    return true;
+  }
+  return first == '\\' && CharAt(document, valuePos + document.Width()) == '"';
+}
+
+std::int32_t FindListed(const setup::FileList& files, std::string_view path) {
+  return files.FindInFileList(path, files.Count());
+}
+
+}  // namespace
+
+bool BeginsWithUriScheme(std::string_view text) {
+  if (text.empty() || !IsLetter(text[0])) {
+    return false;
+  }
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (ch == ':') {
+      return i >= 2;
+    }
+    if (!IsLetter(ch) && !(ch >= '0' && ch <= '9') && ch != '+' && ch != '-' && ch != '.') {
+      return false;
+    }
+  }
+  return false;
+}
+
+std::int32_t FindByFileName(const setup::FileList& files, std::string_view text,
+                            std::int32_t first) {
+  if (first < 0) {
+    first = 0;
+  }
+  return files.FindByFileName(text, static_cast<std::size_t>(first));
+}
+
+void MakeLinkRecord(const ScanContext& context, const shared::text::DocumentBuffer& document,
+                    std::int32_t fileIndex, std::int32_t tagPos, std::uint32_t valuePos,
+                    std::int32_t valueLength, std::int32_t quoteWidth, std::int32_t target,
+                    std::string_view urlText, std::string_view fragment) {
+  std::string foundText(urlText);
+  foundText += fragment;
+  std::string newText;
+  if (target >= 0) {
+    const std::string& targetPath = context.files.Entry(static_cast<std::size_t>(target));
+    const bool addQuotes = targetPath.find(' ') != std::string::npos &&
+                           !OpensQuoted(document, valuePos, /*parenthesisCounts=*/true);
+    const std::string quote = addQuotes ? "\"" : "";
+    if (context.options.relativePaths) {
+      std::string relative =
+          shared::text::MakeRelativePath(context.files.Entry(static_cast<std::size_t>(fileIndex)),
+                                         targetPath, PathForm::UrlForm, context.style);
+      shared::text::ConvertSeparators(relative, PathForm::UrlForm, context.style);
+      newText = quote + relative + std::string(fragment) + quote;
+    } else {
+      newText = quote + std::string(kFileScheme) + targetPath + std::string(fragment) + quote;
+      shared::text::ConvertSeparators(newText, PathForm::UrlForm, context.style);
+    }
+  } else if (!OpensQuoted(document, valuePos, /*parenthesisCounts=*/false)) {
+    newText = "\"\"";
+  }
+  AddLinkRecord(context.table, newText, foundText, fileIndex, tagPos, valuePos, valueLength,
+                quoteWidth);
+}
+
+int ClassifyUrl(const ScanContext& context, const shared::text::DocumentBuffer& document,
+                std::int32_t fileIndex, std::int32_t tagPos, std::uint32_t valuePos) {
+  std::string value;
+  std::int64_t valueLength = 0;
+  std::int64_t quoteWidth = 0;
+  const auto mode = tagPos == kStyleUrlTag ? shared::text::ValueMode::StyleValue
+                                           : shared::text::ValueMode::TagValue;
+  if (shared::text::ExtractValue(document, valuePos, &value, mode, &valueLength, &quoteWidth) ==
+          0 ||
+      value.empty()) {
+    return 0;
+  }
+  if (context.options.decode) {
+    shared::text::DecodeUrlText(value);
+  }
+  std::string urlText;
+  std::string fragment;
+  shared::text::SplitFragment(value, &urlText, &fragment);
+  if (urlText.empty()) {
+    return 0;
+  }
+  const auto length = static_cast<std::int32_t>(valueLength);
+  const auto width = static_cast<std::int32_t>(quoteWidth);
+  const auto record = [&](std::int32_t target) {
+    MakeLinkRecord(context, document, fileIndex, tagPos, valuePos, length, width, target, urlText,
+                   fragment);
+  };
+  const ScanOptions& options = context.options;
+
+  for (std::string_view scheme : kWebSchemes) {
+    if (StartsWithNoCase(urlText, scheme)) {
+      std::int32_t target = -1;
+      const std::int32_t saved = FindSavedFrom(context.table, urlText);
+      if (saved >= 0) {
+        target = context.table.savedFrom(saved).fileIndex;
+      } else if (options.findReplacements) {
+        target = FindByFileName(context.files, urlText, 0);
+      }
+      record(target);
+      return 1;
+    }
+  }
+
+  if (StartsWithNoCase(urlText, kFileScheme)) {
+    std::string path = urlText.substr(kFileScheme.size());
+    shared::text::ConvertSeparators(path, PathForm::FilePathForm, context.style);
+    const std::int32_t listed = FindListed(context.files, path);
+    if (listed >= 0) {
+      if (!options.relativePaths) {
+        return 0;  // sound and already absolute
+      }
+      record(listed);
+      return 1;
+    }
+    record(FindByFileName(context.files, path, 0));
+    return 1;
+  }
+
+  if (options.addHttp && StartsWithNoCase(urlText, kWebAddressStart)) {
+    const std::string web = std::string(kHttpScheme) + value;
+    AddLinkRecord(context.table, web, value, fileIndex, tagPos, valuePos, length, width);
+    std::int32_t target = -1;
+    const std::int32_t saved = FindSavedFrom(context.table, web);
+    if (saved >= 0) {
+      target = context.table.savedFrom(saved).fileIndex;
+    } else if (options.findReplacements) {
+      target = FindByFileName(context.files, web, 0);
+    }
+    record(target);
+    return 2;
+  }
+
+  if (StartsWithNoCase(urlText, kMailtoScheme) || BeginsWithUriScheme(urlText)) {
+    return 0;
+  }
+
+  const std::size_t at = urlText.find('@');
+  if (options.addMailto && at != std::string::npos) {
+    const std::size_t dot = urlText.find('.');
+    if (dot != std::string::npos && dot > at) {
+      AddLinkRecord(context.table, std::string(kMailtoScheme) + value, value, fileIndex, tagPos,
+                    valuePos, length, width);
+      return 1;
+    }
+  }
+
+  const auto separator = shared::text::FileSeparator(context.style);
+  std::string path = shared::text::SplitPath(
+                         context.files.Entry(static_cast<std::size_t>(fileIndex)), context.style)
+                         .dir;
+  if (path.empty() || path.back() != separator) {
+    path.push_back(separator);
+  }
+  path += urlText;
+  shared::text::ConvertSeparators(path, PathForm::FilePathForm, context.style);
+  const std::int32_t listed = FindListed(context.files, path);
+  if (listed >= 0) {
+    if (options.relativePaths) {
+      return 0;  // sound and already relative
+    }
+    record(listed);
+    return 1;
+  }
+  record(FindByFileName(context.files, path, 0));
+  return 1;
+}
+
+}  // namespace hrefwise::scan

@@ -1,0 +1,51 @@
+// URL classification and resolution: every URL value that the scanners find comes here.
+// The value is taken out of the document, its kind decided, it is resolved against the
+// file list and the saved-from addresses, and the records proposing what to write in its
+// place are made.
+//
+// A link is sound only when it leads to a file of the list. Kinds, in the order decided:
+//   1. web URL ("http://", "https://", "ftp://", "gopher://"): a saved-from match points
+//      the link at that page; else, with findReplacements, a listed file of the same
+//      name; else an empty proposal;
+//   2. "file://" URL: sound when listed (a record only to make it relative); else the
+//      same-name search;
+//   3. "www." address with addHttp: a record proposing "http://" before it, then the
+//      resolving record, as for a web URL of "http://" and the whole value;
+//   4. "mailto:" and any other URI scheme ("javascript:", "data:", "tel:", ...): none;
+//   5. e-mail address with addMailto: a record proposing "mailto:" before it;
+//   6. anything else, a path relative to the page: sound when listed (a record only to
+//      make it absolute); else the same-name search.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "hrefwise/scan/scan_options.h"
+#include "shared/text/document_buffer.h"
+
+namespace hrefwise::scan {
+
+// Classifies the value at `valuePos` of file `fileIndex`; `tagPos` is the tag's "<", or
+// kScriptStringTag, or kStyleUrlTag (the value is then taken as a "url(" argument).
+// Returns the number of records made: 0, 1 or 2.
+int ClassifyUrl(const ScanContext& context, const shared::text::DocumentBuffer& document,
+                std::int32_t fileIndex, std::int32_t tagPos, std::uint32_t valuePos);
+
+// Makes one record whose proposal points at file list entry `target`, or proposes an
+// empty value when `target` is -1.
+void MakeLinkRecord(const ScanContext& context, const shared::text::DocumentBuffer& document,
+                    std::int32_t fileIndex, std::int32_t tagPos, std::uint32_t valuePos,
+                    std::int32_t valueLength, std::int32_t quoteWidth, std::int32_t target,
+                    std::string_view urlText, std::string_view fragment);
+
+// The first file list entry from `first` on whose file name equals that of `text` (a
+// path or URL) without regard to ASCII letter case, or -1; an empty name matches nothing.
+std::int32_t FindByFileName(const setup::FileList& files, std::string_view text,
+                            std::int32_t first);
+
+// True when `text` begins with a URI scheme of two or more characters and ':' (a letter,
+// then letters, digits, '+', '-' or '.'). A drive path ("C:\x") is not one.
+bool BeginsWithUriScheme(std::string_view text);
+
+}  // namespace hrefwise::scan

@@ -1,0 +1,250 @@
+#include "hrefwise/scan/classify_url.h"
+
+#include <gtest/gtest.h>
+
+#include "hrefwise/scan/scan_test_support.h"
+#include "shared/text/document_search.h"
+
+namespace hrefwise::scan {
+namespace {
+
+using testing::Encoding;
+using testing::Scene;
+
+const std::vector<std::string> kSite = {
+    "/site/index.htm",        // 0: the page holding the links
+    "/site/img/logo.gif",     // 1
+    "/site/other/moved.htm",  // 2
+    "/site/a b.gif",          // 3
+    "/site/saved.htm",        // 4: saved from http://www.example.com/page.htm
+    "/site/sub/page.htm",     // 5
+};
+
+struct Made {
+  std::string newText;
+  std::string foundText;
+};
+
+// Classifies the first attribute value of `html` (an A tag's href, or a style argument).
+std::vector<Made> Classify(Scene& scene, const std::string& html, std::int32_t fileIndex = 0,
+                           int expectedReturn = -1) {
+  ClearLinkTable(scene.table);
+  AddSavedFromEntry(scene.table, "http://www.example.com/page.htm", 4);
+  AddSavedFromEntry(scene.table, "https://secure.example.com/", 4);
+  const auto document = testing::MakeDocument(html, Encoding::Ansi);
+  std::int64_t valuePos = 0;
+  EXPECT_GT(shared::text::FindAttribute(document, "href", 0, nullptr, &valuePos), 0) << html;
+  const int made =
+      ClassifyUrl(scene.context, document, fileIndex, 0, static_cast<std::uint32_t>(valuePos));
+  EXPECT_EQ(made, scene.table.recordCount());
+  if (expectedReturn >= 0) {
+    EXPECT_EQ(made, expectedReturn);
+  }
+  std::vector<Made> records;
+  for (const LinkRecord& record : scene.table.records()) {
+    EXPECT_EQ(record.valuePos, static_cast<std::uint32_t>(valuePos));
+    records.push_back({record.newText, record.foundText});
+  }
+  return records;
+}
+
+void Expect(const std::vector<Made>& actual, const std::vector<Made>& expected,
+            const std::string& what) {
+  ASSERT_EQ(actual.size(), expected.size()) << what;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(actual[i].newText, expected[i].newText) << what << " #" << i;
+    EXPECT_EQ(actual[i].foundText, expected[i].foundText) << what << " #" << i;
+  }
+}
+
+TEST(ClassifyUrl, DefaultOptions) {
+  Scene scene(kSite);
+  struct Case {
+    std::string html;
+    std::vector<Made> records;
+  };
+  const std::vector<Case> cases = {
+      // Sound relative links make no record; fragments and fragment-only values neither.
+      {"<a href=\"img/logo.gif\">", {}},
+      {"<a href=\"IMG/LOGO.GIF#top\">", {}},
+      {"<a href=\"#top\">", {}},
+      {"<a href=\"\">", {}},
+      // Broken: the same name in another folder, the fragment kept in both texts.
+      {"<a href=\"moved.htm#part\">", {{"other/moved.htm#part", "moved.htm#part"}}},
+      {"<a href='pics\\logo.gif'>", {{"img/logo.gif", "pics\\logo.gif"}}},
+      // No such name anywhere: empty, or two quotes for an unquoted value.
+      {"<a href=\"gone.htm\">", {{"", "gone.htm"}}},
+      {"<a href=gone.htm>", {{"\"\"", "gone.htm"}}},
+      // A query is part of the path.
+      {"<a href=\"img/logo.gif?x=1\">", {{"", "img/logo.gif?x=1"}}},
+      // Decoding: %20 is a space, and the target with a space gets quotes when unquoted.
+      {"<a href=\"a%20b.gif\">", {}},
+      {"<a href=nope/a%20b.gif>", {{"\"a b.gif\"", "nope/a b.gif"}}},
+      {"<a href='nope/a%20b.gif'>", {{"a b.gif", "nope/a b.gif"}}},
+      // Web URLs: saved-from match (case aside, fragment kept), else the same-name search.
+      {"<a href=\"HTTP://WWW.EXAMPLE.COM/page.htm#x\">",
+       {{"saved.htm#x", "HTTP://WWW.EXAMPLE.COM/page.htm#x"}}},
+      // https is a web scheme: compared whole with the saved addresses (no match with
+      // the http one), then the same-name search.
+      {"<a href=\"https://www.example.com/page.htm\">",
+       {{"sub/page.htm", "https://www.example.com/page.htm"}}},
+      {"<a href=\"HTTPS://secure.example.com/\">", {{"saved.htm", "HTTPS://secure.example.com/"}}},
+      {"<a href=\"ftp://host/dir/moved.htm\">", {{"other/moved.htm", "ftp://host/dir/moved.htm"}}},
+      {"<a href=\"gopher://host/\">", {{"", "gopher://host/"}}},
+      {"<a href=\"https://host/none.htm\">", {{"", "https://host/none.htm"}}},
+      // file:// links: listed ones are made relative, unlisted ones searched by name.
+      {"<a href=\"file:///site/img/logo.gif\">", {{"img/logo.gif", "file:///site/img/logo.gif"}}},
+      {"<a href=\"file:///old/logo.gif\">", {{"img/logo.gif", "file:///old/logo.gif"}}},
+      // www. addresses: the "http://" record first, then the resolving one.
+      {"<a href=\"www.example.com/page.htm\">",
+       {{"http://www.example.com/page.htm", "www.example.com/page.htm"},
+        {"saved.htm", "www.example.com/page.htm"}}},
+      {"<a href=www.host.org/x.htm#f>",
+       {{"http://www.host.org/x.htm#f", "www.host.org/x.htm#f"}, {"\"\"", "www.host.org/x.htm#f"}}},
+      // mailto: and other schemes make no record; bare e-mail addresses get "mailto:".
+      {"<a href=\"mailto:me@host.org\">", {}},
+      {"<a href=\"javascript:go('x.htm')\">", {}},
+      {"<a href=\"data:image/gif;base64,R0lG\">", {}},
+      {"<a href=\"tel:+1-555\">", {}},
+      {"<a href=\"news:comp.lang\">", {}},
+      {"<a href=\"me@host.org\">", {{"mailto:me@host.org", "me@host.org"}}},
+      {"<a href=\"first.last@host.org\">", {{"", "first.last@host.org"}}},
+      // One letter and ':' is a drive, not a scheme: a relative path that is not listed.
+      {"<a href=\"C:\\site\\logo.gif\">", {{"img/logo.gif", "C:\\site\\logo.gif"}}},
+      {"<a href=\"C|/x/none.gif\">", {{"", "C|/x/none.gif"}}},
+  };
+  for (const Case& c : cases) {
+    Expect(Classify(scene, c.html), c.records, c.html);
+  }
+}
+
+TEST(ClassifyUrl, OptionsChangeTheProposals) {
+  struct Case {
+    void (*set)(ScanOptions&);
+    std::string html;
+    std::int32_t fileIndex;
+    std::vector<Made> records;
+  };
+  const std::vector<Case> cases = {
+      // Absolute paths: sound relative links get a record, sound file:// links none.
+      {[](ScanOptions& o) { o.relativePaths = false; },
+       "<a href=\"img/logo.gif\">",
+       0,
+       {{"file://\\site\\img\\logo.gif", "img/logo.gif"}}},
+      {[](ScanOptions& o) { o.relativePaths = false; },
+       "<a href=\"file:///site/img/logo.gif\">",
+       0,
+       {}},
+      {[](ScanOptions& o) { o.relativePaths = false; },
+       "<a href=x/a%20b.gif>",
+       0,
+       {{"\"file://\\site\\a b.gif\"", "x/a b.gif"}}},
+      // Relative from a page in a subfolder.
+      {[](ScanOptions&) {}, "<a href=\"logo.gif\">", 5, {{"../img/logo.gif", "logo.gif"}}},
+      // No same-name search for unrecognised web URLs; local links still get it.
+      {[](ScanOptions& o) { o.findReplacements = false; },
+       "<a href=\"http://h/moved.htm\">",
+       0,
+       {{"", "http://h/moved.htm"}}},
+      {[](ScanOptions& o) { o.findReplacements = false; },
+       "<a href=\"x/moved.htm\">",
+       0,
+       {{"other/moved.htm", "x/moved.htm"}}},
+      // No decoding: %20 stays and names no file.
+      {[](ScanOptions& o) { o.decode = false; }, "<a href=\"a%20b.gif\">", 0, {{"", "a%20b.gif"}}},
+      // Without addHttp a www. address is a relative path.
+      {[](ScanOptions& o) { o.addHttp = false; },
+       "<a href=\"www.h.org/moved.htm\">",
+       0,
+       {{"other/moved.htm", "www.h.org/moved.htm"}}},
+      // Without addMailto an e-mail address is a relative path.
+      {[](ScanOptions& o) { o.addMailto = false; },
+       "<a href=\"me@host.org\">",
+       0,
+       {{"", "me@host.org"}}},
+  };
+  for (const Case& c : cases) {
+    Scene scene(kSite);
+    c.set(scene.options);
+    Expect(Classify(scene, c.html, c.fileIndex), c.records, c.html);
+  }
+}
+
+TEST(ClassifyUrl, RecordsCarryLengthQuoteWidthAndPositionInEveryEncoding) {
+  struct Case {
+    std::string text;
+    std::int64_t valueIndex;  // character index of the value
+    std::int32_t tagPos;
+    std::int32_t valueLength;
+    std::int32_t quoteWidth;
+    std::string newText;
+    std::string foundText;
+  };
+  const std::vector<Case> cases = {
+      {"<a href=\"gone.htm\">", 8, 0, 10, 1, "", "gone.htm"},
+      {"<a href=gone.htm >", 8, 0, 8, 0, "\"\"", "gone.htm"},
+      {"x url(gone.gif) y", 5, kStyleUrlTag, 10, 1, "\"\"", "gone.gif"},
+      {"x url(\"gone.gif\") y", 5, kStyleUrlTag, 12, 1, "\"\"", "\"gone.gif\""},
+      {"s=\\\"http://h/x\\\";", 2, kScriptStringTag, 14, 2, "", "http://h/x"},
+      {"<a href=\"go\nne.htm\">", 8, 0, 11, 1, "", "gone.htm"},
+  };
+  for (Encoding encoding : testing::kEncodings) {
+    for (const Case& c : cases) {
+      Scene scene(kSite);
+      const auto document = testing::MakeDocument(c.text, encoding);
+      const auto valuePos = static_cast<std::uint32_t>(testing::Offset(c.valueIndex, encoding));
+      ASSERT_EQ(ClassifyUrl(scene.context, document, 0, c.tagPos, valuePos), 1) << c.text;
+      const LinkRecord& record = scene.table.record(0);
+      EXPECT_EQ(record.newText, c.newText) << c.text;
+      EXPECT_EQ(record.foundText, c.foundText) << c.text;
+      EXPECT_EQ(record.fileIndex, 0);
+      EXPECT_EQ(record.tagPos, c.tagPos);
+      EXPECT_EQ(record.valuePos, valuePos);
+      EXPECT_EQ(record.valueLength, c.valueLength) << c.text;
+      EXPECT_EQ(record.quoteWidth, c.quoteWidth) << c.text;
+    }
+  }
+}
+
+TEST(ClassifyUrl, UnterminatedValuesMakeNoRecord) {
+  Scene scene(kSite);
+  const auto document = testing::MakeDocument("<a href=\"gone.htm", Encoding::Ansi);
+  EXPECT_EQ(ClassifyUrl(scene.context, document, 0, 0, 8), 0);
+  EXPECT_EQ(ClassifyUrl(scene.context, document, 0, 0, 1000), 0);
+  EXPECT_EQ(scene.table.recordCount(), 0);
+}
+
+TEST(BeginsWithUriScheme, NeedsTwoCharactersOfSchemeSyntaxAndAColon) {
+  const std::pair<const char*, bool> cases[] = {
+      {"javascript:void(0)", true},
+      {"data:,", true},
+      {"svn+ssh:x", true},
+      {"a1.-+b:x", true},
+      {"C:\\x", false},
+      {"c:/x", false},
+      {"C|/x", false},
+      {"1ab:x", false},
+      {"a b:x", false},
+      {"img/x.gif", false},
+      {"x.htm?a=b:c", false},
+      {":x", false},
+  };
+  for (const auto& [text, scheme] : cases) {
+    EXPECT_EQ(BeginsWithUriScheme(text), scheme) << text;
+  }
+}
+
+TEST(FindByFileName, FirstMatchFromTheGivenIndexLetterCaseAside) {
+  setup::FileList files;
+  for (const char* path : {"/a/x.htm", "/b/X.HTM", "/c/y.htm"}) {
+    files.Append(path);
+  }
+  EXPECT_EQ(FindByFileName(files, "http://h/dir/x.htm", 0), 0);
+  EXPECT_EQ(FindByFileName(files, "x.htm", 1), 1);
+  EXPECT_EQ(FindByFileName(files, "q\\Y.htm", 0), 2);
+  EXPECT_EQ(FindByFileName(files, "http://h/dir/", 0), -1);
+  EXPECT_EQ(FindByFileName(files, "z.htm", 0), -1);
+}
+
+}  // namespace
+}  // namespace hrefwise::scan

@@ -1,0 +1,186 @@
+#include "hrefwise/scan/document_index.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "shared/text/document_search.h"
+
+namespace hrefwise::scan {
+
+using shared::text::CharAt;
+using shared::text::SameCharNoCase;
+
+DocumentIndex::DocumentIndex(const shared::text::DocumentBuffer& document)
+    : document_(document), limit_(shared::text::SearchLimit(document)) {}
+
+std::int64_t DocumentIndex::FindTag(std::string_view keyword, std::int64_t start) const {
+  const int w = Width();
+  if (start < 0) {
+    return -1;
+  }
+  if (keyword.empty()) {
+    start += w;
+  }
+  // A UTF-16 search starting between two units compares at odd offsets: leave that rare
+  // case to the plain search.
+  if (w == 2 && (start & 1) != 0) {
+    return shared::text::FindTag(document_, keyword, keyword.empty() ? start - w : start);
+  }
+  const char* data = document_.bytes.data();
+  const auto tail = static_cast<std::int64_t>(keyword.size()) * w;
+  std::int64_t p = start;
+  while (p < limit_) {
+    const void* hit = std::memchr(data + p, '<', static_cast<std::size_t>(limit_ - p));
+    if (hit == nullptr) {
+      return -1;
+    }
+    p = static_cast<const char*>(hit) - data;
+    if (w == 2 && ((p & 1) != 0 || p + 1 >= limit_ || data[p + 1] != '\0')) {
+      // Not a U+003C unit (only that unit reads as "<").
+      p += (p & 1) != 0 ? 1 : 2;
+      continue;
+    }
+    if (p + w + tail <= limit_) {
+      bool match = true;
+      for (std::size_t i = 0; i < keyword.size() && match; ++i) {
+        match =
+            SameCharNoCase(CharAt(document_, p + w * static_cast<std::int64_t>(i + 1)), keyword[i]);
+      }
+      if (match) {
+        return p;
+      }
+    }
+    p += w;
+  }
+  return -1;
+}
+
+std::int64_t DocumentIndex::FindScriptCloser(std::int64_t start) {
+  if (start < 0 || (Width() == 2 && (start & 1) != 0)) {
+    return FindTag("/SCRIPT", start);
+  }
+  if (!closersBuilt_) {
+    closersBuilt_ = true;
+    for (std::int64_t p = FindTag("/SCRIPT", 0); p >= 0; p = FindTag("/SCRIPT", p + Width())) {
+      closers_.push_back(static_cast<std::uint32_t>(p));
+    }
+  }
+  return NextMark(closers_, start);
+}
+
+void DocumentIndex::BuildScriptBlocks() {
+  scriptBlocksBuilt_ = true;
+  std::int64_t open = FindTag("SCRIPT", 0);
+  while (open >= 0) {
+    const std::int64_t close = FindScriptCloser(open);
+    scriptBlocks_.push_back(ScriptBlock{open, close});
+    if (close < 0) {
+      break;
+    }
+    open = FindTag("SCRIPT", close);
+  }
+}
+
+std::int64_t DocumentIndex::FindTagOutsideScripts(std::string_view name, std::int64_t start) {
+  if (!scriptBlocksBuilt_) {
+    BuildScriptBlocks();
+  }
+  std::int64_t r = FindTag(name, start);
+  while (r >= 0) {
+    // The last block that opens at or before r.
+    const auto after = std::upper_bound(
+        scriptBlocks_.begin(), scriptBlocks_.end(), r,
+        [](std::int64_t position, const ScriptBlock& block) { return position < block.open; });
+    if (after == scriptBlocks_.begin()) {
+      return r;
+    }
+    const ScriptBlock& block = *(after - 1);
+    if (block.close < 0) {
+      return -1;
+    }
+    if (r > block.close) {
+      return r;
+    }
+    r = FindTag(name, block.close);
+  }
+  return -1;
+}
+
+void DocumentIndex::BuildCommentMarks() {
+  commentMarksBuilt_ = true;
+  const int w = Width();
+  const std::int64_t characters = limit_ / w;
+  lineCommented_.assign(static_cast<std::size_t>(characters / 64 + 1), 0);
+  bool commented = false;
+  char current = characters > 0 ? CharAt(document_, 0) : '\0';
+  for (std::int64_t i = 0; i < characters; ++i) {
+    const char next = i + 1 < characters ? CharAt(document_, (i + 1) * w) : '\0';
+    if (current == '\r' || current == '\n') {
+      commented = false;
+    } else if (current == '/' && next == '/') {
+      commented = true;
+    }
+    if (commented) {
+      lineCommented_[static_cast<std::size_t>(i / 64)] |= std::uint64_t{1} << (i % 64);
+    }
+    if (current == '/' && next == '*') {
+      blockOpens_.push_back(static_cast<std::uint32_t>(i * w));
+    } else if (current == '*' && next == '/') {
+      blockCloses_.push_back(static_cast<std::uint32_t>(i * w));
+    }
+    current = next;
+  }
+}
+
+std::int64_t DocumentIndex::NextMark(const std::vector<std::uint32_t>& marks, std::int64_t from) {
+  const auto it = std::lower_bound(marks.begin(), marks.end(), from,
+                                   [](std::uint32_t mark, std::int64_t value) {
+                                     return static_cast<std::int64_t>(mark) < value;
+                                   });
+  return it == marks.end() ? -1 : static_cast<std::int64_t>(*it);
+}
+
+namespace {
+
+// The block-comment rule over the next comment start `o` and the next comment end `k`
+// after `p`: the end comes before the start, or there is an end ahead and no start. A
+// start ahead with no end is taken as commented, as the scanner always has.
+bool InBlockComment(std::int64_t p, std::int64_t o, std::int64_t k) {
+  return (o > p && k > p && k < o) || (o < 0 && k > p) || (o > p && k < 0);
+}
+
+}  // namespace
+
+bool DocumentIndex::IsInScriptComment(std::int64_t position) {
+  const int w = Width();
+  if (position < 0) {
+    return false;
+  }
+  if (position >= limit_ || (w == 2 && (position & 1) != 0)) {
+    // Outside the text, or between two units: walk it as written.
+    for (std::int64_t q = position; q >= 0; q -= w) {
+      const char ch = CharAt(document_, q);
+      if (ch == '/' && CharAt(document_, q + w) == '/') {
+        return true;
+      }
+      if (ch == '\r' || ch == '\n') {
+        break;
+      }
+    }
+    using shared::text::StopRule;
+    return InBlockComment(position,
+                          shared::text::FindInBlock(document_, "/*", position, StopRule::NoStop),
+                          shared::text::FindInBlock(document_, "*/", position, StopRule::NoStop));
+  }
+  if (!commentMarksBuilt_) {
+    BuildCommentMarks();
+  }
+  const std::int64_t i = position / w;
+  if ((lineCommented_[static_cast<std::size_t>(i / 64)] >> (i % 64)) & 1) {
+    return true;
+  }
+  return InBlockComment(position, NextMark(blockOpens_, position),
+                        NextMark(blockCloses_, position));
+}
+
+}  // namespace hrefwise::scan

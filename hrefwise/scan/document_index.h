@@ -1,0 +1,68 @@
+// Fast answers to the searches that the scanners repeat many times over one document.
+//
+// The scanners search a page once per tag kind, look for script blocks around every tag
+// they meet and test every URL in script text for a comment. Done literally, that reads
+// a page of a few hundred kilobytes thousands of times. A DocumentIndex answers the same
+// questions with results identical to the character-level rules: FindTag skips to each
+// "<" with memchr, the script blocks and the comment marks are found once per document
+// (on first use) and looked up by binary search afterwards.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "shared/text/document_buffer.h"
+
+namespace hrefwise::scan {
+
+class DocumentIndex {
+ public:
+  explicit DocumentIndex(const shared::text::DocumentBuffer& document);
+
+  const shared::text::DocumentBuffer& document() const { return document_; }
+  int Width() const { return document_.Width(); }
+
+  // Exactly shared::text::FindTag.
+  std::int64_t FindTag(std::string_view keyword, std::int64_t start) const;
+
+  // The next "<" + `name` at or after `start` that does not stand inside a script block,
+  // or -1. A block runs from a "<SCRIPT" opener to the first "</SCRIPT" closer after it;
+  // the next block begins with the first opener after that closer. An opener without a
+  // closer makes the rest of the document script.
+  std::int64_t FindTagOutsideScripts(std::string_view name, std::int64_t start);
+
+  // Exactly FindTag("/SCRIPT", start), from a list of the closers made on first use.
+  std::int64_t FindScriptCloser(std::int64_t start);
+
+  // True when `position` lies in a script comment: a "//" earlier on its line (or at
+  // it), or a block comment around it, judged by the next "/*" and "*/" after it.
+  bool IsInScriptComment(std::int64_t position);
+
+ private:
+  struct ScriptBlock {
+    std::int64_t open;
+    std::int64_t close;  // -1: no closer, the block runs to the end
+  };
+  void BuildScriptBlocks();
+  void BuildCommentMarks();
+  // The first position >= `from` (in character steps) of `marks`, or -1.
+  static std::int64_t NextMark(const std::vector<std::uint32_t>& marks, std::int64_t from);
+
+  const shared::text::DocumentBuffer& document_;
+  std::int64_t limit_;
+
+  bool scriptBlocksBuilt_ = false;
+  std::vector<ScriptBlock> scriptBlocks_;
+
+  bool closersBuilt_ = false;
+  std::vector<std::uint32_t> closers_;
+
+  bool commentMarksBuilt_ = false;
+  // One bit per character: a "//" stands between the start of its line and it.
+  std::vector<std::uint64_t> lineCommented_;
+  std::vector<std::uint32_t> blockOpens_;   // positions of "/*"
+  std::vector<std::uint32_t> blockCloses_;  // positions of "*/"
+};
+
+}  // namespace hrefwise::scan

@@ -1,0 +1,57 @@
+// What a scan is told (its options) and what it reports (log lines, progress, the Esc
+// poll), and the things it works on. The Scan page and hrefwise-cli each implement the
+// observer; the engine never reads a control.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "hrefwise/scan/link_table.h"
+#include "hrefwise/setup/file_list.h"
+#include "shared/fs/file_system.h"
+#include "shared/text/document_buffer.h"
+#include "shared/text/path_style.h"
+
+namespace hrefwise::scan {
+
+// The eight search options, with the defaults of a first run.
+struct ScanOptions {
+  bool tagsInScripts = false;    // 1028: tags written inside scripts count as tags
+  bool scriptUrls = true;        // 1029: strings with a scheme inside scripts are URLs
+  bool savedFrom = true;         // 1030: read the "saved from url" comments first
+  bool relativePaths = true;     // 1031: relative paths instead of absolute ones
+  bool findReplacements = true;  // 1032: same-name search for unrecognised web URLs
+  bool decode = true;            // 1033: decode character references and % escapes
+  bool addHttp = true;           // 1076: propose "http://" before "www." addresses
+  bool addMailto = true;         // 1077: propose "mailto:" before e-mail addresses
+};
+
+class ScanObserver {
+ public:
+  virtual ~ScanObserver() = default;
+  virtual void AddLogLine(const std::string& line) = 0;
+  // The overall bar: file `index` (0-based) of `count` is done.
+  virtual void SetFileProgress(std::int32_t index, std::int32_t count) = 0;
+  // The per-file bar: step `step` of `steps`.
+  virtual void SetStepProgress(std::int32_t step, std::int32_t steps) = 0;
+  // True once for each press of Esc (or what stands for it) since the last poll.
+  virtual bool PollEscape() = 0;
+  // A listed file was read for the broken-link pass (its bytes as the scan sees them).
+  virtual void DocumentRead(std::int32_t /*fileIndex*/,
+                            const shared::text::DocumentBuffer& /*document*/) {}
+};
+
+// Everything one scan works on; the references must outlive the scan.
+struct ScanContext {
+  const setup::FileList& files;
+  LinkTable& table;
+  const ScanOptions& options;
+  ScanObserver& observer;
+  shared::fs::FileSystem& fileSystem;
+  shared::text::PathStyle style = shared::text::NativePathStyle();
+};
+
+// Files larger than this are not read (offsets are 32-bit).
+inline constexpr std::uint64_t kMaxScannedFileSize = shared::text::kMaxDocumentSize;
+
+}  // namespace hrefwise::scan
