@@ -1,0 +1,197 @@
+#include "hrefwise/rewrite/process_files.h"
+
+#include <optional>
+#include <utility>
+
+#include "hrefwise/rewrite/byte_sink.h"
+#include "hrefwise/rewrite/processing_status.h"
+#include "hrefwise/rewrite/rewrite_document.h"
+#include "shared/text/document_buffer.h"
+#include "shared/text/split_path.h"
+
+namespace hrefwise::rewrite {
+namespace {
+
+using shared::fs::EntryKind;
+using shared::fs::FileSystem;
+using shared::text::PathStyle;
+
+constexpr std::string_view kHandledExtensions[] = {"htm", "html", "shtml", "css", "js"};
+constexpr std::string_view kTempPrefix = ".hrefwise-";
+constexpr std::string_view kTempSuffix = ".tmp";
+// Temporary names tried in one folder before the write is given up as failed.
+constexpr int kTempNameTries = 1000;
+
+bool SameNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (!shared::text::SameCharNoCase(a[i], b[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A name that nothing uses yet, in the folder of `path`, for the new text of the file.
+std::optional<std::string> TemporaryName(FileSystem& files, const std::string& path,
+                                         PathStyle style) {
+  const std::string_view separators = style == PathStyle::Windows ? "\\/" : "/";
+  const std::size_t last = path.find_last_of(separators);
+  const std::string folder = last == std::string::npos ? std::string() : path.substr(0, last + 1);
+  for (int n = 0; n < kTempNameTries; ++n) {
+    std::string candidate = folder;
+    candidate += kTempPrefix;
+    candidate += std::to_string(n);
+    candidate += kTempSuffix;
+    if (!files.Examine(candidate).has_value()) {
+      return candidate;
+    }
+  }
+  return std::nullopt;
+}
+
+// Removes a temporary file that a failed step may have left.
+void DiscardTemporary(FileSystem& files, const std::string& temporary) {
+  if (files.Examine(temporary).has_value()) {
+    files.Delete(temporary);
+  }
+}
+
+enum class WriteResult { Replaced, NotReplaced, WriteFailed };
+
+// Puts `newBytes` in the place of the file at `path`, keeping its old content under
+// `backup` when that is given. The old content stays at `path` until the new one is
+// completely written.
+WriteResult ReplaceFile(FileSystem& files, const std::string& path, std::string_view newBytes,
+                        std::uint32_t mode, const std::string* backup, PathStyle style) {
+  const std::optional<std::string> temporary = TemporaryName(files, path, style);
+  if (!temporary) {
+    return WriteResult::WriteFailed;
+  }
+  if (!files.WriteNewFile(*temporary, newBytes, mode)) {
+    DiscardTemporary(files, *temporary);
+    return WriteResult::WriteFailed;
+  }
+  if (backup != nullptr) {
+    if (!files.Rename(path, *backup)) {
+      DiscardTemporary(files, *temporary);
+      return WriteResult::NotReplaced;
+    }
+    if (!files.Rename(*temporary, path)) {
+      // Put the original back under its name; should that fail too, it is kept whole
+      // under the backup name.
+      files.Rename(*backup, path);
+      DiscardTemporary(files, *temporary);
+      return WriteResult::NotReplaced;
+    }
+    return WriteResult::Replaced;
+  }
+  if (!files.Rename(*temporary, path)) {
+    DiscardTemporary(files, *temporary);
+    return WriteResult::NotReplaced;
+  }
+  return WriteResult::Replaced;
+}
+
+}  // namespace
+
+bool IsHandledFile(std::string_view path, PathStyle style) {
+  const std::string ext = shared::text::SplitPath(path, style).ext;
+  for (std::string_view handled : kHandledExtensions) {
+    if (SameNoCase(ext, handled)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string BackupName(std::string_view path) {
+  std::string name(path);
+  name += kBackupSuffix;
+  return name;
+}
+
+ProcessingResult ProcessFiles(FileSystem& files, const std::vector<std::string>& fileList,
+                              const scan::LinkTable& table, const DeletionOptions& options,
+                              ProcessingObserver& observer, PathStyle style) {
+  ProcessingResult result;
+  result.outcomes.assign(fileList.size(), FileOutcome::NotReached);
+  const auto count = static_cast<std::int32_t>(fileList.size());
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::string& path = fileList[static_cast<std::size_t>(i)];
+    FileOutcome& outcome = result.outcomes[static_cast<std::size_t>(i)];
+    outcome = [&]() {
+      if (!IsHandledFile(path, style)) {
+        return FileOutcome::OtherType;
+      }
+      const std::optional<shared::fs::FileInfo> info = files.Examine(path);
+      if (!info || info->kind != EntryKind::File) {
+        return FileOutcome::Unreadable;
+      }
+      std::string bytes;
+      if (files.ReadFile(path, bytes, shared::text::kMaxDocumentSize) !=
+          shared::fs::ReadStatus::Ok) {
+        return FileOutcome::Unreadable;
+      }
+      if (bytes.empty()) {
+        return FileOutcome::Empty;
+      }
+      if (!observer.AcceptFile(i, path, bytes)) {
+        return FileOutcome::Refused;
+      }
+      const std::string backup = BackupName(path);
+      if (options.makeBackups) {
+        // A backup name taken by something that is not a file cannot be replaced.
+        const std::optional<shared::fs::FileInfo> taken = files.Examine(backup);
+        if (taken && taken->kind != EntryKind::File) {
+          return FileOutcome::NotReplaced;
+        }
+      }
+      std::optional<shared::text::DocumentBuffer> document =
+          shared::text::DocumentFromBytes(std::move(bytes));
+      if (!document) {
+        return FileOutcome::Unreadable;
+      }
+      observer.AddLogLine(ProcessingLogLine(path, document->bytes.size(), document->isWide));
+
+      std::string newBytes;
+      newBytes.reserve(document->bytes.size() + document->bytes.size() / 8);
+      StringSink sink(newBytes);
+      const std::optional<std::int32_t> records =
+          RewriteDocument(*document, sink, i, path, table, options, style);
+      if (!records) {
+        result.fatal = true;
+        return FileOutcome::NotReplaced;
+      }
+      if (document->swapped) {
+        shared::text::SwapByteOrder(newBytes);
+      }
+      switch (ReplaceFile(files, path, newBytes, info->mode,
+                          options.makeBackups ? &backup : nullptr, style)) {
+        case WriteResult::WriteFailed:
+          result.fatal = true;
+          return FileOutcome::NotReplaced;
+        case WriteResult::NotReplaced:
+          return FileOutcome::NotReplaced;
+        case WriteResult::Replaced:
+          break;
+      }
+      result.processed += *records;
+      return FileOutcome::Rewritten;
+    }();
+    if (result.fatal) {
+      return result;
+    }
+    observer.SetProgress(i, count);
+    if (observer.StopRequested()) {
+      result.stopped = true;
+      result.processed = -1;
+      return result;
+    }
+  }
+  return result;
+}
+
+}  // namespace hrefwise::rewrite

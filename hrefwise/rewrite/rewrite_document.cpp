@@ -1,0 +1,187 @@
+#include "hrefwise/rewrite/rewrite_document.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "hrefwise/review/new_text.h"
+#include "hrefwise/rewrite/delete_treatment.h"
+#include "hrefwise/rewrite/value_text.h"
+#include "shared/text/document_search.h"
+
+namespace hrefwise::rewrite {
+namespace {
+
+using shared::text::DocumentBuffer;
+using shared::text::FindTag;
+using shared::text::FindTagEnd;
+
+// Element names whose start tag was removed, which remove their end tag when settled.
+constexpr std::string_view kLinkElement = "A";
+
+class Rewriter {
+ public:
+  Rewriter(const DocumentBuffer& document, ByteSink& output, std::string_view documentPath,
+           const scan::LinkTable& table, const DeletionOptions& options,
+           shared::text::PathStyle style)
+      : document_(document),
+        output_(output),
+        documentPath_(documentPath),
+        table_(table),
+        options_(options),
+        style_(style) {}
+
+  bool Run(const std::vector<std::int32_t>& sortedRecords) {
+    for (std::int32_t index : sortedRecords) {
+      const scan::LinkRecord& record = table_.record(index);
+      if (!Settle(&record) || !Handle(index, record)) {
+        return false;
+      }
+    }
+    while (!pendingEndTags_.empty()) {
+      if (!Settle(nullptr)) {
+        return false;
+      }
+    }
+    return WriteRange(document_, output_, writePos_,
+                      static_cast<std::int64_t>(document_.bytes.size()));
+  }
+
+ private:
+  // Removes the end tags that are due before `next` (or before the end of the document
+  // when `next` is null). Stops at the first name that is dropped or must wait.
+  bool Settle(const scan::LinkRecord* next) {
+    while (!pendingEndTags_.empty()) {
+      const std::string& name = pendingEndTags_.back();
+      const std::int64_t endTag = FindTag(document_, "/" + name, writePos_);
+      const std::int64_t another = FindTag(document_, name, writePos_);
+      if (endTag == -1 || (another != -1 && another < endTag)) {
+        pendingEndTags_.pop_back();
+        return true;
+      }
+      if (next != nullptr && endTag > static_cast<std::int64_t>(next->valuePos)) {
+        return true;
+      }
+      const std::int64_t after = FindTagEnd(document_, endTag);
+      if (after == -1) {
+        // An end tag that never closes stays in the output, as does all that follows.
+        pendingEndTags_.pop_back();
+        return true;
+      }
+      if (!WriteRange(document_, output_, writePos_, endTag)) {
+        return false;
+      }
+      writePos_ = after;
+      pendingEndTags_.pop_back();
+    }
+    return true;
+  }
+
+  bool Handle(std::int32_t index, const scan::LinkRecord& record) {
+    if (static_cast<std::int64_t>(record.valuePos) < writePos_ ||
+        !RecordFitsDocument(document_, record)) {
+      return true;
+    }
+    if (!review::IsEmptyProposal(record.newText)) {
+      return HandleReplace(index, record);
+    }
+    return HandleDelete(record);
+  }
+
+  bool HandleReplace(std::int32_t index, const scan::LinkRecord& record) {
+    if (index + 1 < table_.recordCount()) {
+      const scan::LinkRecord& following = table_.record(index + 1);
+      if (following.fileIndex == record.fileIndex && following.valuePos == record.valuePos) {
+        return true;
+      }
+    }
+    const std::string_view newText = record.newText;
+    if (newText.starts_with(review::kRelativeMarker)) {
+      const std::string relative = ApplyRelativePathRule(
+          documentPath_, newText.substr(review::kRelativeMarker.size()), style_);
+      return WriteNewValue(document_, output_, writePos_, relative, record);
+    }
+    return WriteNewValue(document_, output_, writePos_, newText, record);
+  }
+
+  bool HandleDelete(const scan::LinkRecord& record) {
+    std::string tagName;
+    if (record.tagPos >= 0) {
+      shared::text::ExtractValue(document_, record.tagPos, &tagName,
+                                 shared::text::ValueMode::TagEndValue, nullptr, nullptr);
+    }
+    switch (ChooseDeleteTreatment(tagName, options_)) {
+      case DeleteTreatment::None:
+        return true;
+      case DeleteTreatment::MakeEmpty:
+        return WriteNewValue(document_, output_, writePos_, record.newText, record);
+      case DeleteTreatment::WriteHash:
+        return WriteNewValue(document_, output_, writePos_, "#", record);
+      case DeleteTreatment::ReplaceImage:
+        return WriteReplacement(record, options_.imageUrl);
+      case DeleteTreatment::ReplaceBackground:
+        return WriteReplacement(record, options_.backgroundUrl);
+      case DeleteTreatment::ConvertToText:
+        return RemoveStartTag(record, std::string(kLinkElement));
+      case DeleteTreatment::RemoveTags:
+        // The name as read, without its "<": the end tag is searched as "</" + name.
+        return RemoveStartTag(record, tagName.substr(1));
+    }
+    return true;
+  }
+
+  bool WriteReplacement(const scan::LinkRecord& record, const std::string& url) {
+    std::string value =
+        options_.useRelativePaths ? ApplyRelativePathRule(documentPath_, url, style_) : url;
+    if (record.newText == "\"\"") {
+      value = "\"" + value + "\"";
+    }
+    return WriteNewValue(document_, output_, writePos_, value, record);
+  }
+
+  bool RemoveStartTag(const scan::LinkRecord& record, std::string name) {
+    if (record.tagPos < writePos_) {
+      return true;
+    }
+    const std::int64_t after = FindTagEnd(document_, record.tagPos);
+    if (after == -1) {
+      return true;
+    }
+    if (!WriteRange(document_, output_, writePos_, record.tagPos)) {
+      return false;
+    }
+    writePos_ = after;
+    pendingEndTags_.push_back(std::move(name));
+    return true;
+  }
+
+  const DocumentBuffer& document_;
+  ByteSink& output_;
+  std::string_view documentPath_;
+  const scan::LinkTable& table_;
+  const DeletionOptions& options_;
+  shared::text::PathStyle style_;
+  std::int64_t writePos_ = 0;
+  std::vector<std::string> pendingEndTags_;
+};
+
+}  // namespace
+
+std::optional<std::int32_t> RewriteDocument(const DocumentBuffer& document, ByteSink& output,
+                                            std::int32_t documentIndex,
+                                            std::string_view documentPath,
+                                            const scan::LinkTable& table,
+                                            const DeletionOptions& options,
+                                            shared::text::PathStyle style) {
+  std::vector<std::int32_t> records = table.RecordsOfFile(documentIndex);
+  std::stable_sort(records.begin(), records.end(), [&table](std::int32_t a, std::int32_t b) {
+    return table.record(a).valuePos < table.record(b).valuePos;
+  });
+  Rewriter rewriter(document, output, documentPath, table, options, style);
+  if (!rewriter.Run(records)) {
+    return std::nullopt;
+  }
+  return static_cast<std::int32_t>(records.size());
+}
+
+}  // namespace hrefwise::rewrite

@@ -1,0 +1,115 @@
+#include "hrefwise/rewrite/value_text.h"
+
+#include "shared/text/code_page.h"
+#include "shared/text/url_text.h"
+
+namespace hrefwise::rewrite {
+namespace {
+
+using shared::text::DocumentBuffer;
+using shared::text::PathForm;
+using shared::text::PathStyle;
+
+constexpr std::string_view kFileScheme = "file://";
+
+bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix) {
+  if (text.size() < at + prefix.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (!shared::text::SameCharNoCase(text[at + i], prefix[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool QuotedAtBothEnds(std::string_view text) {
+  return text.size() >= 2 && text.front() == '"' && text.back() == '"';
+}
+
+// An absolute file path starting at `at`: "X:\" in the Windows style, "/" in the Posix one.
+bool AbsolutePathAt(std::string_view text, std::size_t at, PathStyle style) {
+  if (style == PathStyle::Windows) {
+    return text.size() >= at + 3 && text[at + 1] == ':' && text[at + 2] == '\\';
+  }
+  return text.size() > at && text[at] == '/';
+}
+
+}  // namespace
+
+bool RecordFitsDocument(const DocumentBuffer& document, const scan::LinkRecord& record) {
+  const std::int64_t limit = static_cast<std::int64_t>(document.bytes.size());
+  const std::int64_t width = document.Width();
+  if (record.valueLength < 0 || record.quoteWidth < 0 ||
+      2 * static_cast<std::int64_t>(record.quoteWidth) > record.valueLength) {
+    return false;
+  }
+  const std::int64_t end = static_cast<std::int64_t>(record.valuePos) + record.valueLength * width;
+  if (end > limit) {
+    return false;
+  }
+  return record.tagPos < limit;
+}
+
+std::string BuildValueText(const DocumentBuffer& document, const scan::LinkRecord& record,
+                           std::string_view newText) {
+  const std::size_t width = static_cast<std::size_t>(document.Width());
+  const std::size_t delimiter = static_cast<std::size_t>(record.quoteWidth) * width;
+  const std::size_t start = record.valuePos;
+  const std::size_t closing =
+      start + static_cast<std::size_t>(record.valueLength) * width - delimiter;
+  std::string out;
+  out.reserve(2 * delimiter + newText.size() * width);
+  out.append(document.bytes, start, delimiter);
+  if (!document.isWide) {
+    out.append(newText);
+  } else {
+    for (char byte : newText) {
+      const std::uint16_t unit = shared::text::CodePageToUnit(byte);
+      out.push_back(static_cast<char>(unit & 0xFF));
+      out.push_back(static_cast<char>(unit >> 8));
+    }
+  }
+  out.append(document.bytes, closing, delimiter);
+  return out;
+}
+
+bool WriteRange(const DocumentBuffer& document, ByteSink& output, std::int64_t from,
+                std::int64_t to) {
+  if (to <= from) {
+    return true;
+  }
+  return output.Write(
+      std::string_view(document.bytes)
+          .substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
+}
+
+bool WriteNewValue(const DocumentBuffer& document, ByteSink& output, std::int64_t& writePos,
+                   std::string_view newText, const scan::LinkRecord& record) {
+  if (!WriteRange(document, output, writePos, record.valuePos) ||
+      !output.Write(BuildValueText(document, record, newText))) {
+    return false;
+  }
+  writePos = static_cast<std::int64_t>(record.valuePos) +
+             static_cast<std::int64_t>(record.valueLength) * document.Width();
+  return true;
+}
+
+std::string ApplyRelativePathRule(std::string_view documentPath, std::string_view text,
+                                  PathStyle style) {
+  if (StartsWithNoCase(text, 0, kFileScheme) ||
+      (QuotedAtBothEnds(text) && StartsWithNoCase(text, 1, kFileScheme))) {
+    return shared::text::MakeRelativePath(documentPath, text, PathForm::UrlForm, style);
+  }
+  if (text.find("://") != std::string_view::npos) {
+    return std::string(text);
+  }
+  if (AbsolutePathAt(text, 0, style) ||
+      (QuotedAtBothEnds(text) && AbsolutePathAt(text, 1, style))) {
+    return shared::text::MakeRelativePath(documentPath, text, PathForm::FilePathForm, style);
+  }
+  return std::string(text);
+}
+
+}  // namespace hrefwise::rewrite
