@@ -7,6 +7,7 @@
 // pages pass through untouched.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -70,11 +71,20 @@ inline char CharAt(const DocumentBuffer& document, std::int64_t position) {
   return UnitToCodePage(unit);
 }
 
+// ASCII a-z mapped onto A-Z, every other byte to itself: a table, so that the comparison
+// costs no branch on the letter in the searches' inner loops.
+inline constexpr auto kUpperAscii = [] {
+  std::array<unsigned char, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    table[c] = static_cast<unsigned char>((c >= 'a' && c <= 'z') ? c - 32 : c);
+  }
+  return table;
+}();
+
 // True when the two characters are equal once ASCII a-z are mapped onto A-Z; every other
 // byte must match exactly.
 inline bool SameCharNoCase(char a, char b) {
-  auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
-  return upper(a) == upper(b);
+  return kUpperAscii[static_cast<unsigned char>(a)] == kUpperAscii[static_cast<unsigned char>(b)];
 }
 
 // Exchanges the two bytes of every pair (0,1), (2,3), ... in place; an odd last byte stays

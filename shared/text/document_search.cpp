@@ -206,7 +206,7 @@ std::int64_t FindInBlockIn(const View<W>& text, std::string_view keyword, std::i
         state = state == Strings::None ? Strings::Single : Strings::None;
       }
     }
-    if (text.Matches(p, keyword)) {
+    if ((keyword.empty() || SameCharNoCase(c, keyword.front())) && text.Matches(p, keyword)) {
       return p;
     }
     if (state == Strings::None &&
