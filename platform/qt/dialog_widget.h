@@ -1,0 +1,145 @@
+// The Qt window of a dialog built from a DialogTemplate, implementing platform::Dialog.
+#pragma once
+
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/dialog.h"
+#include "platform/dialog_template.h"
+
+class QButtonGroup;
+class QEventLoop;
+class QPushButton;
+
+namespace platform::qt {
+
+class DialogWidget final : public QWidget, public Dialog {
+ public:
+  // `parentDialog` is the owner of a top-level dialog or the parent of a child dialog.
+  DialogWidget(const DialogTemplate& dialogTemplate, DialogProc proc, DialogWidget* parentDialog,
+               bool child);
+  ~DialogWidget() override;
+
+  // Creates the controls; false when the template cannot be built.
+  bool Build();
+  // Calls the procedure and applies the default handling of unhandled messages.
+  bool Dispatch(const Message& message);
+  bool IsChild() const { return child_; }
+  // The modal loop running for this dialog, if any (event_loop.cpp).
+  QEventLoop* modalLoop = nullptr;
+  std::optional<int> endResult;
+  // The control widget of `id`, or nullptr.
+  QWidget* Control(int id) const;
+  // The dialog that holds `widget` (the innermost one), or nullptr.
+  static DialogWidget* Holding(QWidget* widget);
+
+  // ---- Dialog
+  int TemplateId() const override { return templateId_; }
+  Dialog* Parent() const override { return parentDialog_; }
+  void SetText(std::string_view text) override;
+  std::string Text() const override;
+  void Show(bool show) override;
+  bool IsShown() const override { return shown_; }
+  void Update() override;
+  void Move(int x, int y) override;
+  Rect Geometry() const override;
+  Rect MapDialogRect(const Rect& du) const override;
+  DialogBaseUnits BaseUnits() const override { return base_; }
+  void PostCommand(int id, int code) override;
+  void End(int result) override;
+  bool SetIcon(int iconResource) override;
+  void BringToFront() override;
+
+  bool HasControl(int id) const override { return Control(id) != nullptr; }
+  void EnableControl(int id, bool enable) override;
+  bool IsControlEnabled(int id) const override;
+  void SetControlText(int id, std::string_view text) override;
+  std::string ControlText(int id) const override;
+  void SetFocus(int id) override;
+  int FocusedControl() const override;
+  Rect ControlRect(int id) const override;
+  void SetTextColour(int id, Colour colour) override;
+  void SetClickable(int id, bool clickable) override;
+  bool SetControlCursor(int id, int cursorResource) override;
+  int TextWidth(std::string_view text) const override;
+
+  void CheckButton(int id, int state) override;
+  int IsButtonChecked(int id) const override;
+  void CheckRadioButton(int firstId, int lastId, int checkId) override;
+
+  int ListCount(int id) const override;
+  int ListAdd(int id, std::string_view text) override;
+  int ListInsert(int id, int index, std::string_view text) override;
+  bool ListDelete(int id, int index) override;
+  void ListReset(int id) override;
+  std::string ListText(int id, int index) const override;
+  void ListSetItemData(int id, int index, std::int64_t data) override;
+  std::int64_t ListItemData(int id, int index) const override;
+  void ListSetCaret(int id, int index, bool partialOk) override;
+  int ListCaret(int id) const override;
+  void ListSetHorizontalExtent(int id, int pixels) override;
+  int ListHorizontalExtent(int id) const override;
+  int ListSelection(int id) const override;
+  void ListSetSelection(int id, int index) override;
+  std::vector<int> ListSelectedItems(int id) const override;
+  void ListSelectItem(int id, int index, bool selected) override;
+  int ListTopIndex(int id) const override;
+  void ListSetTopIndex(int id, int index) override;
+
+  void ProgressSetRange(int id, int low, int high) override;
+  void ProgressSetPosition(int id, int position) override;
+  int ProgressPosition(int id) const override;
+  std::pair<int, int> ProgressRange(int id) const override;
+
+  bool SetImage(int id, const Bitmap* bitmap) override;
+  bool HasImage(int id) const override;
+
+  // For the test harness.
+  ControlKind KindOf(int id) const;
+  bool IsClickable(int id) const;
+  bool HasControlCursor(int id) const;
+  Colour TextColourOf(int id) const;
+
+ protected:
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  struct ControlEntry {
+    ControlKind kind = ControlKind::Text;
+    QWidget* widget = nullptr;
+    QButtonGroup* radioGroup = nullptr;  // radio buttons
+    int progressLow = 0, progressHigh = 100, progressPosition = 0;
+    std::optional<Colour> textColour;
+    bool clickable = false;
+    bool hasCursor = false;
+    bool hasImage = false;
+  };
+  ControlEntry* Entry(int id);
+  const ControlEntry* Entry(int id) const;
+  class ListBox* List(int id) const;
+  QWidget* MakeControl(const ControlTemplate& control, QButtonGroup*& group);
+  void SendCommand(int id, int code);
+  void ApplyProgress(ControlEntry& entry);
+  // The default push button of this dialog, or nullptr.
+  QPushButton* DefaultButton() const;
+
+  int templateId_;
+  std::uint32_t styles_;
+  DialogProc proc_;
+  DialogWidget* parentDialog_;
+  bool child_;
+  bool shown_ = false;
+  DialogBaseUnits base_;
+  Rect sizeDu_;
+  std::map<int, ControlEntry> entries_;
+  std::vector<std::unique_ptr<QButtonGroup>> groups_;
+  const DialogTemplate* pendingTemplate_ = nullptr;
+};
+
+}  // namespace platform::qt

@@ -1,0 +1,37 @@
+// The program's help window: shows the HTML pages of the user guide with back and
+// forward, follows links between the pages, and hands every other address to the
+// user's programs. One window for the whole run, brought back when help is asked again.
+#pragma once
+
+#include <QUrl>
+#include <QWidget>
+
+class QTextBrowser;
+class QToolButton;
+
+namespace platform::qt {
+
+class HelpWindow final : public QWidget {
+ public:
+  static HelpWindow& Instance();
+  // Shows the page (a local HTML file) and brings the window to the front.
+  void ShowPage(const QString& path);
+  QString CurrentPage() const;
+  QString ShownText() const;  // the plain text shown, for the tests
+
+ private:
+  HelpWindow();
+  void Follow(const QUrl& link);
+  void Display(const QUrl& page);
+  void UpdateButtons();
+
+  QTextBrowser* browser_;
+  QToolButton* back_;
+  QToolButton* forward_;
+  QUrl current_;
+};
+
+// The title of the help window.
+inline constexpr char kHelpWindowTitle[] = "Hrefwise Help";
+
+}  // namespace platform::qt
