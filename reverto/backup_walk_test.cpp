@@ -300,6 +300,19 @@ TEST(BackupWalkTest, AFailureEndsTheRunAtOnce) {
   }
 }
 
+// A subfolder that is gone by the time the walk reaches it had nothing to handle.
+TEST(BackupWalkTest, ASubfolderThatVanishedIsPassedOver) {
+  TempTree tree;
+  ASSERT_TRUE(tree.Write("site/gone/a.htm.bak", "a"));
+  ASSERT_TRUE(tree.Write("site/b.htm.bak", "b"));
+  FaultInjectingFileSystem fs(RealFileSystem());
+  fs.FailPath(Operation::ListFolder, tree.Path("site/gone"));
+  fs.FailPath(Operation::Examine, tree.Path("site/gone"));
+  EXPECT_EQ(RunWalk(fs, tree.Path("site"), "bak", true, kDelete), kWalkFinished);
+  EXPECT_EQ(ProcessedBackupCount, 1);
+  EXPECT_FALSE(tree.Exists("site/b.htm.bak"));
+}
+
 TEST(BackupWalkTest, AFolderInTheWayOfARestoreFailsTheRun) {
   TempTree tree;
   ASSERT_TRUE(tree.Write("site/page.htm.bak", "original"));
