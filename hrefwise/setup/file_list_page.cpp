@@ -1,0 +1,294 @@
+#include "hrefwise/setup/file_list_page.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "hrefwise/resources/dialogs/file_list_dialog.h"
+#include "hrefwise/resources/dialogs/frame_dialog.h"
+#include "hrefwise/shell/current_settings.h"
+#include "hrefwise/shell/shell_routines.h"
+#include "platform/dialog.h"
+#include "platform/prompts.h"
+#include "platform/ui.h"
+#include "shared/fs/file_system.h"
+#include "shared/text/path_style.h"
+
+namespace hrefwise::setup {
+namespace {
+
+using namespace hrefwise::resources;
+
+constexpr std::string_view kAddFilesTitle = "Add File(s)";
+constexpr std::string_view kAddFolderTitle = "Add Folder(s)";
+constexpr std::string_view kBusyLabel = "Press ESC to stop";
+constexpr std::string_view kCountLabel = "File(s) added: ";
+constexpr std::string_view kRemoveAllQuestion = "Do you really want to clear the list?";
+constexpr std::string_view kRemoveAllCaption = "Remove All";
+// Room beyond the widest entry, so that its end is not hidden under the scroll bar.
+constexpr int kExtentMargin = 180;
+
+const std::vector<platform::FileFilter>& AddFilesFilters() {
+  static const std::vector<platform::FileFilter> filters = {
+      {"All HTML-related Files (*.htm, *.html, *.shtml, *.gif, *.jpg, *.png, *.css, *.js)",
+       "*.htm;*.html;*.shtml;*.gif;*.jpg;*.png;*.css;*.js"},
+      {"HTML Files (*.htm, *.html, *.shtml)", "*.htm;*.html;*.shtml"},
+      // The label names four kinds and the pattern three, as the program always had it.
+      {"Image Files (*.gif, *.jpg, *.png, *.bmp)", "*.gif;*.jpg;*.png"},
+      {"Style Sheets (*.css)", "*.css"},
+      {"JavaScript Files (*.js)", "*.js"},
+      {"All Files (*.*)", "*.*"},
+  };
+  return filters;
+}
+
+struct PageState {
+  platform::Dialog* page = nullptr;
+  FileList list;
+  int widestEntry = 0;
+};
+
+PageState& State() {
+  static PageState state;
+  return state;
+}
+
+platform::Dialog* Frame() {
+  platform::Dialog* page = State().page;
+  return page != nullptr ? page->Parent() : nullptr;
+}
+
+// Mirrors every change of the model into the list box while an add runs.
+class PageObserver final : public AddObserver {
+ public:
+  explicit PageObserver(platform::Dialog& page) : page_(page) {}
+
+  bool StopRequested() override { return shell::PollEscape() == 1; }
+
+  void FileAdded(std::size_t index) override {
+    const std::string& path = State().list.Entry(index);
+    page_.ListAdd(kFileListBox, path);
+    page_.ListSetCaret(kFileListBox, page_.ListCount(kFileListBox) - 1, false);
+    UpdateListExtent(path);
+    page_.Update();
+  }
+
+  void FolderBlockAdded(std::size_t first, std::size_t count,
+                        const std::string& lastKeptPath) override {
+    for (std::size_t i = first; i < first + count; ++i) {
+      page_.ListAdd(kFileListBox, State().list.Entry(i));
+    }
+    UpdateListExtent(lastKeptPath);
+    page_.Update();
+  }
+
+ private:
+  platform::Dialog& page_;
+};
+
+void ShowIdle(platform::Dialog& page, int focusId) {
+  platform::SetCursorShape(platform::CursorShape::Arrow);
+  shell::SetWizardBusy(1);
+  page.SetFocus(focusId);
+  UpdateNextButton();
+  UpdateRemoveButtons();
+  UpdateFilesAddedLabel(false);
+}
+
+void ShowBusy() {
+  shell::PollEscape();  // an Esc pressed before the add must not stop it
+  UpdateFilesAddedLabel(true);
+  shell::SetWizardBusy(0);
+  platform::SetCursorShape(platform::CursorShape::Wait);
+}
+
+void AddFiles(platform::Dialog& page) {
+  platform::OpenFileRequest request;
+  request.title = kAddFilesTitle;
+  request.filters = AddFilesFilters();
+  request.multipleSelection = true;
+  const std::optional<platform::FileSelection> picked = platform::OpenFileDialog(&page, request);
+  if (picked && !picked->names.empty()) {
+    ShowBusy();
+    PageObserver observer(page);
+    AddSelectedFiles(State().list, ParseMultiSelection(picked->AsSelectionBlock()),
+                     shared::text::NativePathStyle(), observer);
+    ShowIdle(page, kAddFilesButton);
+  }
+  shell::PumpMessages();
+}
+
+void AddFolders(platform::Dialog& page) {
+  const std::optional<std::string> folder = platform::BrowseForFolder(&page, kAddFolderTitle);
+  if (!folder || folder->empty()) {
+    return;
+  }
+  const bool includeSubfolders = page.IsButtonChecked(kIncludeSubfoldersBox) != 0;
+  ShowBusy();
+  PageObserver observer(page);
+  AddFolder(State().list, shared::fs::RealFileSystem(), includeSubfolders, *folder,
+            shared::text::NativePathStyle(), observer);
+  ShowIdle(page, kAddFoldersButton);
+  shell::PumpMessages();
+}
+
+void RemoveSelected(platform::Dialog& page) {
+  std::vector<int> selected = page.ListSelectedItems(kFileListBox);
+  if (selected.empty()) {
+    return;
+  }
+  std::sort(selected.begin(), selected.end());
+  std::vector<std::size_t> indices;
+  for (auto at = selected.rbegin(); at != selected.rend(); ++at) {
+    page.ListDelete(kFileListBox, *at);
+    indices.push_back(static_cast<std::size_t>(*at));
+  }
+  State().list.RemoveEntries(std::move(indices));
+  UpdateListExtent("");
+  for (const std::string& entry : State().list.Entries()) {
+    UpdateListExtent(entry);
+  }
+  UpdateNextButton();
+  UpdateRemoveButtons();
+  UpdateFilesAddedLabel(false);
+}
+
+void RemoveAll(platform::Dialog& page) {
+  platform::MessageBoxRequest request;
+  request.text = kRemoveAllQuestion;
+  request.caption = kRemoveAllCaption;
+  request.buttons = platform::MessageButtons::YesNo;
+  request.icon = platform::MessageIcon::Question;
+  if (platform::ShowMessageBox(&page, request) != platform::Answer::Yes) {
+    return;
+  }
+  EmptyFileList();
+  UpdateListExtent("");
+  UpdateNextButton();
+  UpdateRemoveButtons();
+  UpdateFilesAddedLabel(false);
+}
+
+}  // namespace
+
+bool FileListPageProc(platform::Dialog& page, const platform::Message& message) {
+  switch (message.kind) {
+    case platform::MessageKind::Init:
+      // A new page starts with an empty list, as its list box does.
+      State().list.Clear();
+      State().widestEntry = 0;
+      State().page = &page;
+      page.CheckButton(kIncludeSubfoldersBox, static_cast<int>(shell::CurrentSettings().step2Chk1));
+      return true;
+    case platform::MessageKind::Show:
+      if (message.shown) {
+        if (platform::Dialog* frame = Frame()) {
+          frame->EnableControl(kFramePreviousButton, true);
+        }
+        UpdateNextButton();
+        UpdateRemoveButtons();
+        UpdateFilesAddedLabel(false);
+        page.Update();
+        shell::PumpMessages();
+      }
+      return true;
+    case platform::MessageKind::Command:
+      switch (message.id) {
+        case kAddFilesButton:
+          AddFiles(page);
+          return true;
+        case kAddFoldersButton:
+          AddFolders(page);
+          return true;
+        case kRemoveAllButton:
+          RemoveAll(page);
+          return true;
+        case kRemoveButton:
+          RemoveSelected(page);
+          return true;
+        default:
+          return false;
+      }
+    default:
+      return false;
+  }
+}
+
+platform::Dialog* FileListPageWindow() {
+  return State().page;
+}
+
+const FileList& CurrentFileList() {
+  return State().list;
+}
+
+void EmptyFileList() {
+  State().list.Clear();
+  if (platform::Dialog* page = State().page) {
+    page->ListReset(kFileListBox);
+  }
+}
+
+void UpdateListExtent(std::string_view text) {
+  PageState& state = State();
+  if (state.page == nullptr) {
+    return;
+  }
+  if (text.empty()) {
+    state.widestEntry = 0;
+    state.page->ListSetHorizontalExtent(kFileListBox, 0);
+    return;
+  }
+  const int width = state.page->TextWidth(text) + kExtentMargin;
+  if (width > state.widestEntry) {
+    state.widestEntry = width;
+    state.page->ListSetHorizontalExtent(kFileListBox, width);
+  }
+}
+
+void UpdateFilesAddedLabel(bool busy) {
+  platform::Dialog* page = State().page;
+  if (page == nullptr) {
+    return;
+  }
+  if (busy) {
+    page->SetControlText(kFilesAddedLabel, kBusyLabel);
+  } else {
+    page->SetControlText(kFilesAddedLabel,
+                         std::string(kCountLabel) + std::to_string(State().list.Count()));
+  }
+}
+
+void UpdateNextButton() {
+  platform::Dialog* page = State().page;
+  platform::Dialog* frame = Frame();
+  if (page == nullptr || frame == nullptr) {
+    return;
+  }
+  if (State().list.Empty()) {
+    if (frame->FocusedControl() == kFrameNextButton) {
+      page->SetFocus(kAddFilesButton);
+    }
+    frame->EnableControl(kFrameNextButton, false);
+  } else {
+    frame->EnableControl(kFrameNextButton, true);
+  }
+}
+
+void UpdateRemoveButtons() {
+  platform::Dialog* page = State().page;
+  if (page == nullptr) {
+    return;
+  }
+  const bool any = !State().list.Empty();
+  if (!any) {
+    const int focused = page->FocusedControl();
+    if (focused == kRemoveButton || focused == kRemoveAllButton) {
+      page->SetFocus(kAddFilesButton);
+    }
+  }
+  page->EnableControl(kRemoveButton, any);
+  page->EnableControl(kRemoveAllButton, any);
+}
+
+}  // namespace hrefwise::setup

@@ -1,0 +1,36 @@
+// The file list page (step 1, dialog 103): the user builds the list of files that the
+// later steps search and repair. The page's list box shows exactly the entries of the
+// page's FileList; the later pages read the list through CurrentFileList.
+#pragma once
+
+#include <string_view>
+
+#include "hrefwise/setup/file_list.h"
+
+namespace platform {
+class Dialog;
+struct Message;
+}  // namespace platform
+
+namespace hrefwise::setup {
+
+bool FileListPageProc(platform::Dialog& page, const platform::Message& message);
+
+// The page window recorded at its initialisation (nullptr before).
+platform::Dialog* FileListPageWindow();
+const FileList& CurrentFileList();
+
+// Empties the list and its list box (the frame's restart after the last step).
+void EmptyFileList();
+
+// Keeps the list's horizontal scroll range at the widest text seen plus 180 pixels;
+// the range only grows, except that an empty text resets it to 0.
+void UpdateListExtent(std::string_view text);
+// Busy: "Press ESC to stop"; else "File(s) added: " and the number of entries.
+void UpdateFilesAddedLabel(bool busy);
+// Next enabled exactly while the list has entries (the focus leaves it first).
+void UpdateNextButton();
+// Remove and Remove all enabled exactly while the list has entries.
+void UpdateRemoveButtons();
+
+}  // namespace hrefwise::setup
