@@ -1,0 +1,4 @@
+// Opens the contact page in a new window.
+function openContact() {
+  window.open("http://www.example.com/contact.htm", "contact");
+}

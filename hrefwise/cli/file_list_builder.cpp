@@ -1,0 +1,52 @@
+#include "hrefwise/cli/file_list_builder.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "shared/text/path_style.h"
+
+namespace hrefwise::cli {
+namespace {
+
+class QuietAdd : public setup::AddObserver {
+ public:
+  bool StopRequested() override { return false; }
+};
+
+}  // namespace
+
+std::string AbsoluteNormalPath(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  if (error) {
+    absolute = path;
+  }
+  std::string text = absolute.lexically_normal().string();
+  while (text.size() > 1 && text.back() == '/') {
+    text.pop_back();
+  }
+  return text;
+}
+
+std::optional<std::string> BuildFileList(const std::vector<std::string>& paths,
+                                         bool includeSubfolders, shared::fs::FileSystem& fs,
+                                         setup::FileList& list) {
+  QuietAdd observer;
+  const auto style = shared::text::NativePathStyle();
+  for (const std::string& given : paths) {
+    const std::string path = AbsoluteNormalPath(given);
+    const auto info = fs.Examine(path);
+    if (!info) {
+      return "no such file or folder: " + given;
+    }
+    if (info->kind == shared::fs::EntryKind::Folder ||
+        info->kind == shared::fs::EntryKind::FolderLink) {
+      setup::AddFolder(list, fs, includeSubfolders, path, style, observer);
+    } else {
+      setup::AddSelectedFiles(list, setup::FileSelection{path, {}}, style, observer);
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace hrefwise::cli

@@ -1,0 +1,37 @@
+// Reading JSON text back into values, the reverse of json_writer.h: strings are the
+// program's bytes, so "\udcXX" (a lone low surrogate DC80-DCFF) gives back the byte XX
+// that the writer could not write as UTF-8; other escapes and raw UTF-8 are decoded as
+// JSON defines them. Numbers are integers (the plan holds nothing else).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace hrefwise::cli {
+
+class JsonValue {
+ public:
+  enum class Kind { Null, Bool, Number, String, Array, Object };
+
+  Kind kind = Kind::Null;
+  bool boolean = false;
+  std::int64_t number = 0;
+  std::string text;
+  std::vector<JsonValue> items;                            // Array
+  std::vector<std::pair<std::string, JsonValue>> members;  // Object, in the text's order
+
+  // The member named `name` (the first of that name), or null when there is none or
+  // this is not an object.
+  const JsonValue* Find(std::string_view name) const;
+};
+
+// Parses a whole JSON text (white space around it allowed). On failure returns
+// std::nullopt and, when `error` is given, says what is wrong and where (a byte offset).
+std::optional<JsonValue> ParseJson(std::string_view text, std::string* error = nullptr);
+
+}  // namespace hrefwise::cli

@@ -1,0 +1,197 @@
+#include "hrefwise/cli/json_writer.h"
+
+namespace hrefwise::cli {
+namespace {
+
+constexpr char kHex[] = "0123456789abcdef";
+
+// Length of the valid UTF-8 sequence at text[i], or 0 when the byte there does not
+// start one (overlong forms, surrogates and values above U+10FFFF are invalid).
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i);
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0)
+      low = 0xA0;
+    if (lead == 0xED)
+      high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0)
+      low = 0x90;
+    if (lead == 0xF4)
+      high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (i + length > text.size()) {
+    return 0;
+  }
+  if (byte(i + 1) < low || byte(i + 1) > high) {
+    return 0;
+  }
+  for (std::size_t k = 2; k < length; ++k) {
+    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) {
+      return 0;
+    }
+  }
+  return length;
+}
+
+}  // namespace
+
+void AppendJsonString(std::string& out, std::string_view text) {
+  out.push_back('"');
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto ch = static_cast<unsigned char>(text[i]);
+    if (ch >= 0x80) {
+      const std::size_t length = Utf8SequenceLength(text, i);
+      if (length == 0) {
+        out += "\\udc";
+        out.push_back(kHex[ch >> 4]);
+        out.push_back(kHex[ch & 15]);
+        ++i;
+      } else {
+        out.append(text.substr(i, length));
+        i += length;
+      }
+      continue;
+    }
+    switch (ch) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      default:
+        if (ch < 0x20) {
+          out += "\\u00";
+          out.push_back(kHex[ch >> 4]);
+          out.push_back(kHex[ch & 15]);
+        } else {
+          out.push_back(static_cast<char>(ch));
+        }
+    }
+    ++i;
+  }
+  out.push_back('"');
+}
+
+void JsonWriter::NewLine() {
+  out_.push_back('\n');
+  out_.append(2 * levels_.size(), ' ');
+}
+
+void JsonWriter::BeforeValue() {
+  if (afterKey_) {
+    afterKey_ = false;
+    return;
+  }
+  if (levels_.empty()) {
+    return;
+  }
+  Level& level = levels_.back();
+  if (!level.first) {
+    out_.push_back(',');
+  }
+  level.first = false;
+  if (level.inlined) {
+    if (out_.back() == ',')
+      out_.push_back(' ');
+  } else {
+    NewLine();
+  }
+}
+
+void JsonWriter::BeginObject() {
+  BeforeValue();
+  out_.push_back('{');
+  levels_.push_back(Level{});
+}
+
+void JsonWriter::BeginInlineObject() {
+  BeforeValue();
+  out_.push_back('{');
+  levels_.push_back(Level{true, true});
+}
+
+void JsonWriter::EndInlineObject() {
+  levels_.pop_back();
+  out_.push_back('}');
+}
+
+void JsonWriter::EndObject() {
+  const bool empty = levels_.back().first;
+  levels_.pop_back();
+  if (!empty) {
+    NewLine();
+  }
+  out_.push_back('}');
+  if (levels_.empty()) {
+    out_.push_back('\n');
+  }
+}
+
+void JsonWriter::BeginArray() {
+  BeforeValue();
+  out_.push_back('[');
+  levels_.push_back(Level{});
+}
+
+void JsonWriter::EndArray() {
+  const bool empty = levels_.back().first;
+  levels_.pop_back();
+  if (!empty) {
+    NewLine();
+  }
+  out_.push_back(']');
+}
+
+void JsonWriter::Key(std::string_view name) {
+  BeforeValue();
+  AppendJsonString(out_, name);
+  out_ += ": ";
+  afterKey_ = true;
+}
+
+void JsonWriter::String(std::string_view text) {
+  BeforeValue();
+  AppendJsonString(out_, text);
+}
+
+void JsonWriter::Number(std::int64_t value) {
+  BeforeValue();
+  out_ += std::to_string(value);
+}
+
+void JsonWriter::StringArray(const std::vector<std::string>& texts) {
+  BeginArray();
+  for (const std::string& text : texts) {
+    String(text);
+  }
+  EndArray();
+}
+
+}  // namespace hrefwise::cli

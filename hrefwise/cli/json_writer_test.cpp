@@ -1,0 +1,66 @@
+#include "hrefwise/cli/json_writer.h"
+
+#include <gtest/gtest.h>
+
+namespace hrefwise::cli {
+namespace {
+
+TEST(AppendJsonString, EscapesAndKeepsBytesRecoverable) {
+  struct Case {
+    std::string input;
+    const char* json;
+  };
+  const Case cases[] = {
+      {"plain /path/a.htm", "\"plain /path/a.htm\""},
+      {"q\"b\\s", "\"q\\\"b\\\\s\""},
+      {"t\tn\nr\r\x01\x1f", "\"t\\tn\\nr\\r\\u0001\\u001f\""},
+      {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80",
+       "\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80\""},
+      {"caf\xe9", "\"caf\\udce9\""},                             // Windows-1252 byte
+      {"\xc3", "\"\\udcc3\""},                                   // cut sequence at the end
+      {"\xc0\xaf", "\"\\udcc0\\udcaf\""},                        // overlong
+      {"\xed\xa0\x80", "\"\\udced\\udca0\\udc80\""},             // encoded surrogate
+      {"\xf4\x90\x80\x80", "\"\\udcf4\\udc90\\udc80\\udc80\""},  // above U+10FFFF
+      {std::string("a\0b", 3), "\"a\\u0000b\""},
+      {"\x7f", "\"\x7f\""},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    AppendJsonString(out, c.input);
+    EXPECT_EQ(out, c.json);
+  }
+}
+
+TEST(JsonWriter, WritesNestedObjectsAndArrays) {
+  std::string out;
+  JsonWriter json(out);
+  json.BeginObject();
+  json.Key("files");
+  json.StringArray({"a", "b"});
+  json.Key("empty");
+  json.StringArray({});
+  json.Key("records");
+  json.BeginArray();
+  json.BeginInlineObject();
+  json.Key("n");
+  json.Number(-1);
+  json.Key("s");
+  json.String("x");
+  json.EndInlineObject();
+  json.EndArray();
+  json.EndObject();
+  EXPECT_EQ(out,
+            "{\n"
+            "  \"files\": [\n"
+            "    \"a\",\n"
+            "    \"b\"\n"
+            "  ],\n"
+            "  \"empty\": [],\n"
+            "  \"records\": [\n"
+            "    {\"n\": -1, \"s\": \"x\"}\n"
+            "  ]\n"
+            "}\n");
+}
+
+}  // namespace
+}  // namespace hrefwise::cli

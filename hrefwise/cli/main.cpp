@@ -1,0 +1,54 @@
+// hrefwise-cli: the wizard's job without windows. One file per subcommand.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "hrefwise/cli/cli_options.h"
+#include "hrefwise/cli/subcommands.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: hrefwise-cli scan [OPTIONS] PATH...\n"
+    "       hrefwise-cli --help | --version\n";
+
+void PrintHelp() {
+  std::cout << kUsage
+            << "\nFinds the broken links of the web pages, style sheets and scripts below the\n"
+               "PATHs (files or folders) and proposes repairs.\n\nSearch options:\n"
+            << hrefwise::cli::kSearchOptionsHelp
+            << "\nExit status: 0 no record made, 1 records made, 130 stopped (Ctrl-C),\n"
+               "2 usage error or missing PATH, 255 fatal error.\n";
+  for (const hrefwise::cli::Subcommand& command : hrefwise::cli::Subcommands()) {
+    if (command.help != nullptr) {
+      std::cout << command.help;
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (arguments.empty()) {
+    std::cerr << kUsage;
+    return hrefwise::cli::kExitUsage;
+  }
+  const std::string& first = arguments.front();
+  if (first == "--help" || first == "-h") {
+    PrintHelp();
+    return 0;
+  }
+  if (first == "--version") {
+    std::cout << "hrefwise-cli " << HREFWISE_VERSION << "\n";
+    return 0;
+  }
+  for (const hrefwise::cli::Subcommand& command : hrefwise::cli::Subcommands()) {
+    if (first == command.name) {
+      return command.run(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+    }
+  }
+  std::cerr << "hrefwise-cli: unknown command: " << first << "\n" << kUsage;
+  return hrefwise::cli::kExitUsage;
+}

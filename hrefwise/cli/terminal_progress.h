@@ -1,0 +1,43 @@
+// The scan observer of the command line: collects the log lines, shows a progress line
+// on standard error when it is a terminal, and answers the Esc poll with Ctrl-C.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "hrefwise/scan/scan_options.h"
+
+namespace hrefwise::cli {
+
+// Ctrl-C (SIGINT) stands for Esc from this call on: the first press is recorded for the
+// next poll instead of ending the program.
+void CatchInterrupts();
+// True once for each recorded Ctrl-C since the last call.
+bool TakeInterrupt();
+
+class CliScanObserver : public scan::ScanObserver {
+ public:
+  explicit CliScanObserver(bool showProgress);
+  ~CliScanObserver() override;
+
+  void AddLogLine(const std::string& line) override { log_.push_back(line); }
+  void SetFileProgress(std::int32_t index, std::int32_t count) override;
+  void SetStepProgress(std::int32_t step, std::int32_t steps) override;
+  bool PollEscape() override { return TakeInterrupt(); }
+
+  const std::vector<std::string>& log() const { return log_; }
+  // Removes the progress line from the terminal.
+  void ClearProgress();
+
+ private:
+  void Show();
+
+  bool showProgress_;
+  bool shown_ = false;
+  std::int32_t filesDone_ = 0, fileCount_ = 0, step_ = 0, steps_ = 0;
+  std::int64_t lastShownMs_ = 0;
+  std::vector<std::string> log_;
+};
+
+}  // namespace hrefwise::cli
