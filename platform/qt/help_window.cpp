@@ -95,6 +95,14 @@ void HelpWindow::Display(const QUrl& page) {
   UpdateButtons();
 }
 
+void HelpWindow::Back() {
+  browser_->backward();
+}
+
+void HelpWindow::Forward() {
+  browser_->forward();
+}
+
 void HelpWindow::UpdateButtons() {
   back_->setEnabled(browser_->isBackwardAvailable());
   forward_->setEnabled(browser_->isForwardAvailable());

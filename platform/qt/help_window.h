@@ -18,10 +18,14 @@ class HelpWindow final : public QWidget {
   void ShowPage(const QString& path);
   QString CurrentPage() const;
   QString ShownText() const;  // the plain text shown, for the tests
+  // What a click on a link of the page does: a page of the guide is shown here, any
+  // other address goes to the user's programs.
+  void Follow(const QUrl& link);
+  void Back();
+  void Forward();
 
  private:
   HelpWindow();
-  void Follow(const QUrl& link);
   void Display(const QUrl& page);
   void UpdateButtons();
 

@@ -1,0 +1,270 @@
+#include "platform/qt/test_harness.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPixmap>
+
+#include <memory>
+
+#include "platform/qt/dialog_widget.h"
+#include "platform/qt/event_loop.h"
+#include "platform/qt/help_window.h"
+#include "platform/qt/list_box.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/text_label.h"
+#include "platform/ui.h"
+
+namespace platform::testing {
+namespace {
+
+using qt::DialogWidget;
+
+DialogWidget& Widget(Dialog& dialog) {
+  return dynamic_cast<DialogWidget&>(dialog);
+}
+
+int OwnerId(Dialog* owner) {
+  return owner == nullptr ? -1 : owner->TemplateId();
+}
+
+Answer DefaultAnswer(const MessageBoxRequest& request) {
+  const bool second = request.defaultButton == 2;
+  switch (request.buttons) {
+    case MessageButtons::Ok:
+      return Answer::Ok;
+    case MessageButtons::OkCancel:
+      return second ? Answer::Cancel : Answer::Ok;
+    case MessageButtons::YesNo:
+      return second ? Answer::No : Answer::Yes;
+  }
+  return Answer::Ok;
+}
+
+// The receiver of injected input when no window has the focus.
+QWidget& FallbackReceiver() {
+  static QWidget* widget = new QWidget();
+  return *widget;
+}
+
+}  // namespace
+
+void EnsureApplication() {
+  static int argc = 1;
+  static char name[] = "platform-test";
+  static char* argv[] = {name, nullptr};
+  static Application application(argc, argv);
+}
+
+ScriptedPrompts::ScriptedPrompts() : previous_(&CurrentPrompts()) {
+  InstallPrompts(this);
+}
+
+ScriptedPrompts::~ScriptedPrompts() {
+  // Going back to the backend's own Prompts unless another scripted one was active.
+  InstallPrompts(previous_ == this ? nullptr : previous_);
+}
+
+Answer ScriptedPrompts::MessageBox(Dialog* owner, const MessageBoxRequest& request) {
+  MessageBoxCall call{OwnerId(owner),     std::string(request.caption), std::string(request.text),
+                      request.buttons,    request.icon,                 request.defaultButton,
+                      request.taskModal};
+  messageBoxes.push_back(call);
+  if (onMessageBox) {
+    onMessageBox(call);
+  }
+  if (messageBoxAnswers.empty()) {
+    ++unscriptedMessageBoxes;
+    return DefaultAnswer(request);
+  }
+  const Answer answer = messageBoxAnswers.front();
+  messageBoxAnswers.pop_front();
+  return answer;
+}
+
+std::optional<FileSelection> ScriptedPrompts::OpenFile(Dialog* owner,
+                                                       const OpenFileRequest& request) {
+  FileDialogCall call{OwnerId(owner), std::string(request.title), {}, request.multipleSelection};
+  for (const FileFilter& filter : request.filters) {
+    call.filters.emplace_back(std::string(filter.label), std::string(filter.pattern));
+  }
+  fileDialogs.push_back(std::move(call));
+  if (fileAnswers.empty()) {
+    return std::nullopt;
+  }
+  std::optional<FileSelection> answer = std::move(fileAnswers.front());
+  fileAnswers.pop_front();
+  return answer;
+}
+
+std::optional<std::string> ScriptedPrompts::BrowseForFolder(Dialog* owner, std::string_view title) {
+  folderDialogs.push_back(FolderDialogCall{OwnerId(owner), std::string(title)});
+  if (folderAnswers.empty()) {
+    return std::nullopt;
+  }
+  std::optional<std::string> answer = std::move(folderAnswers.front());
+  folderAnswers.pop_front();
+  return answer;
+}
+
+bool ScriptedPrompts::ShellOpen(Dialog*, std::string_view target) {
+  shellOpens.emplace_back(target);
+  return shellOpenSucceeds;
+}
+
+bool ScriptedPrompts::StartProgram(std::string_view path) {
+  programStarts.emplace_back(path);
+  return programStartSucceeds;
+}
+
+void ScriptedPrompts::ShowHelp(std::string_view address) {
+  helpRequests.emplace_back(address);
+}
+
+void Click(Dialog& dialog, int id) {
+  QWidget* control = Widget(dialog).Control(id);
+  if (control == nullptr || !control->isEnabled()) {
+    return;
+  }
+  if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+    button->click();
+  } else if (auto* label = dynamic_cast<qt::TextLabel*>(control)) {
+    if (label->clickable && label->onClick) {
+      label->onClick();
+    }
+  }
+}
+
+void TypeText(Dialog& dialog, int id, std::string_view text) {
+  auto* edit = qobject_cast<QLineEdit*>(Widget(dialog).Control(id));
+  if (edit == nullptr || !edit->isEnabled()) {
+    return;
+  }
+  edit->selectAll();
+  edit->insert(qt::ToQString(text));
+}
+
+void UserSelectListItems(Dialog& dialog, int id, const std::vector<int>& rows) {
+  auto* list = dynamic_cast<qt::ListBox*>(Widget(dialog).Control(id));
+  if (list == nullptr || !list->isEnabled()) {
+    return;
+  }
+  QItemSelection selection;
+  for (const int row : rows) {
+    const QModelIndex index = list->model()->index(row, 0);
+    if (index.isValid()) {
+      selection.select(index, index);
+      if (list->selectionMode() == QAbstractItemView::SingleSelection) {
+        break;
+      }
+    }
+  }
+  list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void UserDoubleClickListItem(Dialog& dialog, int id, int row) {
+  auto* list = dynamic_cast<qt::ListBox*>(Widget(dialog).Control(id));
+  if (list == nullptr || !list->isEnabled() || list->item(row) == nullptr) {
+    return;
+  }
+  UserSelectListItems(dialog, id, {row});
+  emit list->itemDoubleClicked(list->item(row));
+}
+
+void PressKey(Dialog& dialog, Key key) {
+  const Qt::Key code = key == Key::Enter ? Qt::Key_Return
+                       : key == Key::Escape ? Qt::Key_Escape
+                                            : Qt::Key_F1;
+  QWidget* window = Widget(dialog).window();
+  QWidget* target = QApplication::focusWidget();
+  if (target == nullptr || target->window() != window) {
+    target = &Widget(dialog);
+  }
+  QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &release);
+}
+
+void InjectEscape() {
+  QWidget* target = QApplication::focusWidget();
+  if (target == nullptr) {
+    target = QApplication::activeWindow();
+  }
+  if (target == nullptr) {
+    target = &FallbackReceiver();
+  }
+  QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  QCoreApplication::postEvent(target,
+                              new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+}
+
+void RequestClose(Dialog& dialog) {
+  Widget(dialog).window()->close();
+}
+
+void WhenModalShown(std::function<void(Dialog&)> action) {
+  qt::QueueModalAction(std::move(action));
+}
+
+ControlView ViewControl(Dialog& dialog, int id) {
+  DialogWidget& widget = Widget(dialog);
+  ControlView view;
+  QWidget* control = widget.Control(id);
+  if (control == nullptr) {
+    return view;
+  }
+  view.exists = true;
+  view.kind = widget.KindOf(id);
+  view.visible = control->isVisible();
+  view.clickable = widget.IsClickable(id);
+  view.hasCursor = widget.HasControlCursor(id);
+  view.textColour = widget.TextColourOf(id);
+  if (auto* label = qobject_cast<QLabel*>(control)) {
+    view.shownText = qt::ToUtf8(label->text());
+  } else {
+    view.shownText = dialog.ControlText(id);
+  }
+  return view;
+}
+
+bool IsWaitCursorShown() {
+  const QCursor* cursor = QApplication::overrideCursor();
+  return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
+}
+
+bool SaveScreenshot(Dialog& dialog, const std::string& path) {
+  DialogWidget& widget = Widget(dialog);
+  return widget.grab().save(qt::ToQString(path), "PNG");
+}
+
+bool IsHelpWindowShown() {
+  return qt::HelpWindow::Instance().isVisible();
+}
+
+std::string HelpWindowTitle() {
+  return qt::ToUtf8(qt::HelpWindow::Instance().windowTitle());
+}
+
+std::string HelpWindowPage() {
+  return qt::ToUtf8(qt::HelpWindow::Instance().CurrentPage());
+}
+
+std::string HelpWindowText() {
+  return qt::ToUtf8(qt::HelpWindow::Instance().ShownText());
+}
+
+void FollowHelpLink(std::string_view link) {
+  qt::HelpWindow::Instance().Follow(QUrl(qt::ToQString(link)));
+}
+
+void HelpBack() {
+  qt::HelpWindow::Instance().Back();
+}
+
+void HelpForward() {
+  qt::HelpWindow::Instance().Forward();
+}
+
+}  // namespace platform::testing
