@@ -1,0 +1,206 @@
+#include "hrefwise/scan/scanners.h"
+
+#include <gtest/gtest.h>
+
+#include "hrefwise/scan/scan_driver.h"
+#include "hrefwise/scan/scan_test_support.h"
+#include "hrefwise/scan/tag_scanner.h"
+#include "shared/fs/temp_tree.h"
+
+namespace hrefwise::scan {
+namespace {
+
+using testing::Encoding;
+using testing::Scene;
+
+// Found texts of the records that scanning `text` as a page (or script) makes.
+std::vector<std::string> FoundTexts(const std::string& text, Encoding encoding, bool script,
+                                    void (*set)(ScanOptions&) = nullptr) {
+  Scene scene({"/s/page.htm"});
+  if (set != nullptr) {
+    set(scene.options);
+  }
+  const auto document = testing::MakeDocument(text, encoding);
+  const std::int32_t c = script ? ScanScript(scene.context, document, "/s/page.htm", 0)
+                                : ScanPage(scene.context, document, "/s/page.htm", 0);
+  EXPECT_EQ(c - 1, scene.table.recordCount());
+  std::vector<std::string> found;
+  for (const LinkRecord& record : scene.table.records()) {
+    found.push_back(record.foundText);
+  }
+  return found;
+}
+
+using Texts = std::vector<std::string>;
+
+TEST(ScanPage, FindsWhatEachTagKindAndBlockHolds) {
+  struct Case {
+    const char* what;
+    std::string text;
+    void (*set)(ScanOptions&);
+    Texts found;
+  };
+  const auto tagsInScripts = [](ScanOptions& o) { o.tagsInScripts = true; };
+  const std::vector<Case> cases = {
+      {"AREA is reached by the A and AREA searches",
+       "<area href=\"x.htm\">",
+       nullptr,
+       {"x.htm", "x.htm"}},
+      {"tag kind order, not document order",
+       "<img src=i.gif><a href=a.htm>",
+       nullptr,
+       {"a.htm", "i.gif"}},
+      {"BODY background, comments are not skipped",
+       "<body background=b.gif><!-- <img src=c.gif> -->",
+       nullptr,
+       {"c.gif", "b.gif"}},
+      {"tags in script blocks are skipped",
+       "<a href=1.htm><script>x='<a href=2.htm>'</script><a href=3.htm>"
+       "<script>y</script><a href=4.htm>",
+       nullptr,
+       {"1.htm", "3.htm", "4.htm"}},
+      {"and taken with tagsInScripts",
+       "<a href=1.htm><script>x='<a href=2.htm>'</script>",
+       tagsInScripts,
+       {"1.htm", "2.htm"}},
+      {"an unclosed script hides every later tag but its own src",
+       "<a href=1.htm><script src=s.js><a href=2.htm><img src=3.gif>",
+       nullptr,
+       {"1.htm", "s.js"}},
+      {"the src search ends at a block without a closer",
+       "<script src=1.js><script src=2.js></script>",
+       nullptr,
+       {"1.js"}},
+      {"STYLE url( arguments, the block ending at '<'",
+       "<style>a{background:url(1.gif)} b{x:url('2.gif')}</style> url(3.gif)",
+       nullptr,
+       {"1.gif", "'2.gif'"}},
+      {"a STYLE block in a comment is searched to the comment's end",
+       "<style><!-- a{x:url(1.gif)} p<q c{x:url(2.gif)} --></style>",
+       nullptr,
+       {"1.gif", "2.gif"}},
+      {"a STYLE tag at the end of the document", "<style>a{x:url(1.gif)}", nullptr, {"1.gif"}},
+      {"script strings, quotes included, comments skipped",
+       "<script>a=\"http://h/1.htm\"; // b='http://h/2.htm'\n/* ftp://h/3 */\nc='gopher://h/4'"
+       "</script>",
+       nullptr,
+       {"http://h/1.htm", "gopher://h/4"}},
+      {"no script strings without scriptUrls",
+       "<script>a=\"http://h/1.htm\"</script>",
+       [](ScanOptions& o) { o.scriptUrls = false; },
+       {}},
+      {"an unclosed script is not searched for strings",
+       "<script>a=\"http://h/1.htm\"",
+       nullptr,
+       {}},
+  };
+  for (Encoding encoding : testing::kEncodings) {
+    for (const Case& c : cases) {
+      EXPECT_EQ(FoundTexts(c.text, encoding, false, c.set), c.found) << c.what;
+    }
+  }
+}
+
+TEST(ScanPage, LogsTheCountAndPlacesScriptStringsAtTheirQuote) {
+  Scene scene({"/s/page.htm"});
+  const std::string text =
+      "<img src=\"x.gif\"><style>p{a:url(y.gif)} q{b:url(z.gif)}</style>"
+      "<script>s=\"http://h/u\"</script>";
+  for (Encoding encoding : testing::kEncodings) {
+    ClearLinkTable(scene.table);
+    scene.observer.log.clear();
+    const auto document = testing::MakeDocument(text, encoding);
+    EXPECT_EQ(ScanPage(scene.context, document, "/s/page.htm", 0), 5);
+    ASSERT_EQ(scene.observer.log.size(), 1u);
+    const std::string width = encoding == Encoding::Ansi ? " ASCII" : " Unicode";
+    EXPECT_EQ(scene.observer.log[0], "/s/page.htm (" + std::to_string(document.size) +
+                                         " bytes):" + width + ", 4 broken URL(s) found");
+    const LinkRecord& string = scene.table.record(3);
+    EXPECT_EQ(string.tagPos, kScriptStringTag);
+    EXPECT_EQ(string.valuePos, testing::Offset(text.find("\"http"), encoding));
+    EXPECT_EQ(string.valueLength, 12);
+    EXPECT_EQ(string.quoteWidth, 1);
+  }
+}
+
+TEST(ScanScript, OptionsDecideWhatIsSearched) {
+  const std::string text = "x='<img src=a.gif>'; y=\"http://h/b.htm\";\nz='file:///c.htm'";
+  EXPECT_EQ(FoundTexts(text, Encoding::Ansi, true), (Texts{"http://h/b.htm", "file:///c.htm"}));
+  EXPECT_EQ(FoundTexts(text, Encoding::Ansi, true, [](ScanOptions& o) { o.tagsInScripts = true; }),
+            (Texts{"a.gif", "http://h/b.htm", "file:///c.htm"}));
+  EXPECT_EQ(FoundTexts(text, Encoding::Ansi, true, [](ScanOptions& o) { o.scriptUrls = false; }),
+            Texts{});
+  // An unterminated string at the end of the file ends the search, it does not loop.
+  EXPECT_EQ(FoundTexts("a='http://h/x", Encoding::Ansi, true), Texts{});
+}
+
+TEST(ScanStyleSheet, TakesEveryUrlArgumentAndChecksEscOnlyFirst) {
+  Scene scene({"/s/a.css"});
+  const auto document =
+      testing::MakeDocument("/* url(c.gif) */ a{x:url(d.gif)} url(", Encoding::Ansi);
+  EXPECT_EQ(ScanStyleSheet(scene.context, document, "/s/a.css", 0), 3);
+  EXPECT_EQ(scene.observer.log.back(), "/s/a.css (37 bytes): ASCII, 2 broken URL(s) found");
+  scene.observer.escapeAtPoll = scene.observer.polls + 1;
+  EXPECT_EQ(ScanStyleSheet(scene.context, document, "/s/a.css", 0), -1);
+  EXPECT_EQ(scene.observer.log.size(), 1u);
+}
+
+TEST(ScanTags, EscAtAStepBoundaryReturnsTheNegatedCount) {
+  Scene scene({"/s/page.htm"});
+  scene.observer.escapeAtPoll = 8;  // before the IMG step
+  const auto document = testing::MakeDocument("<a href=x.htm><img src=y.gif>", Encoding::Ansi);
+  DocumentIndex index(document);
+  std::int32_t step = 0;
+  EXPECT_EQ(ScanTags(scene.context, index, 0, 1, step, 16, false), -2);
+  EXPECT_EQ(step, 8);
+  EXPECT_EQ(scene.table.recordCount(), 1);
+}
+
+TEST(FindTagOutsideScripts, SkipsBlocksAndEverythingAfterAnUnclosedOpener) {
+  //                       0         1         2         3         4         5
+  //                       0123456789012345678901234567890123456789012345678901234
+  const std::string text = "<a1><script><a2></script><a3><SCRIPT><a4></SCRIPT><a5>";
+  const std::string unclosed = "<a1><script><a2><a3>";
+  struct Case {
+    const std::string* text;
+    std::int64_t start;
+    std::int64_t found;
+  };
+  const Case cases[] = {
+      {&text, 0, 0},   {&text, 1, 25},    {&text, 26, 50},
+      {&text, 51, -1}, {&unclosed, 0, 0}, {&unclosed, 1, -1},
+  };
+  for (Encoding encoding : testing::kEncodings) {
+    for (const Case& c : cases) {
+      const auto document = testing::MakeDocument(*c.text, encoding);
+      const std::int64_t found =
+          FindTagOutsideScripts(document, "A", testing::Offset(c.start, encoding));
+      EXPECT_EQ(found, c.found < 0 ? -1 : testing::Offset(c.found, encoding))
+          << *c.text << " from " << c.start;
+    }
+  }
+}
+
+TEST(IsInScriptComment, LineAndBlockComments) {
+  struct Case {
+    std::string text;
+    bool commented;  // at the position of the 'X'
+  };
+  const Case cases[] = {
+      {"a // b X", true},    {"a // b\nX", false}, {"a /* X */", true},
+      {"/* a */ X", false},  {"X /* a", true},     {"X */", true},
+      {"X", false},          {"'//' X", true},     {"/* a */ X /* b */", false},
+      {"a //\r\n X", false},
+  };
+  for (Encoding encoding : testing::kEncodings) {
+    for (const Case& c : cases) {
+      const auto document = testing::MakeDocument(c.text, encoding);
+      EXPECT_EQ(IsInScriptComment(document, testing::Offset(c.text.find('X'), encoding)),
+                c.commented)
+          << c.text;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace hrefwise::scan
