@@ -11,6 +11,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: hrefwise-cli scan [OPTIONS] PATH...\n"
+    "       hrefwise-cli fix  [OPTIONS] PATH...\n"
     "       hrefwise-cli --help | --version\n";
 
 void PrintHelp() {

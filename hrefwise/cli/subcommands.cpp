@@ -1,5 +1,7 @@
 #include "hrefwise/cli/subcommands.h"
 
+#include "hrefwise/cli/fix_command.h"
+#include "hrefwise/cli/fix_options.h"
 #include "hrefwise/cli/scan_command.h"
 
 namespace hrefwise::cli {
@@ -7,6 +9,7 @@ namespace hrefwise::cli {
 const std::vector<Subcommand>& Subcommands() {
   static const std::vector<Subcommand> commands = {
       {"scan", RunScanCommand, nullptr},
+      {"fix", RunFixCommand, kFixOptionsHelp},
   };
   return commands;
 }

@@ -1,0 +1,266 @@
+#include "hrefwise/cli/fix_command.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+
+#include "hrefwise/cli/cli_options.h"
+#include "hrefwise/cli/file_list_builder.h"
+#include "hrefwise/cli/fix_options.h"
+#include "hrefwise/cli/json_writer.h"
+#include "hrefwise/cli/plan.h"
+#include "hrefwise/cli/scan_output.h"
+#include "hrefwise/cli/sha256.h"
+#include "hrefwise/cli/terminal_progress.h"
+#include "hrefwise/rewrite/process_files.h"
+#include "hrefwise/rewrite/processing_status.h"
+#include "hrefwise/scan/scan_driver.h"
+#include "shared/fs/file_system.h"
+
+namespace hrefwise::cli {
+namespace {
+
+constexpr int kExitAllProcessed = 0;
+constexpr int kExitSomePassedOver = 1;
+constexpr std::string_view kCommand = "hrefwise-cli fix: ";
+// A plan is a JSON text; one larger than this is not one that a scan wrote.
+constexpr std::uint64_t kMaxPlanSize = 1ull << 32;
+
+// The scan observer of fix: like scan's, and notes each file's size and digest as the
+// scan reads it when the JSON output needs the plan.
+class FixScanObserver : public CliScanObserver {
+ public:
+  FixScanObserver(bool showProgress, std::size_t fileCount, bool wanted)
+      : CliScanObserver(showProgress), entries_(fileCount), wanted_(wanted) {}
+
+  void DocumentRead(std::int32_t fileIndex, const shared::text::DocumentBuffer& document) override {
+    if (!wanted_) {
+      return;
+    }
+    PlanEntry& entry = entries_[static_cast<std::size_t>(fileIndex)];
+    entry.size = static_cast<std::int64_t>(document.bytes.size());
+    if (document.swapped) {
+      std::string original = document.bytes;
+      shared::text::SwapByteOrder(original);
+      entry.sha256 = Sha256Hex(original);
+    } else {
+      entry.sha256 = Sha256Hex(document.bytes);
+    }
+  }
+
+  // The plan of the scan, with the files that the scan did not read read now.
+  std::vector<PlanEntry> Plan(const std::vector<std::string>& files, shared::fs::FileSystem& fs) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      PlanEntry& entry = entries_[i];
+      entry.path = files[i];
+      std::string bytes;
+      if (entry.size < 0 &&
+          fs.ReadFile(entry.path, bytes, scan::kMaxScannedFileSize) == shared::fs::ReadStatus::Ok) {
+        entry.size = static_cast<std::int64_t>(bytes.size());
+        entry.sha256 = Sha256Hex(bytes);
+      }
+    }
+    return entries_;
+  }
+
+ private:
+  std::vector<PlanEntry> entries_;
+  bool wanted_;
+};
+
+// Reports of processing: the log is kept for the output, a changed file of a plan is
+// refused and named on standard error, and Ctrl-C stops after the file being written.
+class FixProcessingObserver final : public rewrite::ProcessingObserver {
+ public:
+  FixProcessingObserver(bool showProgress, const Plan* plan)
+      : progress_(showProgress), plan_(plan) {}
+
+  void AddLogLine(const std::string& line) override { log.push_back(line); }
+  void SetProgress(std::int32_t index, std::int32_t count) override {
+    progress_.SetFileProgress(index, count);
+  }
+  bool AcceptFile(std::int32_t index, const std::string& path, std::string_view bytes) override {
+    if (plan_ == nullptr || MatchesPlan(plan_->entries[static_cast<std::size_t>(index)], bytes)) {
+      return true;
+    }
+    progress_.ClearProgress();
+    std::cerr << kCommand << path << ": changed since the plan was made; left untouched\n";
+    return false;
+  }
+  bool StopRequested() override { return TakeInterrupt(); }
+  void ClearProgress() { progress_.ClearProgress(); }
+
+  std::vector<std::string> log;
+
+ private:
+  CliScanObserver progress_;
+  const Plan* plan_;
+};
+
+// The file list as the output names it.
+setup::FileList ListOf(const std::vector<std::string>& paths) {
+  setup::FileList list;
+  list.AppendBlock(paths);
+  return list;
+}
+
+std::vector<PlanEntry> PlanEntriesOf(const Plan& plan) {
+  std::vector<PlanEntry> entries;
+  for (const PlanFile& file : plan.entries) {
+    entries.push_back(PlanEntry{file.path, file.size, file.sha256});
+  }
+  return entries;
+}
+
+}  // namespace
+
+int RunFixCommand(const std::vector<std::string>& argv) {
+  CommonArguments arguments;
+  FixArguments fix;
+  std::string optionError;
+  auto extra = [&](std::string_view argument) {
+    return ParseFixOption(argument, fix, optionError);
+  };
+  if (auto error = ParseArguments(argv, arguments, /*needPaths=*/false, extra)) {
+    std::cerr << kCommand << *error << " (see hrefwise-cli --help)\n";
+    return kExitUsage;
+  }
+  if (!optionError.empty() || (!fix.planPath && arguments.paths.empty())) {
+    std::cerr << kCommand << (optionError.empty() ? "no PATH given" : optionError)
+              << " (see hrefwise-cli --help)\n";
+    return kExitUsage;
+  }
+  shared::fs::FileSystem& fs = shared::fs::RealFileSystem();
+  const bool showProgress = !arguments.quiet && isatty(STDERR_FILENO) == 1;
+
+  std::optional<Plan> plan;
+  std::vector<std::string> files;
+  setup::FileList fileList;
+  if (!arguments.paths.empty()) {
+    if (auto error = BuildFileList(arguments.paths, arguments.includeSubfolders, fs, fileList)) {
+      std::cerr << kCommand << *error << "\n";
+      return kExitUsage;
+    }
+    files = fileList.Entries();
+  }
+  if (fix.planPath) {
+    std::string text;
+    std::string error;
+    if (fs.ReadFile(AbsoluteNormalPath(*fix.planPath), text, kMaxPlanSize) !=
+        shared::fs::ReadStatus::Ok) {
+      error = "cannot be read";
+    } else {
+      plan = ReadPlan(text, error);
+    }
+    if (plan && !arguments.paths.empty() && files != plan->files) {
+      error = "its file list differs from the one the PATHs give";
+      plan.reset();
+    }
+    if (plan) {
+      if (auto misfit = CheckRecordsFitFiles(*plan, fs)) {
+        error = *misfit;
+        plan.reset();
+      }
+    }
+    if (!plan) {
+      std::cerr << kCommand << "unreadable plan " << *fix.planPath << ": " << error << "\n";
+      return kExitUsage;
+    }
+    files = plan->files;
+    fileList = ListOf(files);
+  }
+
+  CatchInterrupts();
+  scan::LinkTable scanned;
+  const scan::LinkTable* table = &scanned;
+  std::vector<std::string> scanLog;
+  std::string scanStatus;
+  std::vector<PlanEntry> planEntries;
+  if (plan) {
+    table = &plan->table;
+    scanStatus = plan->status;
+    planEntries = PlanEntriesOf(*plan);
+  } else {
+    FixScanObserver observer(showProgress, files.size(), arguments.json);
+    const scan::ScanContext context{fileList, scanned, arguments.scanOptions, observer, fs};
+    const scan::ScanOutcome outcome = scan::RunScan(context);
+    observer.ClearProgress();
+    if (outcome == scan::ScanOutcome::TooManyFiles) {
+      std::string message(scan::kTooManyFilesMessage);
+      for (char& ch : message) {
+        if (ch == '\n')
+          ch = ' ';
+      }
+      std::cerr << kCommand << message << "\n";
+      return kExitUsage;
+    }
+    const bool stopped = outcome == scan::ScanOutcome::Stopped;
+    scanLog = observer.log();
+    scanStatus = scan::ScanStatusText(stopped ? scan::ScanStatus::Stopped : scan::ScanStatus::Done,
+                                      scanned.recordCount(), files.size());
+    if (arguments.json) {
+      planEntries = observer.Plan(files, fs);
+    }
+    if (stopped) {
+      // Stopped before anything was written: the scan's result is all there is.
+      const std::string out = arguments.json
+                                  ? ScanJson(fileList, scanned, scanLog, scanStatus, planEntries)
+                                  : ScanText(scanLog, scanned, scanStatus);
+      std::fwrite(out.data(), 1, out.size(), stdout);
+      std::fflush(stdout);
+      return kExitStopped;
+    }
+  }
+
+  FixProcessingObserver observer(showProgress, plan ? &*plan : nullptr);
+  const rewrite::ProcessingResult result =
+      rewrite::ProcessFiles(fs, files, *table, fix.deletion, observer);
+  observer.ClearProgress();
+  if (result.fatal) {
+    std::cerr << rewrite::kDiskWritingError << "\n";
+    return kExitFatal;
+  }
+  const std::string status =
+      result.stopped ? *rewrite::ProcessingStatusText(2)
+                     : *rewrite::ProcessingStatusText(1, result.processed, table->recordCount());
+
+  std::string out;
+  if (arguments.json) {
+    JsonWriter json(out);
+    json.BeginObject();
+    WriteScanMembers(json, fileList, *table, scanLog, scanStatus, planEntries);
+    json.Key("processingLog");
+    json.StringArray(observer.log);
+    json.Key("processingStatus");
+    json.String(status);
+    json.Key("processed");
+    json.Number(result.processed);
+    json.EndObject();
+    out += "\n";
+  } else {
+    out = ScanText(scanLog, *table, scanStatus);
+    for (const std::string& line : observer.log) {
+      out += line;
+      out += "\n";
+    }
+    out += status;
+    out += "\n";
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  if (std::fflush(stdout) != 0) {
+    std::cerr << kCommand << "could not write the output\n";
+    return kExitFatal;
+  }
+  if (result.stopped) {
+    return kExitStopped;
+  }
+  for (rewrite::FileOutcome outcome : result.outcomes) {
+    if (outcome != rewrite::FileOutcome::Rewritten && outcome != rewrite::FileOutcome::OtherType) {
+      return kExitSomePassedOver;
+    }
+  }
+  return kExitAllProcessed;
+}
+
+}  // namespace hrefwise::cli

@@ -1,0 +1,48 @@
+// Plans: the JSON that `scan --json` prints, read back so that `fix --plan` rewrites from
+// its records (edited or not) instead of scanning again.
+//
+// Reading checks everything that could make the rewriting go wrong before anything is
+// written: the shape and types of the members, a file list entry in `plan` for every
+// file, and records whose places fit their files (a `fileIndex` inside the list, `tagPos`
+// before the end, the value's characters inside the file).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hrefwise/scan/link_table.h"
+#include "shared/fs/file_system.h"
+
+namespace hrefwise::cli {
+
+// A file of the plan as it was at scan time; size -1 and an empty digest when it could
+// not be read then.
+struct PlanFile {
+  std::string path;
+  std::int64_t size = -1;
+  std::string sha256;  // lower-case hexadecimal
+};
+
+struct Plan {
+  std::vector<std::string> files;
+  scan::LinkTable table;  // the records and saved-from entries, in the plan's order
+  std::string status;
+  std::vector<PlanFile> entries;  // one per file, in the same order
+};
+
+// Reads a plan. On failure returns std::nullopt and says why in `error`.
+std::optional<Plan> ReadPlan(std::string_view json, std::string& error);
+
+// True when `bytes` are the file as the plan saw it: the same size and SHA-256.
+bool MatchesPlan(const PlanFile& entry, std::string_view bytes);
+
+// Checks the records against the files that are still as the plan saw them, now that
+// each one's width (8-bit or UTF-16) is known: a value of a UTF-16 file takes two bytes
+// per character. Files that changed are left to be refused when they are processed.
+// Returns an error naming the file of the first record that does not fit.
+std::optional<std::string> CheckRecordsFitFiles(const Plan& plan, shared::fs::FileSystem& files);
+
+}  // namespace hrefwise::cli
