@@ -36,9 +36,9 @@ inline constexpr int kIdOk = 1;
 inline constexpr int kIdCancel = 2;
 
 // Notification codes of Command messages.
-inline constexpr int kClicked = 0;       // push button, check box, radio button, clickable text
-inline constexpr int kSelChange = 1;     // list box: the user changed the selection
-inline constexpr int kDoubleClick = 2;   // list box: the user double-clicked an entry
+inline constexpr int kClicked = 0;         // push button, check box, radio button, clickable text
+inline constexpr int kSelChange = 1;       // list box: the user changed the selection
+inline constexpr int kDoubleClick = 2;     // list box: the user double-clicked an entry
 inline constexpr int kEditChange = 0x300;  // edit box: its text changed (typed or set)
 
 enum class MessageKind {

@@ -22,10 +22,10 @@ enum class ControlKind {
   CheckBox,           // toggles itself when clicked
   RadioButton,        // selects itself and deselects the others of its group when clicked
   GroupBox,
-  Text,               // static text; '&' marks no mnemonic and "&&" shows one '&'
-  Picture,            // static image control (SetImage)
-  EtchedLine,         // horizontal separator line
-  Edit,               // one-line edit box
+  Text,        // static text; '&' marks no mnemonic and "&&" shows one '&'
+  Picture,     // static image control (SetImage)
+  EtchedLine,  // horizontal separator line
+  Edit,        // one-line edit box
   ListBox,
   ProgressBar,
 };
@@ -73,19 +73,19 @@ struct ControlTemplate {
 // Window styles of a dialog.
 namespace dialog_style {
 inline constexpr std::uint32_t kNone = 0;
-inline constexpr std::uint32_t kCaption = 1u << 0;      // title bar
-inline constexpr std::uint32_t kSystemMenu = 1u << 1;   // window menu and close box
+inline constexpr std::uint32_t kCaption = 1u << 0;     // title bar
+inline constexpr std::uint32_t kSystemMenu = 1u << 1;  // window menu and close box
 inline constexpr std::uint32_t kMinimizeBox = 1u << 2;
-inline constexpr std::uint32_t kCentred = 1u << 3;      // centred on the screen or owner
+inline constexpr std::uint32_t kCentred = 1u << 3;  // centred on the screen or owner
 // A child dialog (a page inside another dialog): created hidden, its controls part of
 // the parent's keyboard navigation. Top-level dialogs leave it off.
 inline constexpr std::uint32_t kChild = 1u << 4;
 }  // namespace dialog_style
 
 struct DialogTemplate {
-  int id = 0;                 // the dialog's resource number, for messages and tests
-  std::string_view caption;   // may be empty: the title is then set at run time
-  int cx = 0, cy = 0;         // dialog units
+  int id = 0;                // the dialog's resource number, for messages and tests
+  std::string_view caption;  // may be empty: the title is then set at run time
+  int cx = 0, cy = 0;        // dialog units
   std::uint32_t styles = dialog_style::kNone;
   // The designed font. The Qt backend uses the desktop's default user-interface font in
   // its place; dialog units follow whatever font is used, so the layout keeps its shape.

@@ -1,13 +1,12 @@
 #include "platform/settings_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace platform {
@@ -61,6 +60,37 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// The bytes of a regular file, or nullopt when it is missing, not a file or unreadable.
+std::optional<std::string> ReadWhole(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return std::nullopt;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string text;
+  char block[4096];
+  for (;;) {
+    const ssize_t got = ::read(fd, block, sizeof block);
+    if (got < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (got == 0) {
+      break;
+    }
+    text.append(block, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return text;
+}
+
 }  // namespace
 
 std::filesystem::path SettingsFile::DefaultPath(const char* xdgConfigHome, const char* home) {
@@ -93,12 +123,8 @@ SettingsResult SettingsFile::Open() {
       return SettingsResult::FolderFailed;
     }
   }
-  std::ifstream in(path_, std::ios::binary);
-  if (in) {
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.bad()) {
-      Parse(text);
-    }
+  if (std::optional<std::string> text = ReadWhole(path_)) {
+    Parse(*text);
   }
   return SettingsResult::Ok;
 }

@@ -87,10 +87,10 @@ void HelpWindow::Display(const QUrl& page) {
     return;
   }
   // Shown as a page of its own, so that Back still leads to the page before.
-  browser_->setHtml(QStringLiteral("<h2>%1</h2><p>%2</p>")
-                        .arg(QString::fromLatin1(kPageNotFoundTitle),
-                             QString::fromLatin1(kPageNotFoundText)
-                                 .arg(page.toLocalFile().toHtmlEscaped())));
+  browser_->setHtml(
+      QStringLiteral("<h2>%1</h2><p>%2</p>")
+          .arg(QString::fromLatin1(kPageNotFoundTitle),
+               QString::fromLatin1(kPageNotFoundText).arg(page.toLocalFile().toHtmlEscaped())));
   current_ = page;
   UpdateButtons();
 }

@@ -104,7 +104,8 @@ class QtPrompts final : public Prompts {
         break;
     }
     const std::size_t defaultIndex =
-        request.defaultButton >= 1 && static_cast<std::size_t>(request.defaultButton) <= buttons.size()
+        request.defaultButton >= 1 &&
+                static_cast<std::size_t>(request.defaultButton) <= buttons.size()
             ? static_cast<std::size_t>(request.defaultButton - 1)
             : 0;
     box.setDefaultButton(buttons[defaultIndex].first);
@@ -117,7 +118,7 @@ class QtPrompts final : public Prompts {
       }
     }
     // Closed without a button: the answer of the box's cancel, as the original gives it.
-    return request.buttons == MessageButtons::YesNo ? Answer::No
+    return request.buttons == MessageButtons::YesNo      ? Answer::No
            : request.buttons == MessageButtons::OkCancel ? Answer::Cancel
                                                          : Answer::Ok;
   }
@@ -153,8 +154,8 @@ class QtPrompts final : public Prompts {
   }
 
   std::optional<std::string> BrowseForFolder(Dialog* owner, std::string_view title) override {
-    const QString folder = QFileDialog::getExistingDirectory(
-        OwnerWidget(owner), ToQString(title), QString(), QFileDialog::ShowDirsOnly);
+    const QString folder = QFileDialog::getExistingDirectory(OwnerWidget(owner), ToQString(title),
+                                                             QString(), QFileDialog::ShowDirsOnly);
     if (folder.isEmpty()) {
       return std::nullopt;
     }

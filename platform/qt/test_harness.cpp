@@ -67,9 +67,9 @@ ScriptedPrompts::~ScriptedPrompts() {
 }
 
 Answer ScriptedPrompts::MessageBox(Dialog* owner, const MessageBoxRequest& request) {
-  MessageBoxCall call{OwnerId(owner),     std::string(request.caption), std::string(request.text),
-                      request.buttons,    request.icon,                 request.defaultButton,
-                      request.taskModal};
+  MessageBoxCall call{
+      OwnerId(owner), std::string(request.caption), std::string(request.text), request.buttons,
+      request.icon,   request.defaultButton,        request.taskModal};
   messageBoxes.push_back(call);
   if (onMessageBox) {
     onMessageBox(call);
@@ -173,7 +173,7 @@ void UserDoubleClickListItem(Dialog& dialog, int id, int row) {
 }
 
 void PressKey(Dialog& dialog, Key key) {
-  const Qt::Key code = key == Key::Enter ? Qt::Key_Return
+  const Qt::Key code = key == Key::Enter    ? Qt::Key_Return
                        : key == Key::Escape ? Qt::Key_Escape
                                             : Qt::Key_F1;
   QWidget* window = Widget(dialog).window();
@@ -195,7 +195,8 @@ void InjectEscape() {
   if (target == nullptr) {
     target = &FallbackReceiver();
   }
-  QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  QCoreApplication::postEvent(target,
+                              new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
   QCoreApplication::postEvent(target,
                               new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
 }

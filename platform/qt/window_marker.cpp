@@ -31,7 +31,8 @@ QString SocketName(std::string_view title, int slot) {
   QString name = QStringLiteral("hrefwise-window-");
   for (const char c : title) {
     const auto byte = static_cast<unsigned char>(c);
-    if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9')) {
+    if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+        (byte >= '0' && byte <= '9')) {
       name += QLatin1Char(c);
     } else {
       name += QStringLiteral("_%1").arg(byte, 2, 16, QLatin1Char('0'));
@@ -81,7 +82,8 @@ class SocketAnnouncement final : public WindowAnnouncement {
   void Accept() {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
       QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-      QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] { Answer(*socket); });
+      QObject::connect(socket, &QLocalSocket::readyRead, socket,
+                       [this, socket] { Answer(*socket); });
     }
   }
 
