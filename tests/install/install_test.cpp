@@ -228,13 +228,13 @@ TEST_F(Installed, MenuEntriesStartTheInstalledPrograms) {
     const fs::path icons = HREFWISE_ICON_DIR;
     for (const int size : {16, 32, 48, 64, 128, 256}) {
       const std::string sized = std::to_string(size) + "x" + std::to_string(size);
-      if (fs::exists(icons / (name + "-" + std::to_string(size) + ".png"))) {
+      if (fs::exists(icons / (name + "_icon_" + std::to_string(size) + ".png"))) {
         EXPECT_TRUE(
             fs::is_regular_file(share / "icons" / "hicolor" / sized / "apps" / (name + ".png")))
             << sized;
       }
     }
-    if (fs::exists(icons / (name + ".svg"))) {
+    if (fs::exists(icons / (name + "_icon.svg"))) {
       EXPECT_TRUE(
           fs::is_regular_file(share / "icons" / "hicolor" / "scalable" / "apps" / (name + ".svg")));
     }
