@@ -1,0 +1,165 @@
+// hrefwise-cli fix run as a user runs it, on small folder trees.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "hrefwise/cli/json_reader.h"
+#include "hrefwise/cli/json_writer.h"
+#include "shared/fs/temp_tree.h"
+
+namespace hrefwise::cli {
+namespace {
+
+struct CliRun {
+  int status = -1;
+  std::string out;
+};
+
+// Runs hrefwise-cli with `arguments` (already quoted for the shell); standard error goes
+// to `errFile` when given.
+CliRun Cli(const std::string& arguments, const std::string& errFile = "/dev/null") {
+  const std::string command =
+      std::string("'") + HREFWISE_CLI_PATH + "' " + arguments + " 2>'" + errFile + "'";
+  CliRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    return run;
+  }
+  char buffer[4096];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+    run.out.append(buffer, n);
+  }
+  const int raw = pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return run;
+}
+
+std::string Quote(const std::string& path) {
+  return "'" + path + "'";
+}
+
+std::string Utf16(std::string_view ascii, bool bigEndian) {
+  std::string out = bigEndian ? std::string("\xFE\xFF") : std::string("\xFF\xFE");
+  for (char c : ascii) {
+    out.push_back(bigEndian ? '\0' : c);
+    out.push_back(bigEndian ? c : '\0');
+  }
+  return out;
+}
+
+class FixCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(tree.Write("site/index.htm",
+                           "<a href=\"page.htm\">ok</a> <a href=\"gone.htm\">gone</a>\n"
+                           "<img src=old/pic.gif>"));
+    ASSERT_TRUE(tree.Write("site/sub/pic.gif", "GIF89a"));
+    ASSERT_TRUE(tree.Write("site/page.htm", "<a href=index.htm>home</a>"));
+  }
+  std::string Site() const { return Quote(tree.Path("site")); }
+
+  shared::fs::TempTree tree;
+};
+
+TEST_F(FixCommandTest, ScanningAndRewritingWithoutChangesKeepsEveryByte) {
+  // Sound links only, or broken ones left as they are, in 8-bit and both UTF-16 orders.
+  const std::string page = "<a href=\"b.htm\">b</a><img src='nothere.gif'><a href=x.htm>x</a>";
+  ASSERT_TRUE(tree.Write("same/a.htm", page));
+  ASSERT_TRUE(tree.Write("same/b.htm", Utf16(page, false)));
+  ASSERT_TRUE(tree.Write("same/c.htm", Utf16(page, true)));
+  ASSERT_TRUE(tree.Write("same/s.css", "body { background: url(\"none.gif\") }"));
+  const CliRun run = Cli("fix --quiet --no-backup " + Quote(tree.Path("same")));
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(tree.Read("same/a.htm"), page);
+  EXPECT_EQ(tree.Read("same/b.htm"), Utf16(page, false));
+  EXPECT_EQ(tree.Read("same/c.htm"), Utf16(page, true));
+  EXPECT_EQ(tree.Read("same/s.css"), "body { background: url(\"none.gif\") }");
+  EXPECT_NE(run.out.find("Processing \"" + tree.Path("same/c.htm") + "\" ("), std::string::npos);
+}
+
+TEST_F(FixCommandTest, FixesWithTheTreatmentsAndKeepsBackups) {
+  const CliRun run = Cli("fix --quiet --text-links=text --image-urls=empty " + Site());
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(tree.Read("site/index.htm"), "<a href=\"page.htm\">ok</a> gone\n<img src=sub/pic.gif>");
+  EXPECT_EQ(tree.Read("site/index.htm.bak"),
+            "<a href=\"page.htm\">ok</a> <a href=\"gone.htm\">gone</a>\n<img src=old/pic.gif>");
+  EXPECT_TRUE(tree.Exists("site/page.htm.bak"));
+  EXPECT_FALSE(tree.Exists("site/sub/pic.gif.bak"));
+  const std::string last = run.out.substr(run.out.rfind("Done ("));
+  EXPECT_EQ(last, "Done (2 of 2 URL(s) processed successfully)\n");
+}
+
+TEST_F(FixCommandTest, JsonOutputAddsTheProcessingMembers) {
+  const CliRun run = Cli("fix --quiet --json --no-backup " + Site());
+  EXPECT_EQ(run.status, 0);
+  const auto json = ParseJson(run.out);
+  ASSERT_TRUE(json.has_value()) << run.out;
+  EXPECT_EQ(json->Find("processingLog")->items.size(), 2u);
+  EXPECT_EQ(json->Find("processingStatus")->text, "Done (2 of 2 URL(s) processed successfully)");
+  EXPECT_EQ(json->Find("processed")->number, 2);
+  EXPECT_EQ(json->Find("plan")->items.size(), 3u);
+  EXPECT_FALSE(tree.Exists("site/index.htm.bak"));
+}
+
+TEST_F(FixCommandTest, PlanWithAnEditedRecordIsWrittenAsEdited) {
+  const CliRun scan = Cli("scan --quiet --json " + Site());
+  ASSERT_EQ(scan.status, 1);
+  auto json = ParseJson(scan.out);
+  ASSERT_TRUE(json.has_value());
+  // Give the broken link a new target, as the results page would.
+  std::string plan = scan.out;
+  std::string edited;
+  AppendJsonString(edited, "caf\xE9.htm");  // a byte that is not UTF-8 travels as \udce9
+  const auto at = plan.find("\"gone.htm\", \"newText\": \"\"");
+  ASSERT_NE(at, std::string::npos) << plan;
+  plan.replace(at, std::string("\"gone.htm\", \"newText\": \"\"").size(),
+               "\"gone.htm\", \"newText\": " + edited);
+  ASSERT_TRUE(tree.Write("plan.json", plan));
+  const CliRun fix = Cli("fix --quiet --plan=" + Quote(tree.Path("plan.json")));
+  EXPECT_EQ(fix.status, 0) << fix.out;
+  EXPECT_EQ(tree.Read("site/index.htm"),
+            "<a href=\"page.htm\">ok</a> <a href=\"caf\xE9.htm\">gone</a>\n<img src=sub/pic.gif>");
+}
+
+TEST_F(FixCommandTest, PlanRefusesChangedFilesAndUnfitPlans) {
+  const CliRun scan = Cli("scan --quiet --json " + Site());
+  ASSERT_TRUE(tree.Write("plan.json", scan.out));
+  ASSERT_TRUE(tree.Write("site/page.htm", "<a href=index.htm>home, changed</a>"));
+  const std::string err = tree.Path("err.txt");
+  const CliRun fix = Cli("fix --quiet --plan=" + Quote(tree.Path("plan.json")), err);
+  EXPECT_EQ(fix.status, 1);
+  EXPECT_EQ(tree.Read("site/page.htm"), "<a href=index.htm>home, changed</a>");
+  EXPECT_FALSE(tree.Exists("site/page.htm.bak"));
+  EXPECT_NE(tree.Read("err.txt")->find(tree.Path("site/page.htm")), std::string::npos);
+  EXPECT_TRUE(tree.Exists("site/index.htm.bak"));  // the others are processed
+
+  // Paths that build another list, and records that do not fit: nothing is written.
+  shared::fs::TempTree other;
+  ASSERT_TRUE(other.Write("x.htm", "<a href=a.htm>"));
+  EXPECT_EQ(
+      Cli("fix --quiet --plan=" + Quote(tree.Path("plan.json")) + " " + Quote(other.Path("x.htm")))
+          .status,
+      2);
+  std::string unfit = scan.out;
+  const auto at = unfit.find("\"valuePos\": ");
+  unfit.replace(at, 12, "\"valuePos\": 9999");
+  ASSERT_TRUE(tree.Write("unfit.json", unfit));
+  EXPECT_EQ(Cli("fix --quiet --plan=" + Quote(tree.Path("unfit.json"))).status, 2);
+  EXPECT_EQ(Cli("fix --quiet --plan=" + Quote(tree.Path("missing.json"))).status, 2);
+  EXPECT_EQ(other.Read("x.htm"), "<a href=a.htm>");
+  EXPECT_FALSE(other.Exists("x.htm.bak"));
+}
+
+TEST_F(FixCommandTest, UsageErrors) {
+  for (const std::string& arguments :
+       {std::string("fix"), "fix --text-links=bold " + Site(), "fix --image-urls= " + Site(),
+        "fix --plan= " + Site(), "fix " + Quote(tree.Path("nothing-here"))}) {
+    EXPECT_EQ(Cli(arguments).status, 2) << arguments;
+  }
+  EXPECT_FALSE(tree.Exists("site/index.htm.bak"));
+}
+
+}  // namespace
+}  // namespace hrefwise::cli
