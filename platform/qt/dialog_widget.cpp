@@ -171,6 +171,7 @@ QWidget* DialogWidget::MakeControl(const ControlTemplate& control, QButtonGroup*
     case ControlKind::Text: {
       auto* label = new TextLabel(this);
       label->setText(StaticText(control.text));
+      label->setProperty("rawText", ToQString(control.text));
       label->setAlignment(TextAlignment(control.styles));
       label->setWordWrap(true);
       label->onClick = [this, id] { SendCommand(id, kClicked); };
@@ -404,7 +405,13 @@ QPushButton* DialogWidget::DefaultButton() const {
 
 void DialogWidget::keyPressEvent(QKeyEvent* event) {
   if (child_) {
-    event->ignore();  // the top-level dialog handles the dialog keys
+    if (event->key() == Qt::Key_F1) {
+      Message message;
+      message.kind = MessageKind::Help;
+      Dispatch(message);  // passed on to the parent when the page does not handle it
+      return;
+    }
+    event->ignore();  // the top-level dialog handles the other dialog keys
     return;
   }
   DialogWidget* inner = Holding(QApplication::focusWidget());

@@ -128,9 +128,15 @@ void EventWatch::SetPolling(bool polling) {
   }
 }
 
+// The quit request is used up once no modal loop runs any more: the program's
+// outermost loop has ended with it.
 int RunModalLoop(DialogWidget& dialog) {
   if (QuitCode()) {
-    return *QuitCode();
+    const int code = *QuitCode();
+    if (ModalStack().empty()) {
+      QuitCode().reset();
+    }
+    return code;
   }
   if (dialog.endResult) {
     return *dialog.endResult;  // ended while it initialised
@@ -152,6 +158,9 @@ int RunModalLoop(DialogWidget& dialog) {
   const int result = loop.exec();
   ModalStack().pop_back();
   dialog.modalLoop = nullptr;
+  if (ModalStack().empty()) {
+    QuitCode().reset();
+  }
   return dialog.endResult ? *dialog.endResult : result;
 }
 
@@ -181,9 +190,7 @@ int RunModalDialog(const DialogTemplate& dialogTemplate, DialogProc proc, Dialog
   Message init;
   init.kind = MessageKind::Init;
   dialog->Dispatch(init);
-  if (!dialog->endResult && !qt::QuitCode()) {
-    dialog->Show(true);
-  }
+  dialog->Show(true);
   const int result = qt::RunModalLoop(*dialog);
   dialog->hide();
   return result;

@@ -57,6 +57,19 @@ void EnsureApplication() {
   static Application application(argc, argv);
 }
 
+std::unique_ptr<Dialog> BuildDialog(const DialogTemplate& dialogTemplate, DialogProc proc,
+                                    Dialog* owner) {
+  auto dialog = std::make_unique<DialogWidget>(dialogTemplate, std::move(proc),
+                                               dynamic_cast<DialogWidget*>(owner), false);
+  if (!dialog->Build()) {
+    return nullptr;
+  }
+  Message init;
+  init.kind = MessageKind::Init;
+  dialog->Dispatch(init);
+  return dialog;
+}
+
 ScriptedPrompts::ScriptedPrompts() : previous_(&CurrentPrompts()) {
   InstallPrompts(this);
 }

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,12 @@ namespace platform::testing {
 
 // Creates the platform's application once for the test program.
 void EnsureApplication();
+
+// Builds a top-level dialog without running its modal loop (as RunModalDialog builds it:
+// Init is sent, the window stays hidden until Show), so that a test can drive it and
+// create child dialogs in it. nullptr when the template cannot be built.
+std::unique_ptr<Dialog> BuildDialog(const DialogTemplate& dialogTemplate, DialogProc proc,
+                                    Dialog* owner = nullptr);
 
 // Answers every prompt from its queues and records what was asked, while it lives (it
 // installs itself on construction and restores the previous Prompts when destroyed).

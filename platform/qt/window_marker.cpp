@@ -4,6 +4,7 @@
 // whose marker matches then sends "FRONT\n" and the owner brings its window forward.
 #include <QByteArray>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -61,17 +62,18 @@ class SocketAnnouncement final : public WindowAnnouncement {
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     for (int slot = 0; slot < kSlots && !listening_; ++slot) {
       const QString name = SocketName(title, slot);
-      if (server_.listen(name)) {
-        listening_ = true;
-        break;
-      }
-      // A socket file that nobody answers on was left by a copy that ended abruptly.
-      QLocalSocket probe;
-      probe.connectToServer(name);
-      if (!probe.waitForConnected(kConnectMilliseconds)) {
+      // Listening with access options replaces a socket file in place, so a slot is
+      // tested first: a copy that answers keeps it; a file that nobody answers on was
+      // left by a copy that ended abruptly.
+      if (QFileInfo::exists(name)) {
+        QLocalSocket probe;
+        probe.connectToServer(name);
+        if (probe.waitForConnected(kConnectMilliseconds)) {
+          continue;
+        }
         QLocalServer::removeServer(name);
-        listening_ = server_.listen(name);
       }
+      listening_ = server_.listen(name);
     }
     QObject::connect(&server_, &QLocalServer::newConnection, &server_, [this] { Accept(); });
   }

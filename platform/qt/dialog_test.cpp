@@ -1,0 +1,290 @@
+// A template built into a window, and the operations on its controls.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/qt/test_harness.h"
+#include "platform/ui.h"
+
+namespace platform {
+namespace {
+
+using testing::Click;
+using testing::ViewControl;
+
+constexpr ControlTemplate kPageControls[] = {
+    {1019, ControlKind::ListBox, "", 0, 0, 231, 100,
+     style::kBorder | style::kVScroll | style::kHScroll | style::kExtendedSelection |
+         style::kNotify},
+    {1036, ControlKind::ListBox, "", 0, 100, 100, 36, style::kNotify},
+    {1020, ControlKind::PushButton, "&Add file(s)...", 0, 153, 61, 14},
+    {1078, ControlKind::DefaultPushButton, "&Apply", 77, 153, 61, 14},
+    {1024, ControlKind::Text, "Files && folders: &x", 0, 170, 73, 14, style::kVCentre},
+    {1034, ControlKind::CheckBox, "Include &subfolders", 77, 170, 73, 14},
+    {kNoId, ControlKind::GroupBox, " Broken Text Links ", 140, 100, 91, 50},
+    {1040, ControlKind::RadioButton, "&Leave", 145, 110, 40, 10, style::kGroupStart},
+    {1041, ControlKind::RadioButton, "&Convert", 145, 120, 40, 10},
+    {1042, ControlKind::RadioButton, "&Make empty", 145, 130, 40, 10},
+    {kNoId, ControlKind::GroupBox, " Other ", 190, 100, 41, 50},
+    {1049, ControlKind::RadioButton, "Lea&ve", 192, 110, 36, 10},
+    {1050, ControlKind::RadioButton, "Ma&ke", 192, 120, 36, 10},
+    {1069, ControlKind::Edit, "", 0, 138, 100, 12, style::kBorder | style::kAutoHScroll},
+    {1025, ControlKind::ProgressBar, "", 0, 175, 100, 9, style::kSmooth},
+    {1072, ControlKind::Picture, "", 150, 150, 40, 20, style::kCentreImage | style::kSunken},
+    {1066, ControlKind::Text, "Visit us", 150, 175, 60, 8, style::kAlignCentre | style::kNotify},
+    {kNoId, ControlKind::EtchedLine, "", 0, 186, 231, 1},
+};
+constexpr DialogTemplate kPage{103, "",           231, 190, dialog_style::kChild, "MS Sans Serif",
+                               8,   kPageControls};
+constexpr DialogTemplate kFrame{
+    101,
+    "Frame",
+    342,
+    221,
+    dialog_style::kCaption | dialog_style::kSystemMenu | dialog_style::kCentred,
+    "MS Sans Serif",
+    8,
+    {}};
+
+class DialogTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { testing::EnsureApplication(); }
+  void SetUp() override {
+    frame_ = testing::BuildDialog(kFrame, nullptr);
+    ASSERT_NE(frame_, nullptr);
+    page_ = CreateChildDialog(
+        kPage,
+        [this](Dialog&, const Message& m) {
+          messages_.push_back(m);
+          return true;
+        },
+        *frame_);
+    ASSERT_NE(page_, nullptr);
+  }
+
+  // The commands that the page received, as (id, code).
+  std::vector<std::pair<int, int>> Commands() const {
+    std::vector<std::pair<int, int>> commands;
+    for (const Message& m : messages_) {
+      if (m.kind == MessageKind::Command) {
+        commands.emplace_back(m.id, m.code);
+      }
+    }
+    return commands;
+  }
+
+  std::unique_ptr<Dialog> frame_;
+  Dialog* page_ = nullptr;
+  std::vector<Message> messages_;
+};
+
+TEST_F(DialogTest, ControlsStandWhereTheTemplateSaysInDialogUnits) {
+  const DialogBaseUnits base = page_->BaseUnits();
+  ASSERT_GT(base.averageWidth, 0);
+  ASSERT_GT(base.height, 0);
+  EXPECT_EQ(page_->Geometry().width, HorizontalDialogUnitsToPixels(231, base));
+  EXPECT_EQ(page_->Geometry().height, VerticalDialogUnitsToPixels(190, base));
+  for (const ControlTemplate& control : kPageControls) {
+    if (control.id == kNoId) {
+      continue;
+    }
+    EXPECT_EQ(page_->ControlRect(control.id),
+              DialogRectToPixels(Rect{control.x, control.y, control.cx, control.cy}, base))
+        << control.id;
+    EXPECT_EQ(ViewControl(*page_, control.id).kind, control.kind) << control.id;
+  }
+  // The frame places its page by its own dialog units.
+  const Rect at = frame_->MapDialogRect(Rect{105, 5, 0, 0});
+  page_->Move(at.x, at.y);
+  EXPECT_EQ(page_->Geometry().x, at.x);
+  EXPECT_EQ(page_->Geometry().y, at.y);
+}
+
+TEST_F(DialogTest, TextsAreTheTemplatesAndStaticTextsHideTheirMnemonicMarks) {
+  EXPECT_EQ(page_->ControlText(1020), "&Add file(s)...");
+  EXPECT_EQ(page_->ControlText(1034), "Include &subfolders");
+  EXPECT_EQ(page_->ControlText(1024), "Files && folders: &x");
+  EXPECT_EQ(ViewControl(*page_, 1024).shownText, "Files & folders: x");
+  page_->SetControlText(1024, "Files added: 3");
+  EXPECT_EQ(page_->ControlText(1024), "Files added: 3");
+  page_->SetControlText(1078, "&Start over");
+  EXPECT_EQ(page_->ControlText(1078), "&Start over");
+  EXPECT_EQ(frame_->Text(), "Frame");
+  frame_->SetText("Hrefwise - Search properties");
+  EXPECT_EQ(frame_->Text(), "Hrefwise - Search properties");
+  // Unknown ids do nothing and answer as an empty control.
+  page_->SetControlText(4242, "x");
+  EXPECT_EQ(page_->ControlText(4242), "");
+  EXPECT_FALSE(page_->HasControl(4242));
+  EXPECT_FALSE(page_->IsControlEnabled(4242));
+}
+
+TEST_F(DialogTest, ButtonsSendClicksOnlyWhileEnabled) {
+  Click(*page_, 1020);
+  page_->EnableControl(1020, false);
+  EXPECT_FALSE(page_->IsControlEnabled(1020));
+  Click(*page_, 1020);
+  page_->EnableControl(1020, true);
+  Click(*page_, 1034);
+  EXPECT_EQ(page_->IsButtonChecked(1034), 1);  // an automatic check box toggles itself
+  Click(*page_, 1066);                         // clickable text
+  EXPECT_EQ(Commands(), (std::vector<std::pair<int, int>>{
+                            {1020, kClicked}, {1034, kClicked}, {1066, kClicked}}));
+  page_->CheckButton(1034, 0);
+  EXPECT_EQ(page_->IsButtonChecked(1034), 0);
+  EXPECT_EQ(Commands().size(), 3u);  // setting a check sends nothing
+}
+
+TEST_F(DialogTest, RadioGroupsRunFromGroupStartToGroupStart) {
+  page_->CheckRadioButton(1040, 1042, 1041);
+  page_->CheckRadioButton(1049, 1050, 1049);
+  EXPECT_EQ(page_->IsButtonChecked(1041), 1);
+  Click(*page_, 1042);
+  EXPECT_EQ(page_->IsButtonChecked(1041), 0);
+  EXPECT_EQ(page_->IsButtonChecked(1042), 1);
+  EXPECT_EQ(page_->IsButtonChecked(1049), 1);  // the other group keeps its choice
+  // Nothing selected in a group stays possible, as with all values 0 in the settings.
+  page_->CheckRadioButton(1040, 1042, 0);
+  for (const int id : {1040, 1041, 1042}) {
+    EXPECT_EQ(page_->IsButtonChecked(id), 0) << id;
+  }
+  page_->CheckButton(1040, 1);
+  page_->CheckButton(1042, 1);  // checking one button of a group clears the others
+  EXPECT_EQ(page_->IsButtonChecked(1040), 0);
+  EXPECT_EQ(page_->IsButtonChecked(1042), 1);
+  page_->CheckButton(1042, 0);
+  EXPECT_EQ(page_->IsButtonChecked(1042), 0);
+}
+
+TEST_F(DialogTest, ListBoxesKeepOrderBytesAndItemData) {
+  const std::string notUtf8 = "/web/caf\xe9.htm";
+  EXPECT_EQ(page_->ListAdd(1019, "/web/b.htm"), 0);
+  EXPECT_EQ(page_->ListAdd(1019, "/web/a.htm"), 1);  // never sorted
+  EXPECT_EQ(page_->ListInsert(1019, 1, notUtf8), 1);
+  EXPECT_EQ(page_->ListInsert(1019, -1, "/web/z.htm"), 3);
+  EXPECT_EQ(page_->ListInsert(1019, 9, "x"), -1);
+  ASSERT_EQ(page_->ListCount(1019), 4);
+  EXPECT_EQ(page_->ListText(1019, 1), notUtf8);
+  EXPECT_EQ(page_->ListText(1019, 2), "/web/a.htm");
+  EXPECT_EQ(page_->ListText(1019, 4), "");
+  page_->ListSetItemData(1019, 2, 77);
+  EXPECT_EQ(page_->ListItemData(1019, 2), 77);
+  EXPECT_EQ(page_->ListItemData(1019, 0), 0);
+  EXPECT_TRUE(page_->ListDelete(1019, 0));
+  EXPECT_FALSE(page_->ListDelete(1019, 3));
+  EXPECT_EQ(page_->ListText(1019, 0), notUtf8);
+  EXPECT_EQ(page_->ListItemData(1019, 1), 77);  // the data moves with its entry
+  page_->ListReset(1019);
+  EXPECT_EQ(page_->ListCount(1019), 0);
+}
+
+TEST_F(DialogTest, ListSelectionsAndTheirNotifications) {
+  for (const char* text : {"a", "b", "c", "d"}) {
+    page_->ListAdd(1019, text);
+    page_->ListAdd(1036, text);
+  }
+  page_->ListSelectItem(1019, 3, true);
+  page_->ListSelectItem(1019, 1, true);
+  EXPECT_EQ(page_->ListSelectedItems(1019), (std::vector<int>{1, 3}));
+  page_->ListSetSelection(1036, 2);
+  EXPECT_EQ(page_->ListSelection(1036), 2);
+  EXPECT_TRUE(Commands().empty());  // the program's own selections send nothing
+  testing::UserSelectListItems(*page_, 1036, {1});
+  testing::UserSelectListItems(*page_, 1019, {0, 2});
+  EXPECT_EQ(page_->ListSelection(1036), 1);
+  EXPECT_EQ(page_->ListSelectedItems(1019), (std::vector<int>{0, 2}));
+  EXPECT_EQ(Commands(), (std::vector<std::pair<int, int>>{{1036, kSelChange}, {1019, kSelChange}}));
+  page_->ListSetSelection(1036, -1);
+  EXPECT_EQ(page_->ListSelection(1036), -1);
+}
+
+TEST_F(DialogTest, CaretAndHorizontalExtent) {
+  page_->Show(true);
+  frame_->Show(true);
+  for (int i = 0; i < 200; ++i) {
+    page_->ListAdd(1019, "entry " + std::to_string(i));
+  }
+  page_->ListSetCaret(1019, 199, false);
+  EXPECT_EQ(page_->ListCaret(1019), 199);
+  EXPECT_GT(page_->ListTopIndex(1019), 100);  // scrolled to the end
+  EXPECT_TRUE(page_->ListSelectedItems(1019).empty());
+  page_->ListSetTopIndex(1019, 0);
+  EXPECT_EQ(page_->ListTopIndex(1019), 0);
+  const int width = page_->TextWidth("entry 199");
+  EXPECT_GT(width, 0);
+  EXPECT_GT(page_->TextWidth("entry 199 and more"), width);
+  page_->ListSetHorizontalExtent(1019, width + 2000);
+  EXPECT_EQ(page_->ListHorizontalExtent(1019), width + 2000);
+  page_->ListReset(1019);
+  EXPECT_EQ(page_->ListHorizontalExtent(1019), width + 2000);  // only the program resets it
+  page_->ListSetHorizontalExtent(1019, 0);
+  EXPECT_EQ(page_->ListHorizontalExtent(1019), 0);
+}
+
+TEST_F(DialogTest, ProgressPositionStaysInsideTheRange) {
+  struct Case {
+    int low, high, position, expected;
+  };
+  const Case cases[] = {{0, 2, 1, 1}, {0, 2, 5, 2}, {0, 2, -1, 0},
+                        {0, 0, 0, 0}, {0, 0, 3, 0}, {10, 20, 15, 15}};
+  for (const Case& c : cases) {
+    page_->ProgressSetRange(1025, c.low, c.high);
+    page_->ProgressSetPosition(1025, c.position);
+    EXPECT_EQ(page_->ProgressPosition(1025), c.expected) << c.low << ".." << c.high;
+    EXPECT_EQ(page_->ProgressRange(1025), (std::pair<int, int>{c.low, c.high}));
+  }
+}
+
+TEST_F(DialogTest, EditChangesArriveAsCommands) {
+  testing::TypeText(*page_, 1069, "file://x.gif");
+  EXPECT_EQ(page_->ControlText(1069), "file://x.gif");
+  page_->SetControlText(1069, "");
+  const auto commands = Commands();
+  ASSERT_FALSE(commands.empty());
+  EXPECT_EQ(commands.back(), (std::pair<int, int>{1069, kEditChange}));
+}
+
+TEST_F(DialogTest, PicturesTakeValidBitmapsOnly) {
+  std::optional<Bitmap> bitmap = Bitmap::Create(3, 2, 24);
+  ASSERT_TRUE(bitmap.has_value());
+  bitmap->TopDownRow(0)[2] = 255;  // top left pixel red
+  EXPECT_TRUE(page_->SetImage(1072, &*bitmap));
+  EXPECT_TRUE(page_->HasImage(1072));
+  Bitmap broken = *bitmap;
+  broken.pixels.resize(3);
+  EXPECT_FALSE(page_->SetImage(1072, &broken));
+  EXPECT_FALSE(page_->HasImage(1072));
+  EXPECT_TRUE(page_->SetImage(1072, &*bitmap));
+  EXPECT_TRUE(page_->SetImage(1072, nullptr));
+  EXPECT_FALSE(page_->HasImage(1072));
+}
+
+TEST_F(DialogTest, ColoursCursorsAndScreenshots) {
+  page_->SetTextColour(1066, Rgb(31, 0, 191));
+  EXPECT_EQ(ViewControl(*page_, 1066).textColour, 0x00BF001Fu);
+  EXPECT_TRUE(ViewControl(*page_, 1066).clickable);
+  EXPECT_FALSE(ViewControl(*page_, 1024).clickable);
+  page_->SetClickable(1024, true);
+  EXPECT_TRUE(ViewControl(*page_, 1024).clickable);
+  EXPECT_TRUE(page_->SetControlCursor(1066, 115));  // testdata/hand.cur
+  EXPECT_TRUE(ViewControl(*page_, 1066).hasCursor);
+  EXPECT_FALSE(page_->SetControlCursor(1024, 999));
+  EXPECT_FALSE(ViewControl(*page_, 1024).hasCursor);
+  EXPECT_NE(GetSystemColour(SystemColour::Face), GetSystemColour(SystemColour::Text));
+  page_->Show(true);
+  frame_->Show(true);
+  const std::string path = (std::filesystem::temp_directory_path() / "platform-page.png").string();
+  ASSERT_TRUE(testing::SaveScreenshot(*frame_, path));
+  EXPECT_GT(std::filesystem::file_size(path), 100u);
+  std::filesystem::remove(path);
+}
+
+TEST_F(DialogTest, TemplatesThatCannotBeBuilt) {
+  constexpr DialogTemplate kEmpty{200, "", 0, 10, dialog_style::kChild, "", 8, {}};
+  EXPECT_EQ(CreateChildDialog(kEmpty, nullptr, *frame_), nullptr);
+  EXPECT_EQ(testing::BuildDialog(kEmpty, nullptr), nullptr);
+}
+
+}  // namespace
+}  // namespace platform
