@@ -54,7 +54,9 @@ void EnsureApplication() {
   static int argc = 1;
   static char name[] = "platform-test";
   static char* argv[] = {name, nullptr};
-  static Application application(argc, argv);
+  // Never destroyed: a QApplication must not end during static destruction.
+  static Application* application = new Application(argc, argv);
+  (void)application;
 }
 
 std::unique_ptr<Dialog> BuildDialog(const DialogTemplate& dialogTemplate, DialogProc proc,
