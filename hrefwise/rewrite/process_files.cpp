@@ -34,25 +34,36 @@ bool SameNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// A name that nothing uses yet, in the folder of `path`, for the new text of the file.
-std::optional<std::string> TemporaryName(FileSystem& files, const std::string& path,
-                                         PathStyle style) {
+// The candidates for the temporary file that takes the new text of `path`, in its folder.
+std::string TemporaryName(const std::string& path, PathStyle style, int n) {
   const std::string_view separators = style == PathStyle::Windows ? "\\/" : "/";
   const std::size_t last = path.find_last_of(separators);
-  const std::string folder = last == std::string::npos ? std::string() : path.substr(0, last + 1);
+  std::string name = last == std::string::npos ? std::string() : path.substr(0, last + 1);
+  name += kTempPrefix;
+  name += std::to_string(n);
+  name += kTempSuffix;
+  return name;
+}
+
+// Writes `bytes` completely to a new temporary file beside `path` and returns its name;
+// std::nullopt when the write failed (nothing is then left behind). A name already taken
+// is passed by: creating a file never replaces one.
+std::optional<std::string> WriteTemporary(FileSystem& files, const std::string& path,
+                                          std::string_view bytes, std::uint32_t mode,
+                                          PathStyle style) {
   for (int n = 0; n < kTempNameTries; ++n) {
-    std::string candidate = folder;
-    candidate += kTempPrefix;
-    candidate += std::to_string(n);
-    candidate += kTempSuffix;
-    if (!files.Examine(candidate).has_value()) {
+    std::string candidate = TemporaryName(path, style, n);
+    if (files.WriteNewFile(candidate, bytes, mode)) {
       return candidate;
+    }
+    if (!files.Examine(candidate).has_value()) {
+      return std::nullopt;  // the name was free: the write itself failed
     }
   }
   return std::nullopt;
 }
 
-// Removes a temporary file that a failed step may have left.
+// Removes a temporary file that a failed step left.
 void DiscardTemporary(FileSystem& files, const std::string& temporary) {
   if (files.Examine(temporary).has_value()) {
     files.Delete(temporary);
@@ -66,12 +77,8 @@ enum class WriteResult { Replaced, NotReplaced, WriteFailed };
 // completely written.
 WriteResult ReplaceFile(FileSystem& files, const std::string& path, std::string_view newBytes,
                         std::uint32_t mode, const std::string* backup, PathStyle style) {
-  const std::optional<std::string> temporary = TemporaryName(files, path, style);
+  const std::optional<std::string> temporary = WriteTemporary(files, path, newBytes, mode, style);
   if (!temporary) {
-    return WriteResult::WriteFailed;
-  }
-  if (!files.WriteNewFile(*temporary, newBytes, mode)) {
-    DiscardTemporary(files, *temporary);
     return WriteResult::WriteFailed;
   }
   if (backup != nullptr) {
