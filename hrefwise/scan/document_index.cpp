@@ -68,6 +68,21 @@ std::int64_t DocumentIndex::FindScriptCloser(std::int64_t start) {
   return NextMark(closers_, start);
 }
 
+bool DocumentIndex::TagAt(std::string_view keyword, std::int64_t position) const {
+  const int w = Width();
+  if (position < 0 || position + w * static_cast<std::int64_t>(keyword.size() + 1) > limit_ ||
+      CharAt(document_, position) != '<') {
+    return false;
+  }
+  for (std::size_t i = 0; i < keyword.size(); ++i) {
+    if (!SameCharNoCase(CharAt(document_, position + w * static_cast<std::int64_t>(i + 1)),
+                        keyword[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
 void DocumentIndex::BuildScriptBlocks() {
   scriptBlocksBuilt_ = true;
   std::int64_t open = FindTag("SCRIPT", 0);

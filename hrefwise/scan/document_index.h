@@ -26,6 +26,10 @@ class DocumentIndex {
   // Exactly shared::text::FindTag.
   std::int64_t FindTag(std::string_view keyword, std::int64_t start) const;
 
+  // True when "<" + `keyword` stands at `position`, that is FindTag(keyword, position)
+  // == position, found without searching further.
+  bool TagAt(std::string_view keyword, std::int64_t position) const;
+
   // The next "<" + `name` at or after `start` that does not stand inside a script block,
   // or -1. A block runs from a "<SCRIPT" opener to the first "</SCRIPT" closer after it;
   // the next block begins with the first opener after that closer. An opener without a

@@ -42,7 +42,7 @@ BlockStart FindBlockStart(const DocumentIndex& index, std::int64_t& tag) {
   // The next "<" is the first comment opener from the tag exactly when it opens a
   // comment; with no "<" after the tag at all the block has no comment (and the tag
   // search must not restart from a negative position).
-  if (next >= 0 && index.FindTag(kCommentOpener, next) == next) {
+  if (index.TagAt(kCommentOpener, next)) {
     tag = next;
     return BlockStart{next, StopRule::StopAtTagEnd};
   }
