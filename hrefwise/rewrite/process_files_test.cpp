@@ -144,6 +144,16 @@ TEST_F(ProcessFilesTest, KeepsThePermissionBits) {
   EXPECT_EQ(RealFileSystem().Examine(tree.Path("index.htm"))->mode, 0640u);
 }
 
+TEST_F(ProcessFilesTest, TemporaryNamesInUseAreLeftAlone) {
+  AddPage("index.htm");
+  ASSERT_TRUE(tree.Write(".hrefwise-0.tmp", "someone else's"));
+  options.makeBackups = false;
+  EXPECT_EQ(Process().outcomes[0], FileOutcome::Rewritten);
+  EXPECT_EQ(tree.Read("index.htm"), kFixedPage);
+  EXPECT_EQ(tree.Read(".hrefwise-0.tmp"), "someone else's");
+  EXPECT_EQ(Names(tree), (std::vector<std::string>{".hrefwise-0.tmp", "index.htm"}));
+}
+
 TEST_F(ProcessFilesTest, StopAfterAFileLeavesTheRestUntouched) {
   AddPage("a.htm");
   AddPage("b.htm");
