@@ -89,9 +89,13 @@ TEST_F(DialogTest, ControlsStandWhereTheTemplateSaysInDialogUnits) {
     if (control.id == kNoId) {
       continue;
     }
-    EXPECT_EQ(page_->ControlRect(control.id),
-              DialogRectToPixels(Rect{control.x, control.y, control.cx, control.cy}, base))
-        << control.id;
+    const Rect expected =
+        DialogRectToPixels(Rect{control.x, control.y, control.cx, control.cy}, base);
+    Rect actual = page_->ControlRect(control.id);
+    // Texts that the font makes too wide may take free room to their right.
+    EXPECT_GE(actual.width, expected.width) << control.id;
+    actual.width = expected.width;
+    EXPECT_EQ(actual, expected) << control.id;
     EXPECT_EQ(ViewControl(*page_, control.id).kind, control.kind) << control.id;
   }
   // The frame places its page by its own dialog units.
@@ -99,6 +103,24 @@ TEST_F(DialogTest, ControlsStandWhereTheTemplateSaysInDialogUnits) {
   page_->Move(at.x, at.y);
   EXPECT_EQ(page_->Geometry().x, at.x);
   EXPECT_EQ(page_->Geometry().y, at.y);
+}
+
+TEST_F(DialogTest, LongTextsWidenOnlyIntoFreeRoom) {
+  static constexpr ControlTemplate kRow[] = {
+      {kNoId, ControlKind::GroupBox, " Group ", 0, 0, 150, 40},
+      {1, ControlKind::CheckBox, "A very long check box text that cannot fit", 4, 10, 20, 10},
+      {2, ControlKind::RadioButton, "Another long radio button text", 4, 24, 20, 10},
+      {3, ControlKind::PushButton, "OK", 60, 24, 30, 10},
+      {4, ControlKind::CheckBox, "Short", 4, 50, 100, 10},
+  };
+  static constexpr DialogTemplate kRows{300, "", 200, 70, dialog_style::kChild, "", 8, kRow};
+  Dialog* rows = CreateChildDialog(kRows, nullptr, *frame_);
+  ASSERT_NE(rows, nullptr);
+  const Rect group = rows->MapDialogRect(Rect{0, 0, 150, 40});
+  EXPECT_GT(rows->ControlRect(1).width, rows->MapDialogRect(Rect{0, 0, 20, 0}).width);
+  EXPECT_LE(rows->ControlRect(1).x + rows->ControlRect(1).width, group.width);
+  EXPECT_LE(rows->ControlRect(2).x + rows->ControlRect(2).width, rows->ControlRect(3).x);
+  EXPECT_EQ(rows->ControlRect(4).width, rows->MapDialogRect(Rect{0, 0, 100, 0}).width);
 }
 
 TEST_F(DialogTest, TextsAreTheTemplatesAndStaticTextsHideTheirMnemonicMarks) {
@@ -281,7 +303,7 @@ TEST_F(DialogTest, ColoursCursorsAndScreenshots) {
 }
 
 TEST_F(DialogTest, TemplatesThatCannotBeBuilt) {
-  constexpr DialogTemplate kEmpty{200, "", 0, 10, dialog_style::kChild, "", 8, {}};
+  static constexpr DialogTemplate kEmpty{200, "", 0, 10, dialog_style::kChild, "", 8, {}};
   EXPECT_EQ(CreateChildDialog(kEmpty, nullptr, *frame_), nullptr);
   EXPECT_EQ(testing::BuildDialog(kEmpty, nullptr), nullptr);
 }

@@ -124,8 +124,47 @@ bool DialogWidget::Build() {
       widget->setEnabled(false);
     }
     widget->setProperty(kIdProperty, control.id);
+    placed_.push_back(Placed{widget, control.kind});
+  }
+  for (const Placed& control : placed_) {
+    FitToText(control.widget, control.kind);
   }
   return true;
+}
+
+void DialogWidget::FitToText(QWidget* widget, ControlKind kind) {
+  int needed = 0;
+  if (kind == ControlKind::CheckBox || kind == ControlKind::RadioButton) {
+    needed = widget->sizeHint().width();
+  } else if (auto* label = qobject_cast<QLabel*>(widget);
+             kind == ControlKind::Text && label != nullptr &&
+             (label->alignment() & Qt::AlignLeft) && !label->text().contains(QLatin1Char('\n'))) {
+    needed = label->fontMetrics().horizontalAdvance(label->text()) + 2;
+  } else {
+    return;
+  }
+  const QRect place = widget->geometry();
+  if (needed <= place.width()) {
+    return;
+  }
+  constexpr int kGap = 2;
+  int limit = width();
+  for (const Placed& other : placed_) {
+    if (other.widget == widget) {
+      continue;
+    }
+    const QRect area = other.widget->geometry();
+    if (other.kind == ControlKind::GroupBox && area.contains(place.topLeft())) {
+      limit = std::min(limit, area.right() - 2 * kGap);  // stay inside the frame
+    } else if (area.left() > place.left() && area.top() < place.bottom() &&
+               area.bottom() > place.top()) {
+      limit = std::min(limit, area.left() - kGap);
+    }
+  }
+  const int widened = std::min(needed, limit - place.left());
+  if (widened > place.width()) {
+    widget->resize(widened, place.height());
+  }
 }
 
 QWidget* DialogWidget::MakeControl(const ControlTemplate& control, QButtonGroup*& group) {
@@ -479,6 +518,7 @@ void DialogWidget::SetControlText(int id, std::string_view text) {
   } else if (auto* label = qobject_cast<QLabel*>(entry->widget)) {
     label->setText(StaticText(text));
     label->setProperty("rawText", shown);
+    FitToText(label, entry->kind);
   }
 }
 

@@ -126,6 +126,10 @@ class DialogWidget final : public QWidget, public Dialog {
   QWidget* MakeControl(const ControlTemplate& control, QButtonGroup*& group);
   void SendCommand(int id, int code);
   void ApplyProgress(ControlEntry& entry);
+  // Widens a check box, radio button or left-aligned text whose text does not fit, into
+  // the free room to its right (up to the next control of its row, its group box or the
+  // dialog's edge): fonts other than the designed one are wider for the same average.
+  void FitToText(QWidget* widget, ControlKind kind);
   // The default push button of this dialog, or nullptr.
   QPushButton* DefaultButton() const;
 
@@ -139,6 +143,11 @@ class DialogWidget final : public QWidget, public Dialog {
   Rect sizeDu_;
   std::map<int, ControlEntry> entries_;
   std::vector<std::unique_ptr<QButtonGroup>> groups_;
+  struct Placed {
+    QWidget* widget;
+    ControlKind kind;
+  };
+  std::vector<Placed> placed_;  // every control, in template order
   const DialogTemplate* pendingTemplate_ = nullptr;
 };
 
