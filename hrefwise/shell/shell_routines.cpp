@@ -121,13 +121,10 @@ void SetWizardBusy(int mode) {
       Enable(kBusyControls[i], state.saved[i] != 0);
     }
     state.busy = false;
-    if (state.closeRequested) {
-      // The close request may have been taken off the queue by the job's message pump:
-      // ask again now that the job is over.
-      platform::PostQuit(0);
-      if (state.frame != nullptr) {
-        state.frame->End(0);
-      }
+    if (state.closeRequested && state.frame != nullptr) {
+      // The user closed the window while the job ran: whatever the job's message pump
+      // did with the quit request, the frame ends now that the job is over.
+      state.frame->End(0);
     }
   }
 }

@@ -1,0 +1,64 @@
+// For window tests: runs the real wizard offscreen with a test body inside its modal
+// loop, in a settings folder and a program folder of the test's own.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "hrefwise/shell/wizard_frame.h"
+#include "platform/dialog.h"
+#include "platform/qt/test_harness.h"
+
+namespace hrefwise::shell::testing {
+
+// A fresh folder under the system's temporary folder, removed again at the end.
+class TempFolder {
+ public:
+  explicit TempFolder(const std::string& name)
+      : path_(std::filesystem::temp_directory_path() /
+              ("hrefwise_" + name + "_" + std::to_string(getpid()))) {
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~TempFolder() {
+    std::error_code error;
+    std::filesystem::remove_all(path_, error);
+  }
+  const std::filesystem::path& Path() const { return path_; }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+  void WriteFile(const std::string& relative, const std::string& text) const {
+    const std::filesystem::path file = path_ / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Points the settings at `folder` (its "Hrefwise/settings.ini") for the rest of the test.
+inline void UseSettingsFolder(const std::string& folder) {
+  setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+}
+
+// Runs the wizard from `programDirectory`; `body` runs once the frame is shown and its
+// loop runs. When `body` returns false the frame is ended for it; a body that ended the
+// program itself (Exit, close box) returns true.
+inline void RunWizardWith(const std::string& programDirectory,
+                          std::function<bool(platform::Dialog& frame)> body) {
+  platform::testing::EnsureApplication();
+  platform::testing::WhenModalShown([body](platform::Dialog& frame) {
+    if (!body(frame)) {
+      frame.End(0);
+    }
+  });
+  RunWizard(programDirectory);
+}
+
+}  // namespace hrefwise::shell::testing
