@@ -1,0 +1,113 @@
+// Runs the built hrefwise-cli program as a user would and checks its output and status.
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "shared/fs/temp_tree.h"
+
+namespace {
+
+struct CliRun {
+  int status;
+  std::string out;
+};
+
+CliRun RunCli(const std::string& arguments) {
+  const std::string command = std::string(HREFWISE_CLI_PATH) + " " + arguments + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string out;
+  std::array<char, 4096> buffer;
+  std::size_t got;
+  while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+    out.append(buffer.data(), got);
+  }
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(
+        tree.Write("site/index.htm",
+                   "<a href=\"old.htm\"><img src=\"img/logo.gif\"><a href=\"caf\xe9.htm\">"));
+    ASSERT_TRUE(tree.Write("site/sub/old.htm", "<a href=\"../index.htm\">"));
+    ASSERT_TRUE(tree.Write("site/img/logo.gif", "GIF89a"));
+    ASSERT_TRUE(tree.Write("clean/a.htm", "<a href=\"b.htm\">"));
+    ASSERT_TRUE(tree.Write("clean/b.htm", ""));
+  }
+  shared::fs::TempTree tree;
+};
+
+TEST_F(CliTest, TextOutputListsLogGroupsAndStatus) {
+  const CliRun run = RunCli("scan " + tree.Path("site"));
+  EXPECT_EQ(run.status, 1);
+  const std::string index = tree.Path("site/index.htm");
+  EXPECT_EQ(run.out, ">> Searching for \"saved from url\"...\n" + index +
+                         " (61 bytes): ASCII, no \"saved from url\" was found\n" +
+                         tree.Path("site/sub/old.htm") +
+                         " (23 bytes): ASCII, no \"saved from url\" was found\n"
+                         ">> Searching for broken links...\n" +
+                         index + " (61 bytes): ASCII, 2 broken URL(s) found\n" +
+                         tree.Path("site/sub/old.htm") +
+                         " (23 bytes): ASCII, 0 broken URL(s) found\n"
+                         "REPLACE (1 URL(s)): \"old.htm\" with \"sub/old.htm\"\n"
+                         "DELETE (1 URL(s)): \"caf\xe9.htm\"\n"
+                         "Done (2 change(s) in 3 file(s))\n");
+}
+
+TEST_F(CliTest, JsonOutputHoldsTheTablePlanAndEscapedBytes) {
+  const CliRun run = RunCli("scan --json --no-saved-from " + tree.Path("site/index.htm") + " " +
+                            tree.Path("site") + "/sub/../img");
+  EXPECT_EQ(run.status, 1);
+  const std::string& out = run.out;
+  EXPECT_NE(out.find("\"files\": [\n    \"" + tree.Path("site/index.htm") + "\",\n    \"" +
+                     tree.Path("site/img/logo.gif") + "\"\n  ]"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("\"savedFrom\": []"), std::string::npos);
+  EXPECT_NE(out.find("{\"fileIndex\": 0, \"tagPos\": 0, \"valuePos\": 8, \"valueLength\": 9, "
+                     "\"quoteWidth\": 1, \"foundText\": \"old.htm\", \"newText\": \"\"}"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("\"foundText\": \"caf\\udce9.htm\""), std::string::npos);
+  EXPECT_NE(out.find("\"log\": [\n    \">> Searching for broken links...\""), std::string::npos);
+  EXPECT_NE(out.find("\"status\": \"Done (2 change(s) in 2 file(s))\""), std::string::npos);
+  // SHA-256 of "GIF89a".
+  EXPECT_NE(out.find("\"size\": 6, \"sha256\": "
+                     "\"610f5ae4d76e332636a17bd357fd6ce99029316a99d320280d4d77a746bf29e8\""),
+            std::string::npos)
+      << out;
+}
+
+TEST_F(CliTest, ExitStatuses) {
+  struct Case {
+    std::string arguments;
+    int status;
+  };
+  const Case cases[] = {
+      {tree.Path("clean"), 0},
+      {tree.Path("site"), 1},
+      {tree.Path("missing"), 2},
+      {tree.Path("clean") + " " + tree.Path("missing"), 2},
+      {"", 2},
+      {"--bogus " + tree.Path("clean"), 2},
+      {"scan", 2},
+      {"--version", 0},
+      {"--help", 0},
+      {"frobnicate", 2},
+  };
+  for (const Case& c : cases) {
+    const bool command = c.arguments.starts_with("--version") ||
+                         c.arguments.starts_with("--help") || c.arguments == "frobnicate";
+    EXPECT_EQ(RunCli(command ? c.arguments : "scan " + c.arguments).status, c.status)
+        << c.arguments;
+  }
+  EXPECT_EQ(RunCli(tree.Path("missing")).out, "");
+}
+
+}  // namespace
