@@ -403,3 +403,37 @@ TEST_F(WizardFrameTest, ASettingsFolderThatCannotBeMadeEndsTheProgram) {
 
 }  // namespace
 }  // namespace hrefwise::shell
+
+namespace hrefwise::shell {
+namespace {
+
+// Renders steps 0, 1, 2 and 5 to PNG files beside the test program, for a look at the
+// layout.
+TEST(WizardScreenshots, StepsRenderWithTheirControls) {
+  testing::TempFolder settings("shot_settings");
+  testing::UseSettingsFolder(settings.Path().string());
+  platform::testing::ScriptedPrompts prompts;
+  testing::TempFolder site("shot_site");
+  site.WriteFile("index.htm", "<p>");
+  RunWizardWith(settings.Path().string(), [&](platform::Dialog& frame) -> bool {
+    const auto shoot = [&frame](int step) {
+      const std::string path = "wizard_step" + std::to_string(step) + ".png";
+      EXPECT_TRUE(platform::testing::SaveScreenshot(frame, path)) << path;
+    };
+    shoot(0);
+    platform::testing::Click(frame, resources::kFrameNextButton);
+    prompts.fileAnswers.push_back(platform::FileSelection{site.Path().string(), {"index.htm"}});
+    platform::testing::Click(*StepPageWindow(kFileListStep), resources::kAddFilesButton);
+    shoot(1);
+    platform::testing::Click(frame, resources::kFrameNextButton);
+    shoot(2);
+    for (int i = 0; i < 3; ++i) {
+      platform::testing::Click(frame, resources::kFrameNextButton);
+    }
+    shoot(5);
+    return false;
+  });
+}
+
+}  // namespace
+}  // namespace hrefwise::shell
