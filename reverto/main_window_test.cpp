@@ -1,0 +1,375 @@
+#include "reverto/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "platform/ui.h"
+#include "platform/window_marker.h"
+#include "reverto/backup_messages.h"
+#include "reverto/resources/main_dialog.h"
+#include "reverto/reverto_marker.h"
+#include "reverto/window_test_support.h"
+#include "shared/fs/fault_injecting_file_system.h"
+
+extern char** environ;
+
+namespace reverto {
+namespace {
+
+using namespace reverto::resources;
+using platform::Answer;
+using platform::MessageButtons;
+using platform::MessageIcon;
+using platform::testing::Click;
+using platform::testing::IsWaitCursorShown;
+using platform::testing::ScriptedPrompts;
+using platform::testing::TypeText;
+using shared::fs::FaultInjectingFileSystem;
+using shared::fs::Operation;
+using shared::fs::RealFileSystem;
+using shared::fs::TempTree;
+
+// Passes every call on and notes whether the wait cursor showed while the walk listed
+// folders.
+class CursorWatchingFileSystem final : public shared::fs::FileSystem {
+ public:
+  explicit CursorWatchingFileSystem(shared::fs::FileSystem& wrapped) : wrapped_(wrapped) {}
+
+  std::optional<std::vector<shared::fs::FolderEntry>> ListFolder(
+      const std::string& folder) override {
+    ++listings;
+    waitCursorEveryTime = waitCursorEveryTime && IsWaitCursorShown();
+    return wrapped_.ListFolder(folder);
+  }
+  std::optional<shared::fs::FileInfo> Examine(const std::string& path) override {
+    return wrapped_.Examine(path);
+  }
+  shared::fs::ReadStatus ReadFile(const std::string& path, std::string& bytes,
+                                  std::uint64_t maxSize) override {
+    return wrapped_.ReadFile(path, bytes, maxSize);
+  }
+  bool WriteNewFile(const std::string& path, std::string_view bytes, std::uint32_t mode) override {
+    return wrapped_.WriteNewFile(path, bytes, mode);
+  }
+  bool Rename(const std::string& from, const std::string& to) override {
+    return wrapped_.Rename(from, to);
+  }
+  bool Delete(const std::string& path) override { return wrapped_.Delete(path); }
+
+  int listings = 0;
+  bool waitCursorEveryTime = true;
+
+ private:
+  shared::fs::FileSystem& wrapped_;
+};
+
+class MainWindowTest : public testing::WindowTest {
+ protected:
+  MainWindowTest() {
+    FreshSite();
+    prompts_.onMessageBox = [this](const ScriptedPrompts::MessageBoxCall&) {
+      waitCursorAtBox_.push_back(IsWaitCursorShown());
+    };
+  }
+
+  // Puts the files of kSite into a new folder, site_.
+  void FreshSite() {
+    tree_ = std::make_unique<TempTree>();
+    site_ = tree_->Path("site");
+    for (const auto& [name, bytes] : kSite) {
+      EXPECT_TRUE(tree_->Write("site/" + name, bytes));
+    }
+  }
+
+  // Every file below the site, relative path to contents.
+  std::map<std::string, std::string> Files() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(site_)) {
+      if (entry.is_regular_file()) {
+        std::ifstream file(entry.path(), std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        files[std::filesystem::relative(entry.path(), site_).string()] = text.str();
+      }
+    }
+    return files;
+  }
+
+  const std::map<std::string, std::string> kSite = {
+      {"page.htm", "repaired page"},    {"page.htm.bak", "old page"},
+      {"style.css.BAK", "old style"},   {"sub/deep.htm", "repaired deep"},
+      {"sub/deep.htm.bak", "old deep"},
+  };
+  std::unique_ptr<TempTree> tree_;
+  std::string site_;
+  std::vector<bool> waitCursorAtBox_;
+};
+
+TEST_F(MainWindowTest, StartsWithItsTitleDefaultsAndBanner) {
+  const int exitCode = RunWindow(RealFileSystem(), [](platform::Dialog& window) {
+    EXPECT_EQ(window.TemplateId(), kMainDialogId);
+    EXPECT_EQ(window.Text(), "Reverto");
+    EXPECT_TRUE(window.IsShown());
+    EXPECT_EQ(window.ControlText(kFolderEdit), "");
+    EXPECT_EQ(window.ControlText(kExtensionEdit), "bak");
+    EXPECT_EQ(window.IsButtonChecked(kSubfoldersCheck), 1);
+    EXPECT_EQ(window.IsButtonChecked(kRestoreRadio), 1);
+    EXPECT_EQ(window.IsButtonChecked(kDeleteRadio), 0);
+    EXPECT_TRUE(window.HasImage(kBannerPicture));
+    for (const auto& [id, text] :
+         std::map<int, std::string>{{kBrowseButton, "&Browse..."},
+                                    {kSubfoldersCheck, "Include &subfolders"},
+                                    {kRestoreRadio, "&Restore backups"},
+                                    {kDeleteRadio, "&Delete backups"},
+                                    {kAboutButton, "&About..."},
+                                    {kProcessButton, "&Process"},
+                                    {kExitButton, "E&xit"}}) {
+      EXPECT_EQ(window.ControlText(id), text) << id;
+    }
+  });
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_TRUE(prompts_.messageBoxes.empty());
+}
+
+TEST_F(MainWindowTest, ProcessWithoutAFolderOrAnsweredNoTouchesNothing) {
+  struct Case {
+    const char* what;
+    bool typeFolder;
+    bool pressEnter;  // Process is the default button
+    std::size_t questions;
+  };
+  for (const Case c :
+       {Case{"empty folder field", false, false, 0}, Case{"answered No", true, false, 1},
+        Case{"Enter, answered No", true, true, 1}}) {
+    prompts_.messageBoxes.clear();
+    prompts_.messageBoxAnswers = {Answer::No};
+    FaultInjectingFileSystem fs(RealFileSystem());
+    RunWindow(fs, [&](platform::Dialog& window) {
+      if (c.typeFolder) {
+        TypeText(window, kFolderEdit, site_);
+      }
+      Click(window, kDeleteRadio);  // the most harmful choice, to be sure nothing ran
+      if (c.pressEnter) {
+        window.SetFocus(kExtensionEdit);
+        platform::testing::PressKey(window, platform::testing::Key::Enter);
+      } else {
+        Click(window, kProcessButton);
+      }
+      EXPECT_FALSE(IsWaitCursorShown()) << c.what;
+    });
+    EXPECT_EQ(Files(), kSite) << c.what;
+    EXPECT_TRUE(fs.Calls().empty()) << c.what;
+    ASSERT_EQ(prompts_.messageBoxes.size(), c.questions) << c.what;
+    if (c.questions == 1) {
+      const ScriptedPrompts::MessageBoxCall& question = prompts_.messageBoxes[0];
+      EXPECT_EQ(question.text, kProcessQuestion);
+      EXPECT_EQ(question.caption, "Reverto");
+      EXPECT_EQ(question.buttons, MessageButtons::YesNo);
+      EXPECT_EQ(question.icon, MessageIcon::Question);
+      EXPECT_EQ(question.ownerTemplateId, kMainDialogId);
+    }
+  }
+}
+
+TEST_F(MainWindowTest, ARunReportsItsCountUnderTheWaitCursorAndTheWindowStaysForMore) {
+  prompts_.messageBoxAnswers = {Answer::Yes, Answer::Ok, Answer::Yes, Answer::Ok};
+  CursorWatchingFileSystem fs(RealFileSystem());
+  RunWindow(fs, [&](platform::Dialog& window) {
+    TypeText(window, kFolderEdit, site_);
+    Click(window, kProcessButton);
+    // The second run finds the fields as the first left them, and nothing left to do.
+    EXPECT_EQ(window.ControlText(kFolderEdit), site_);
+    EXPECT_EQ(window.ControlText(kExtensionEdit), "bak");
+    Click(window, kProcessButton);
+    EXPECT_FALSE(IsWaitCursorShown());
+  });
+  EXPECT_EQ(Files(), (std::map<std::string, std::string>{{"page.htm", "old page"},
+                                                         {"style.css", "old style"},
+                                                         {"sub/deep.htm", "old deep"}}));
+  EXPECT_GT(fs.listings, 0);
+  EXPECT_TRUE(fs.waitCursorEveryTime);
+  ASSERT_EQ(prompts_.messageBoxes.size(), 4u);
+  for (const std::size_t report : {1u, 3u}) {
+    const ScriptedPrompts::MessageBoxCall& box = prompts_.messageBoxes[report];
+    EXPECT_EQ(box.caption, "Reverto");
+    EXPECT_EQ(box.buttons, MessageButtons::Ok);
+    EXPECT_EQ(box.icon, MessageIcon::Information);
+    EXPECT_EQ(box.ownerTemplateId, kMainDialogId);
+  }
+  EXPECT_EQ(prompts_.messageBoxes[1].text, "3 backup file(s) processed successfully");
+  EXPECT_EQ(prompts_.messageBoxes[3].text, "0 backup file(s) processed successfully");
+  // The arrow is back before the count is shown.
+  EXPECT_EQ(waitCursorAtBox_, (std::vector<bool>{false, false, false, false}));
+}
+
+TEST_F(MainWindowTest, TheFieldsDecideWhatTheRunDoes) {
+  struct Case {
+    const char* what;
+    std::function<void(platform::Dialog&)> set;
+    std::map<std::string, std::string> after;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"delete, this folder only",
+       [](platform::Dialog& w) {
+         Click(w, kDeleteRadio);
+         Click(w, kSubfoldersCheck);
+       },
+       {{"page.htm", "repaired page"},
+        {"sub/deep.htm", "repaired deep"},
+        {"sub/deep.htm.bak", "old deep"}},
+       "2 backup file(s) processed successfully"},
+      {"another extension", [](platform::Dialog& w) { TypeText(w, kExtensionEdit, "css"); }, kSite,
+       "0 backup file(s) processed successfully"},
+      {"restore, this folder only",
+       [](platform::Dialog& w) { Click(w, kSubfoldersCheck); },
+       {{"page.htm", "old page"},
+        {"style.css", "old style"},
+        {"sub/deep.htm", "repaired deep"},
+        {"sub/deep.htm.bak", "old deep"}},
+       "2 backup file(s) processed successfully"},
+  };
+  for (const Case& c : cases) {
+    FreshSite();
+    prompts_.messageBoxes.clear();
+    prompts_.messageBoxAnswers = {Answer::Yes, Answer::Ok};
+    RunWindow(RealFileSystem(), [&](platform::Dialog& window) {
+      TypeText(window, kFolderEdit, site_);
+      c.set(window);
+      Click(window, kProcessButton);
+    });
+    EXPECT_EQ(Files(), c.after) << c.what;
+    ASSERT_EQ(prompts_.messageBoxes.size(), 2u) << c.what;
+    EXPECT_EQ(prompts_.messageBoxes[1].text, c.report) << c.what;
+  }
+}
+
+TEST_F(MainWindowTest, AFolderThatIsNotThereCountsNothing) {
+  prompts_.messageBoxAnswers = {Answer::Yes, Answer::Ok};
+  RunWindow(RealFileSystem(), [&](platform::Dialog& window) {
+    TypeText(window, kFolderEdit, tree_->Path("no such folder"));
+    Click(window, kProcessButton);
+  });
+  ASSERT_EQ(prompts_.messageBoxes.size(), 2u);
+  EXPECT_EQ(prompts_.messageBoxes[1].text, "0 backup file(s) processed successfully");
+  EXPECT_EQ(prompts_.messageBoxes[1].icon, MessageIcon::Information);
+}
+
+TEST_F(MainWindowTest, AFailedRunShowsTheErrorUnderTheWaitCursorAndNoCount) {
+  struct Case {
+    const char* what;
+    Operation operation;
+    const char* path;  // below the site
+  };
+  for (const Case& c : {Case{"an unlistable subfolder", Operation::ListFolder, "/sub"},
+                        Case{"a failed move", Operation::Rename, "/page.htm.bak"}}) {
+    FreshSite();
+    prompts_.messageBoxes.clear();
+    waitCursorAtBox_.clear();
+    prompts_.messageBoxAnswers = {Answer::Yes, Answer::Ok};
+    FaultInjectingFileSystem fs(RealFileSystem());
+    fs.FailPath(c.operation, site_ + c.path);
+    RunWindow(fs, [&](platform::Dialog& window) {
+      TypeText(window, kFolderEdit, site_);
+      Click(window, kProcessButton);
+      EXPECT_FALSE(IsWaitCursorShown()) << c.what;
+    });
+    ASSERT_EQ(prompts_.messageBoxes.size(), 2u) << c.what;
+    const ScriptedPrompts::MessageBoxCall& error = prompts_.messageBoxes[1];
+    EXPECT_EQ(error.text, kSeriousErrorText) << c.what;
+    EXPECT_EQ(error.caption, "Reverto") << c.what;
+    EXPECT_EQ(error.icon, MessageIcon::Error) << c.what;
+    EXPECT_EQ(error.ownerTemplateId, kMainDialogId) << c.what;
+    // The error comes while the wait cursor still shows; the arrow follows it.
+    EXPECT_EQ(waitCursorAtBox_, (std::vector<bool>{false, true})) << c.what;
+  }
+}
+
+TEST_F(MainWindowTest, BrowseReplacesTheFolderOnlyWhenOneIsPicked) {
+  prompts_.folderAnswers = {std::string("/picked/folder"), std::nullopt};
+  RunWindow(RealFileSystem(), [](platform::Dialog& window) {
+    TypeText(window, kFolderEdit, "/typed");
+    Click(window, kBrowseButton);
+    EXPECT_EQ(window.ControlText(kFolderEdit), "/picked/folder");
+    Click(window, kBrowseButton);  // cancelled
+    EXPECT_EQ(window.ControlText(kFolderEdit), "/picked/folder");
+  });
+  ASSERT_EQ(prompts_.folderDialogs.size(), 2u);
+  EXPECT_EQ(prompts_.folderDialogs[0].title, "Add Folder(s)");
+  EXPECT_EQ(prompts_.folderDialogs[0].ownerTemplateId, kMainDialogId);
+  EXPECT_TRUE(prompts_.messageBoxes.empty());
+}
+
+TEST_F(MainWindowTest, EscLeavesTheWindowAndTheCloseBoxEndsTheProgram) {
+  platform::testing::WhenModalShown([](platform::Dialog& window) {
+    platform::testing::PressKey(window, platform::testing::Key::Escape);
+    EXPECT_TRUE(window.IsShown());
+    platform::testing::RequestClose(window);
+  });
+  EXPECT_EQ(RunReverto(RealFileSystem()), 0);
+  EXPECT_TRUE(prompts_.messageBoxes.empty());
+}
+
+// ---- the marker that Hrefwise's Reverto button knocks on
+
+constexpr const char* kKnockResults = "REVERTO_KNOCK_RESULTS";
+
+// Runs in a process of its own, as Hrefwise would: knocks with a foreign title, a foreign
+// marker and Reverto's marker, and writes down the answers.
+TEST(RevertoKnockerProcess, DISABLED_Knock) {
+  const char* results = std::getenv(kKnockResults);
+  if (results == nullptr) {
+    GTEST_SKIP() << "runs only as the knocking process";
+  }
+  platform::testing::EnsureApplication();
+  std::ofstream out(results);
+  for (const auto& [title, marker] : std::array<std::pair<std::string_view, std::uint32_t>, 3>{
+           {{"Reverto 2", kRevertoMarker},
+            {kRevertoTitle, kRevertoMarker ^ 1u},
+            {kRevertoTitle, kRevertoMarker}}}) {
+    out << static_cast<int>(platform::KnockWindow(title, marker)) << ' ';
+  }
+}
+
+TEST_F(MainWindowTest, TheWindowAnswersAKnockWithItsMarker) {
+  const std::string results = tree_->Path("knocks");
+  std::string answers;
+  RunWindow(RealFileSystem(), [&](platform::Dialog&) {
+    setenv(kKnockResults, results.c_str(), 1);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=RevertoKnockerProcess.DISABLED_Knock";
+    std::string disabled = "--gtest_also_run_disabled_tests";
+    std::array<char*, 4> argv = {self.data(), filter.data(), disabled.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+    unsetenv(kKnockResults);
+    // The window answers from this thread's messages while the other process knocks.
+    int status = 0;
+    for (int i = 0; i < 3000 && waitpid(pid, &status, WNOHANG) == 0; ++i) {
+      platform::PumpMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::ifstream file(results);
+    std::getline(file, answers);
+  });
+  std::ostringstream expected;
+  expected << static_cast<int>(platform::KnockResult::NoWindow) << ' '
+           << static_cast<int>(platform::KnockResult::OtherMarker) << ' '
+           << static_cast<int>(platform::KnockResult::BroughtToFront) << ' ';
+  EXPECT_EQ(answers, expected.str());
+}
+
+}  // namespace
+}  // namespace reverto
