@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/dialog.h"
@@ -21,8 +22,18 @@ namespace reverto::testing {
 class WindowTest : public ::testing::Test {
  protected:
   WindowTest() {
+    if (const char* previous = std::getenv("XDG_RUNTIME_DIR")) {
+      previousRuntime_ = previous;
+    }
     setenv("XDG_RUNTIME_DIR", runtime_.Root().c_str(), 1);
     platform::testing::EnsureApplication();
+  }
+  ~WindowTest() override {
+    if (previousRuntime_) {
+      setenv("XDG_RUNTIME_DIR", previousRuntime_->c_str(), 1);
+    } else {
+      unsetenv("XDG_RUNTIME_DIR");
+    }
   }
 
   // Runs the main window as the program does, lets `action` work on it once it is shown,
@@ -36,6 +47,7 @@ class WindowTest : public ::testing::Test {
   }
 
   shared::fs::TempTree runtime_;
+  std::optional<std::string> previousRuntime_;
   platform::testing::ScriptedPrompts prompts_;
 };
 
