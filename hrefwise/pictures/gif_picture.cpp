@@ -2,13 +2,76 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace hrefwise::pictures {
+namespace {
+
+std::size_t& LiveBitmaps() {
+  static std::size_t count = 0;
+  return count;
+}
+
+}  // namespace
+
+GifPicture::GifPicture(const GifPicture& other)
+    : width(other.width),
+      height(other.height),
+      rowStride(other.rowStride),
+      pixels(other.pixels),
+      hasBitmap(other.hasBitmap) {
+  if (hasBitmap) {
+    ++LiveBitmaps();
+  }
+}
+
+GifPicture::GifPicture(GifPicture&& other) noexcept
+    : width(other.width),
+      height(other.height),
+      rowStride(other.rowStride),
+      pixels(std::move(other.pixels)),
+      hasBitmap(other.hasBitmap) {
+  other.pixels.clear();
+  other.hasBitmap = false;
+}
+
+GifPicture& GifPicture::operator=(const GifPicture& other) {
+  if (this != &other) {
+    GifPicture copy(other);
+    *this = std::move(copy);
+  }
+  return *this;
+}
+
+GifPicture& GifPicture::operator=(GifPicture&& other) noexcept {
+  if (this != &other) {
+    DeleteBitmap();
+    width = other.width;
+    height = other.height;
+    rowStride = other.rowStride;
+    pixels = std::move(other.pixels);
+    hasBitmap = other.hasBitmap;
+    other.pixels.clear();
+    other.hasBitmap = false;
+  }
+  return *this;
+}
+
+GifPicture::~GifPicture() {
+  DeleteBitmap();
+}
 
 void GifPicture::DeleteBitmap() {
+  if (hasBitmap) {
+    --LiveBitmaps();
+  }
   pixels.clear();
   pixels.shrink_to_fit();
   hasBitmap = false;
+}
+
+std::size_t LiveBitmapCount() {
+  return LiveBitmaps();
 }
 
 std::int32_t PictureRowStride(std::int32_t width) {
@@ -35,6 +98,7 @@ bool CreatePictureBitmap(GifPicture& picture, std::int32_t width, std::int32_t h
     return false;
   }
   picture.hasBitmap = true;
+  ++LiveBitmaps();
   return true;
 }
 

@@ -23,11 +23,26 @@ struct GifPicture {
   std::int32_t rowStride = 0;  // ((3 * width + 3) / 4) * 4
   // height rows of rowStride bytes, bottom row first; empty while there is no bitmap.
   std::vector<std::uint8_t> pixels;
+  // Changed only by CreatePictureBitmap and DeleteBitmap, which keep LiveBitmapCount.
   bool hasBitmap = false;
+
+  GifPicture() = default;
+  // A copy holds a bitmap of its own; a moved-from picture has none.
+  GifPicture(const GifPicture& other);
+  GifPicture(GifPicture&& other) noexcept;
+  GifPicture& operator=(const GifPicture& other);
+  GifPicture& operator=(GifPicture&& other) noexcept;
+  // Destruction deletes the bitmap.
+  ~GifPicture();
 
   // Frees the bitmap; the picture then has none. Width, height and stride stay.
   void DeleteBitmap();
 };
+
+// How many pictures hold a bitmap at this moment, in the whole program: the frame keeps
+// exactly one step picture, and the welcome logo's two halves live only while it is
+// composed.
+std::size_t LiveBitmapCount();
 
 // One colour index per pixel, width * height of them, in the order the image data
 // delivered them. Indices at or past `delivered` were never reached by the data.

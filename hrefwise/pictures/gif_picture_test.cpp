@@ -46,6 +46,42 @@ TEST(CreatePictureBitmap, RefusesEmptyAndOversizedBitmaps) {
   }
 }
 
+// Every picture holds at most one bitmap; deleting, failing to create, destroying and
+// moving away each leave none behind, and a copy is a bitmap of its own.
+TEST(GifPicture, LiveBitmapCountFollowsEveryWayABitmapComesAndGoes) {
+  const std::size_t base = LiveBitmapCount();
+  {
+    GifPicture picture;
+    EXPECT_EQ(LiveBitmapCount(), base);
+    ASSERT_TRUE(CreatePictureBitmap(picture, 4, 4));
+    ASSERT_TRUE(CreatePictureBitmap(picture, 8, 2));  // a reload replaces the bitmap
+    EXPECT_EQ(LiveBitmapCount(), base + 1);
+    {
+      GifPicture copy(picture);
+      EXPECT_EQ(LiveBitmapCount(), base + 2);
+      GifPicture assigned;
+      assigned = copy;
+      EXPECT_EQ(LiveBitmapCount(), base + 3);
+      assigned = std::move(copy);  // the earlier bitmap of `assigned` is deleted
+      EXPECT_FALSE(copy.hasBitmap);
+      EXPECT_EQ(LiveBitmapCount(), base + 2);
+      GifPicture moved(std::move(assigned));
+      EXPECT_TRUE(moved.hasBitmap);
+      EXPECT_EQ(LiveBitmapCount(), base + 2);
+    }
+    EXPECT_EQ(LiveBitmapCount(), base + 1);
+    EXPECT_FALSE(CreatePictureBitmap(picture, 0, 3));
+    EXPECT_FALSE(picture.hasBitmap);
+    EXPECT_EQ(LiveBitmapCount(), base);
+    ASSERT_TRUE(CreatePictureBitmap(picture, 1, 1));
+    picture.DeleteBitmap();
+    picture.DeleteBitmap();
+    EXPECT_EQ(LiveBitmapCount(), base);
+    ASSERT_TRUE(CreatePictureBitmap(picture, 1, 1));
+  }
+  EXPECT_EQ(LiveBitmapCount(), base);
+}
+
 TEST(FillPictureBitmap, StoresRowsBottomUpInBlueGreenRedOrder) {
   // Three rows of two: the top row must end last in memory; padding stays zero.
   GifPicture picture;
