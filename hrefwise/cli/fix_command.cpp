@@ -10,8 +10,8 @@
 #include "hrefwise/cli/fix_options.h"
 #include "hrefwise/cli/json_writer.h"
 #include "hrefwise/cli/plan.h"
+#include "hrefwise/cli/planning_observer.h"
 #include "hrefwise/cli/scan_output.h"
-#include "hrefwise/cli/sha256.h"
 #include "hrefwise/cli/terminal_progress.h"
 #include "hrefwise/rewrite/process_files.h"
 #include "hrefwise/rewrite/processing_status.h"
@@ -26,48 +26,6 @@ constexpr int kExitSomePassedOver = 1;
 constexpr std::string_view kCommand = "hrefwise-cli fix: ";
 // A plan is a JSON text; one larger than this is not one that a scan wrote.
 constexpr std::uint64_t kMaxPlanSize = 1ull << 32;
-
-// The scan observer of fix: like scan's, and notes each file's size and digest as the
-// scan reads it when the JSON output needs the plan.
-class FixScanObserver : public CliScanObserver {
- public:
-  FixScanObserver(bool showProgress, std::size_t fileCount, bool wanted)
-      : CliScanObserver(showProgress), entries_(fileCount), wanted_(wanted) {}
-
-  void DocumentRead(std::int32_t fileIndex, const shared::text::DocumentBuffer& document) override {
-    if (!wanted_) {
-      return;
-    }
-    PlanEntry& entry = entries_[static_cast<std::size_t>(fileIndex)];
-    entry.size = static_cast<std::int64_t>(document.bytes.size());
-    if (document.swapped) {
-      std::string original = document.bytes;
-      shared::text::SwapByteOrder(original);
-      entry.sha256 = Sha256Hex(original);
-    } else {
-      entry.sha256 = Sha256Hex(document.bytes);
-    }
-  }
-
-  // The plan of the scan, with the files that the scan did not read read now.
-  std::vector<PlanEntry> Plan(const std::vector<std::string>& files, shared::fs::FileSystem& fs) {
-    for (std::size_t i = 0; i < files.size(); ++i) {
-      PlanEntry& entry = entries_[i];
-      entry.path = files[i];
-      std::string bytes;
-      if (entry.size < 0 &&
-          fs.ReadFile(entry.path, bytes, scan::kMaxScannedFileSize) == shared::fs::ReadStatus::Ok) {
-        entry.size = static_cast<std::int64_t>(bytes.size());
-        entry.sha256 = Sha256Hex(bytes);
-      }
-    }
-    return entries_;
-  }
-
- private:
-  std::vector<PlanEntry> entries_;
-  bool wanted_;
-};
 
 // Reports of processing: the log is kept for the output, a changed file of a plan is
 // refused and named on standard error, and Ctrl-C stops after the file being written.
@@ -182,7 +140,7 @@ int RunFixCommand(const std::vector<std::string>& argv) {
     scanStatus = plan->status;
     planEntries = PlanEntriesOf(*plan);
   } else {
-    FixScanObserver observer(showProgress, files.size(), arguments.json);
+    PlanningObserver observer(showProgress, files.size(), arguments.json);
     const scan::ScanContext context{fileList, scanned, arguments.scanOptions, observer, fs};
     const scan::ScanOutcome outcome = scan::RunScan(context);
     observer.ClearProgress();

@@ -7,8 +7,8 @@
 
 #include "hrefwise/cli/cli_options.h"
 #include "hrefwise/cli/file_list_builder.h"
+#include "hrefwise/cli/planning_observer.h"
 #include "hrefwise/cli/scan_output.h"
-#include "hrefwise/cli/sha256.h"
 #include "hrefwise/cli/terminal_progress.h"
 #include "hrefwise/scan/scan_driver.h"
 #include "shared/fs/file_system.h"
@@ -18,50 +18,6 @@ namespace {
 
 constexpr int kExitNoRecords = 0;
 constexpr int kExitRecords = 1;
-
-// Notes each file's size and digest as the scan reads it, so the plan needs no second
-// read of the scanned files.
-class PlanningObserver : public CliScanObserver {
- public:
-  PlanningObserver(bool showProgress, std::size_t fileCount, bool wanted)
-      : CliScanObserver(showProgress), entries_(fileCount), wanted_(wanted) {}
-
-  void DocumentRead(std::int32_t fileIndex, const shared::text::DocumentBuffer& document) override {
-    if (!wanted_) {
-      return;
-    }
-    PlanEntry& entry = entries_[static_cast<std::size_t>(fileIndex)];
-    entry.size = static_cast<std::int64_t>(document.bytes.size());
-    if (document.swapped) {
-      std::string original = document.bytes;  // the file's own byte order
-      shared::text::SwapByteOrder(original);
-      entry.sha256 = Sha256Hex(original);
-    } else {
-      entry.sha256 = Sha256Hex(document.bytes);
-    }
-  }
-
-  // Completes the plan with the files the scan did not read.
-  std::vector<PlanEntry> Plan(const setup::FileList& files, shared::fs::FileSystem& fs) {
-    for (std::size_t i = 0; i < files.Count(); ++i) {
-      PlanEntry& entry = entries_[i];
-      entry.path = files.Entry(i);
-      if (entry.size >= 0) {
-        continue;
-      }
-      std::string bytes;
-      if (fs.ReadFile(entry.path, bytes, scan::kMaxScannedFileSize) == shared::fs::ReadStatus::Ok) {
-        entry.size = static_cast<std::int64_t>(bytes.size());
-        entry.sha256 = Sha256Hex(bytes);
-      }
-    }
-    return entries_;
-  }
-
- private:
-  std::vector<PlanEntry> entries_;
-  bool wanted_;
-};
 
 }  // namespace
 
@@ -98,9 +54,9 @@ int RunScanCommand(const std::vector<std::string>& argv) {
   const std::string status =
       scan::ScanStatusText(stopped ? scan::ScanStatus::Stopped : scan::ScanStatus::Done,
                            table.recordCount(), files.Count());
-  const std::string out =
-      arguments.json ? ScanJson(files, table, observer.log(), status, observer.Plan(files, fs))
-                     : ScanText(observer.log(), table, status);
+  const std::string out = arguments.json ? ScanJson(files, table, observer.log(), status,
+                                                    observer.Plan(files.Entries(), fs))
+                                         : ScanText(observer.log(), table, status);
   std::fwrite(out.data(), 1, out.size(), stdout);
   if (std::fflush(stdout) != 0) {
     std::cerr << "hrefwise-cli scan: could not write the output\n";

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "hrefwise/cli/sha256_extensions.h"
+
 namespace hrefwise::cli {
 namespace {
 
@@ -19,13 +21,7 @@ constexpr std::uint32_t Rotr(std::uint32_t x, int n) {
   return (x >> n) | (x << (32 - n));
 }
 
-}  // namespace
-
-Sha256::Sha256()
-    : state_{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-             0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19} {}
-
-void Sha256::Compress(const std::uint8_t* block) {
+void CompressPlain(std::array<std::uint32_t, 8>& state, const std::uint8_t* block) {
   std::array<std::uint32_t, 64> w;
   for (int i = 0; i < 16; ++i) {
     w[i] = (std::uint32_t{block[4 * i]} << 24) | (std::uint32_t{block[4 * i + 1]} << 16) |
@@ -36,8 +32,8 @@ void Sha256::Compress(const std::uint8_t* block) {
     const std::uint32_t s1 = Rotr(w[i - 2], 17) ^ Rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
     w[i] = w[i - 16] + s0 + w[i - 7] + s1;
   }
-  std::uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
-  std::uint32_t e = state_[4], f = state_[5], g = state_[6], h = state_[7];
+  std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+  std::uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
   for (int i = 0; i < 64; ++i) {
     const std::uint32_t s1 = Rotr(e, 6) ^ Rotr(e, 11) ^ Rotr(e, 25);
     const std::uint32_t choose = (e & f) ^ (~e & g);
@@ -54,14 +50,37 @@ void Sha256::Compress(const std::uint8_t* block) {
     b = a;
     a = t1 + t2;
   }
-  state_[0] += a;
-  state_[1] += b;
-  state_[2] += c;
-  state_[3] += d;
-  state_[4] += e;
-  state_[5] += f;
-  state_[6] += g;
-  state_[7] += h;
+  state[0] += a;
+  state[1] += b;
+  state[2] += c;
+  state[3] += d;
+  state[4] += e;
+  state[5] += f;
+  state[6] += g;
+  state[7] += h;
+}
+
+}  // namespace
+
+bool ShaExtensionsAvailable() {
+  return detail::ShaExtensionsUsable();
+}
+
+Sha256::Sha256() : Sha256(Sha256Engine::Best) {}
+
+Sha256::Sha256(Sha256Engine engine)
+    : state_{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+             0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19},
+      useExtensions_(engine != Sha256Engine::Plain && ShaExtensionsAvailable()) {}
+
+void Sha256::Compress(const std::uint8_t* data, std::size_t blocks) {
+  if (useExtensions_) {
+    detail::CompressWithShaExtensions(state_.data(), kRound.data(), data, blocks);
+    return;
+  }
+  for (std::size_t i = 0; i < blocks; ++i) {
+    CompressPlain(state_, data + 64 * i);
+  }
 }
 
 void Sha256::Update(std::string_view bytes) {
@@ -77,13 +96,14 @@ void Sha256::Update(std::string_view bytes) {
     if (pendingSize_ < pending_.size()) {
       return;
     }
-    Compress(pending_.data());
+    Compress(pending_.data(), 1);
     pendingSize_ = 0;
   }
-  while (size >= 64) {
-    Compress(data);
-    data += 64;
-    size -= 64;
+  const std::size_t blocks = size / 64;
+  if (blocks > 0) {
+    Compress(data, blocks);
+    data += 64 * blocks;
+    size -= 64 * blocks;
   }
   std::memcpy(pending_.data(), data, size);
   pendingSize_ = size;
@@ -108,15 +128,24 @@ std::array<std::uint8_t, 32> Sha256::Finish() {
 }
 
 std::string Sha256Hex(std::string_view bytes) {
-  Sha256 hash;
-  hash.Update(bytes);
+  return Sha256Hex(bytes, Sha256Engine::Best);
+}
+
+std::string HexOf(const std::array<std::uint8_t, 32>& digest) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string text;
-  for (std::uint8_t byte : hash.Finish()) {
+  text.reserve(64);
+  for (std::uint8_t byte : digest) {
     text.push_back(kHex[byte >> 4]);
     text.push_back(kHex[byte & 15]);
   }
   return text;
+}
+
+std::string Sha256Hex(std::string_view bytes, Sha256Engine engine) {
+  Sha256 hash(engine);
+  hash.Update(bytes);
+  return HexOf(hash.Finish());
 }
 
 }  // namespace hrefwise::cli

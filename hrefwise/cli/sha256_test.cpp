@@ -21,9 +21,33 @@ TEST(Sha256, GivesTheStandardTestVectors) {
       {std::string(1000000, 'a'),
        "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Sha256Hex(c.input), c.digest) << c.input.size() << " bytes";
+  for (Sha256Engine engine :
+       {Sha256Engine::Best, Sha256Engine::Plain, Sha256Engine::ShaExtensions}) {
+    for (const Case& c : cases) {
+      EXPECT_EQ(Sha256Hex(c.input, engine), c.digest)
+          << c.input.size() << " bytes, engine " << static_cast<int>(engine);
+    }
   }
+  EXPECT_EQ(Sha256Hex("abc"), cases[1].digest);
+}
+
+TEST(Sha256, TheProcessorsInstructionsAgreeWithThePlainCode) {
+  if (!ShaExtensionsAvailable()) {
+    GTEST_SKIP() << "this processor has no SHA instructions";
+  }
+  // Every length up to a few blocks, and one long text, with bytes of every value.
+  std::string text;
+  std::uint32_t seed = 12345;
+  for (int i = 0; i < 70000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    text.push_back(static_cast<char>(seed >> 24));
+  }
+  for (std::size_t length = 0; length <= 300; ++length) {
+    const std::string_view piece = std::string_view(text).substr(0, length);
+    ASSERT_EQ(Sha256Hex(piece, Sha256Engine::ShaExtensions), Sha256Hex(piece, Sha256Engine::Plain))
+        << length;
+  }
+  EXPECT_EQ(Sha256Hex(text, Sha256Engine::ShaExtensions), Sha256Hex(text, Sha256Engine::Plain));
 }
 
 TEST(Sha256, PiecesGiveTheDigestOfTheWhole) {

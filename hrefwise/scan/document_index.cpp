@@ -13,6 +13,54 @@ using shared::text::SameCharNoCase;
 DocumentIndex::DocumentIndex(const shared::text::DocumentBuffer& document)
     : document_(document), limit_(shared::text::SearchLimit(document)) {}
 
+void DocumentIndex::BuildTagTable() const {
+  tagTableBuilt_ = true;
+  const int w = Width();
+  const char* data = document_.bytes.data();
+  std::int64_t p = 0;
+  while (p < limit_) {
+    const void* hit = std::memchr(data + p, '<', static_cast<std::size_t>(limit_ - p));
+    if (hit == nullptr) {
+      break;
+    }
+    p = static_cast<const char*>(hit) - data;
+    if (w == 2 && ((p & 1) != 0 || p + 1 >= limit_ || data[p + 1] != '\0')) {
+      // Not a U+003C unit (only that unit reads as "<").
+      p += (p & 1) != 0 ? 1 : 2;
+      continue;
+    }
+    tagStarts_.push_back(static_cast<std::uint32_t>(p));
+    p += w;
+  }
+  // Group by the letter after the "<": count, then place (a stable counting sort).
+  std::array<std::uint32_t, 257> next{};
+  for (const std::uint32_t start : tagStarts_) {
+    if (start + 2 * w <= limit_) {
+      ++next[shared::text::kUpperAscii[static_cast<unsigned char>(CharAt(document_, start + w))] +
+             1];
+    }
+  }
+  for (std::size_t c = 1; c < next.size(); ++c) {
+    next[c] += next[c - 1];
+  }
+  letterStart_ = next;
+  tagsByLetter_.resize(next[256]);
+  for (const std::uint32_t start : tagStarts_) {
+    if (start + 2 * w <= limit_) {
+      const unsigned char letter =
+          shared::text::kUpperAscii[static_cast<unsigned char>(CharAt(document_, start + w))];
+      tagsByLetter_[next[letter]++] = start;
+    }
+  }
+}
+
+const std::uint32_t* DocumentIndex::FirstFrom(const std::uint32_t* begin, const std::uint32_t* end,
+                                              std::int64_t from) {
+  return std::lower_bound(begin, end, from, [](std::uint32_t mark, std::int64_t value) {
+    return static_cast<std::int64_t>(mark) < value;
+  });
+}
+
 std::int64_t DocumentIndex::FindTag(std::string_view keyword, std::int64_t start) const {
   const int w = Width();
   if (start < 0) {
@@ -26,31 +74,35 @@ std::int64_t DocumentIndex::FindTag(std::string_view keyword, std::int64_t start
   if (w == 2 && (start & 1) != 0) {
     return shared::text::FindTag(document_, keyword, keyword.empty() ? start - w : start);
   }
-  const char* data = document_.bytes.data();
+  if (start >= limit_) {
+    return -1;
+  }
+  if (!tagTableBuilt_) {
+    BuildTagTable();
+  }
+  if (keyword.empty()) {
+    const std::uint32_t* const end = tagStarts_.data() + tagStarts_.size();
+    const std::uint32_t* const it = FirstFrom(tagStarts_.data(), end, start);
+    return it == end ? -1 : static_cast<std::int64_t>(*it);
+  }
+  const unsigned char letter = shared::text::kUpperAscii[static_cast<unsigned char>(keyword[0])];
+  const std::uint32_t* const groupEnd = tagsByLetter_.data() + letterStart_[letter + 1u];
+  const std::uint32_t* const groupBegin = tagsByLetter_.data() + letterStart_[letter];
+  const std::uint32_t* it = FirstFrom(groupBegin, groupEnd, start);
   const auto tail = static_cast<std::int64_t>(keyword.size()) * w;
-  std::int64_t p = start;
-  while (p < limit_) {
-    const void* hit = std::memchr(data + p, '<', static_cast<std::size_t>(limit_ - p));
-    if (hit == nullptr) {
-      return -1;
-    }
-    p = static_cast<const char*>(hit) - data;
-    if (w == 2 && ((p & 1) != 0 || p + 1 >= limit_ || data[p + 1] != '\0')) {
-      // Not a U+003C unit (only that unit reads as "<").
-      p += (p & 1) != 0 ? 1 : 2;
+  for (; it != groupEnd; ++it) {
+    const std::int64_t p = *it;
+    if (p + w + tail > limit_) {
       continue;
     }
-    if (p + w + tail <= limit_) {
-      bool match = true;
-      for (std::size_t i = 0; i < keyword.size() && match; ++i) {
-        match =
-            SameCharNoCase(CharAt(document_, p + w * static_cast<std::int64_t>(i + 1)), keyword[i]);
-      }
-      if (match) {
-        return p;
-      }
+    bool match = true;
+    for (std::size_t i = 1; i < keyword.size() && match; ++i) {
+      match =
+          SameCharNoCase(CharAt(document_, p + w * static_cast<std::int64_t>(i + 1)), keyword[i]);
     }
-    p += w;
+    if (match) {
+      return p;
+    }
   }
   return -1;
 }

@@ -3,11 +3,13 @@
 // The scanners search a page once per tag kind, look for script blocks around every tag
 // they meet and test every URL in script text for a comment. Done literally, that reads
 // a page of a few hundred kilobytes thousands of times. A DocumentIndex answers the same
-// questions with results identical to the character-level rules: FindTag skips to each
-// "<" with memchr, the script blocks and the comment marks are found once per document
-// (on first use) and looked up by binary search afterwards.
+// questions with results identical to the character-level rules: every "<" of the
+// document is listed once (on first use), grouped by the letter after it, so that FindTag
+// looks only at the tags whose name can match; the script blocks and the comment marks
+// are likewise found once per document and looked up by binary search afterwards.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -48,6 +50,10 @@ class DocumentIndex {
     std::int64_t open;
     std::int64_t close;  // -1: no closer, the block runs to the end
   };
+  void BuildTagTable() const;
+  // The first entry of the sorted range that is at or after `from`.
+  static const std::uint32_t* FirstFrom(const std::uint32_t* begin, const std::uint32_t* end,
+                                        std::int64_t from);
   void BuildScriptBlocks();
   void BuildCommentMarks();
   // The first position >= `from` (in character steps) of `marks`, or -1.
@@ -55,6 +61,15 @@ class DocumentIndex {
 
   const shared::text::DocumentBuffer& document_;
   std::int64_t limit_;
+
+  // Every "<" that the searches see (in a UTF-16 document the unit U+003C), in order.
+  mutable bool tagTableBuilt_ = false;
+  mutable std::vector<std::uint32_t> tagStarts_;
+  // The same positions grouped by the character after the "<" mapped to upper case
+  // (only those with a character after them), in order within each group: group c is
+  // tagsByLetter_[letterStart_[c]] up to tagsByLetter_[letterStart_[c + 1]].
+  mutable std::vector<std::uint32_t> tagsByLetter_;
+  mutable std::array<std::uint32_t, 257> letterStart_{};
 
   bool scriptBlocksBuilt_ = false;
   std::vector<ScriptBlock> scriptBlocks_;

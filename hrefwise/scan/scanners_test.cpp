@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "hrefwise/scan/document_index.h"
 #include "hrefwise/scan/scan_driver.h"
 #include "hrefwise/scan/scan_test_support.h"
 #include "hrefwise/scan/tag_scanner.h"
 #include "shared/fs/temp_tree.h"
+#include "shared/text/document_search.h"
 
 namespace hrefwise::scan {
 namespace {
@@ -200,6 +202,61 @@ TEST(IsInScriptComment, LineAndBlockComments) {
           << c.text;
     }
   }
+}
+
+// The indexed tag search against the plain character-level rule, from every start.
+TEST(DocumentIndex, FindTagAgreesWithThePlainSearchFromEveryStart) {
+  const std::string texts[] = {
+      "",
+      "<",
+      "<a",
+      "x<A HREF=a.htm><area href=b><IMG src=c><img",
+      "<<a<<A<",
+      "<SCRIPT><!-- a < b --></script><scripted></SCRIPT",
+      "<\xe4<\x80<\xff<a",       // letters beyond ASCII after "<"
+      "<a\r\n<\t<br><BODY><bo",  // a keyword cut off by the end
+      "text without any tag at all",
+  };
+  const std::string keywords[] = {"",        "A",   "a",    "AREA", "IMG", "SCRIPT",
+                                  "/SCRIPT", "!--", "BODY", "\xe4", "BR"};
+  for (Encoding encoding : testing::kEncodings) {
+    for (const std::string& text : texts) {
+      auto document = testing::MakeDocument(text, encoding);
+      // A UTF-16 file with an odd last byte, too: no search may read that byte.
+      for (int extra = 0; extra < (encoding == Encoding::Ansi ? 1 : 2); ++extra) {
+        if (extra == 1) {
+          document.bytes.push_back('<');
+          document.size = static_cast<std::uint32_t>(document.bytes.size());
+        }
+        const DocumentIndex index(document);
+        const auto end = static_cast<std::int64_t>(document.bytes.size()) + 3;
+        for (const std::string& keyword : keywords) {
+          for (std::int64_t start = -2; start <= end; ++start) {
+            EXPECT_EQ(index.FindTag(keyword, start),
+                      shared::text::FindTag(document, keyword, start))
+                << "text \"" << text << "\", keyword \"" << keyword << "\", start " << start
+                << ", encoding " << static_cast<int>(encoding) << ", odd byte " << extra;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(DocumentIndex, NonAsciiUnitsDoNotReadAsATagStart) {
+  // U+FF1C (fullwidth "<") and a unit whose low byte is '<' are no "<"; U+003C is.
+  const std::string bytes = std::string("\xff\xfe", 2) + std::string(
+                                                             "\x1c\xff"
+                                                             "a\0"
+                                                             "<\x01"
+                                                             "a\0"
+                                                             "<\0"
+                                                             "a\0",
+                                                             12);
+  const auto document = *shared::text::DocumentFromBytes(bytes);
+  const DocumentIndex index(document);
+  EXPECT_EQ(index.FindTag("A", 0), 10);
+  EXPECT_EQ(index.FindTag("A", 0), shared::text::FindTag(document, "A", 0));
 }
 
 }  // namespace
