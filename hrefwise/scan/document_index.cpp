@@ -177,25 +177,43 @@ void DocumentIndex::BuildCommentMarks() {
   commentMarksBuilt_ = true;
   const int w = Width();
   const std::int64_t characters = limit_ / w;
-  lineCommented_.assign(static_cast<std::size_t>(characters / 64 + 1), 0);
-  bool commented = false;
-  char current = characters > 0 ? CharAt(document_, 0) : '\0';
-  for (std::int64_t i = 0; i < characters; ++i) {
-    const char next = i + 1 < characters ? CharAt(document_, (i + 1) * w) : '\0';
-    if (current == '\r' || current == '\n') {
-      commented = false;
-    } else if (current == '/' && next == '/') {
-      commented = true;
+  const char* data = document_.bytes.data();
+  const auto at = [&](std::int64_t i) { return w == 1 ? data[i] : CharAt(document_, i * w); };
+  // The next character index >= i whose character is `ch`, or `characters`.
+  const auto next = [&](std::int64_t i, char ch) {
+    if (w == 1) {
+      const void* hit = i < characters
+                            ? std::memchr(data + i, ch, static_cast<std::size_t>(characters - i))
+                            : nullptr;
+      return hit == nullptr ? characters : static_cast<const char*>(hit) - data;
     }
-    if (commented) {
-      lineCommented_[static_cast<std::size_t>(i / 64)] |= std::uint64_t{1} << (i % 64);
+    while (i < characters && CharAt(document_, i * w) != ch) {
+      ++i;
     }
-    if (current == '/' && next == '*') {
-      blockOpens_.push_back(static_cast<std::uint32_t>(i * w));
-    } else if (current == '*' && next == '/') {
+    return i;
+  };
+  // Line comments: from a "//" to the next line break, the first "//" of a line deciding.
+  for (std::int64_t i = next(0, '/'); i + 1 < characters; i = next(i, '/')) {
+    if (at(i + 1) != '/') {
+      ++i;
+      continue;
+    }
+    std::int64_t end = i + 2;
+    while (end < characters && at(end) != '\r' && at(end) != '\n') {
+      ++end;
+    }
+    lineComments_.push_back(
+        LineComment{static_cast<std::uint32_t>(i * w), static_cast<std::uint32_t>(end * w)});
+    i = end;
+  }
+  // Block comment marks: every "/*" and "*/", found at their "*".
+  for (std::int64_t i = next(0, '*'); i < characters; i = next(i + 1, '*')) {
+    if (i > 0 && at(i - 1) == '/') {
+      blockOpens_.push_back(static_cast<std::uint32_t>((i - 1) * w));
+    }
+    if (i + 1 < characters && at(i + 1) == '/') {
       blockCloses_.push_back(static_cast<std::uint32_t>(i * w));
     }
-    current = next;
   }
 }
 
@@ -242,8 +260,11 @@ bool DocumentIndex::IsInScriptComment(std::int64_t position) {
   if (!commentMarksBuilt_) {
     BuildCommentMarks();
   }
-  const std::int64_t i = position / w;
-  if ((lineCommented_[static_cast<std::size_t>(i / 64)] >> (i % 64)) & 1) {
+  // The last line comment that starts at or before the position.
+  const auto after = std::upper_bound(
+      lineComments_.begin(), lineComments_.end(), position,
+      [](std::int64_t value, const LineComment& comment) { return value < comment.start; });
+  if (after != lineComments_.begin() && position < (after - 1)->end) {
     return true;
   }
   return InBlockComment(position, NextMark(blockOpens_, position),

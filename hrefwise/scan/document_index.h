@@ -78,8 +78,13 @@ class DocumentIndex {
   std::vector<std::uint32_t> closers_;
 
   bool commentMarksBuilt_ = false;
-  // One bit per character: a "//" stands between the start of its line and it.
-  std::vector<std::uint64_t> lineCommented_;
+  // The runs of text that a "//" comments out: from the first "//" of a line (at
+  // `start`) to the line break that ends it (at `end`) or the end of the text; in order.
+  struct LineComment {
+    std::uint32_t start;
+    std::uint32_t end;
+  };
+  std::vector<LineComment> lineComments_;
   std::vector<std::uint32_t> blockOpens_;   // positions of "/*"
   std::vector<std::uint32_t> blockCloses_;  // positions of "*/"
 };

@@ -259,5 +259,45 @@ TEST(DocumentIndex, NonAsciiUnitsDoNotReadAsATagStart) {
   EXPECT_EQ(index.FindTag("A", 0), shared::text::FindTag(document, "A", 0));
 }
 
+// The comment test as written: a "//" earlier on the line, or the block-comment rule over
+// the next "/*" and "*/" after the position.
+bool PlainIsInScriptComment(const shared::text::DocumentBuffer& document, std::int64_t p) {
+  const int w = document.Width();
+  for (std::int64_t q = p; q >= 0; q -= w) {
+    const char ch = shared::text::CharAt(document, q);
+    if (ch == '/' && shared::text::CharAt(document, q + w) == '/') {
+      return true;
+    }
+    if (ch == '\r' || ch == '\n') {
+      break;
+    }
+  }
+  using shared::text::StopRule;
+  const std::int64_t o = shared::text::FindInBlock(document, "/*", p, StopRule::NoStop);
+  const std::int64_t k = shared::text::FindInBlock(document, "*/", p, StopRule::NoStop);
+  return (o > p && k > p && k < o) || (o < 0 && k > p) || (o > p && k < 0);
+}
+
+TEST(DocumentIndex, IsInScriptCommentAgreesWithThePlainRuleEverywhere) {
+  const std::string texts[] = {
+      "a // b\nc /* d */ e // f // g\r\nh",
+      "/*/ x */ y /**/ z *//",
+      "// at the start\n\n//\n/",
+      "x /* open without an end\n // and a line",
+      "'//' \"/*\" end */ tail",
+  };
+  for (Encoding encoding : testing::kEncodings) {
+    for (const std::string& text : texts) {
+      const auto document = testing::MakeDocument(text, encoding);
+      DocumentIndex index(document);
+      for (std::int64_t p = 0; p < static_cast<std::int64_t>(document.bytes.size()) + 2; ++p) {
+        EXPECT_EQ(index.IsInScriptComment(p), PlainIsInScriptComment(document, p))
+            << "text \"" << text << "\", position " << p << ", encoding "
+            << static_cast<int>(encoding);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace hrefwise::scan
