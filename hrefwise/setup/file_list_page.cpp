@@ -46,6 +46,7 @@ struct PageState {
   platform::Dialog* page = nullptr;
   FileList list;
   int widestEntry = 0;
+  shared::fs::FileSystem* folderFileSystem = nullptr;  // nullptr: the machine's own
 };
 
 PageState& State() {
@@ -126,8 +127,9 @@ void AddFolders(platform::Dialog& page) {
   const bool includeSubfolders = page.IsButtonChecked(kIncludeSubfoldersBox) != 0;
   ShowBusy();
   PageObserver observer(page);
-  AddFolder(State().list, shared::fs::RealFileSystem(), includeSubfolders, *folder,
-            shared::text::NativePathStyle(), observer);
+  shared::fs::FileSystem* fileSystem = State().folderFileSystem;
+  AddFolder(State().list, fileSystem != nullptr ? *fileSystem : shared::fs::RealFileSystem(),
+            includeSubfolders, *folder, shared::text::NativePathStyle(), observer);
   ShowIdle(page, kAddFoldersButton);
   shell::PumpMessages();
 }
@@ -227,6 +229,10 @@ void EmptyFileList() {
   if (platform::Dialog* page = State().page) {
     page->ListReset(kFileListBox);
   }
+}
+
+void UseFolderFileSystem(shared::fs::FileSystem* fileSystem) {
+  State().folderFileSystem = fileSystem;
 }
 
 void UpdateListExtent(std::string_view text) {

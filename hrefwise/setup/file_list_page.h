@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "hrefwise/setup/file_list.h"
+#include "shared/fs/file_system.h"
 
 namespace platform {
 class Dialog;
@@ -22,6 +23,11 @@ const FileList& CurrentFileList();
 
 // Empties the list and its list box (the frame's restart after the last step).
 void EmptyFileList();
+
+// The file system that "Add &folder(s)..." lists: the machine's own, unless another one
+// is given here (window tests list through a wrapping one); nullptr gives the machine's
+// own back.
+void UseFolderFileSystem(shared::fs::FileSystem* fileSystem);
 
 // Keeps the list's horizontal scroll range at the widest text seen plus 180 pixels;
 // the range only grows, except that an empty text resets it to 0.

@@ -11,8 +11,9 @@ using platform::ControlKind;
 namespace st = platform::style;
 
 constexpr std::array kControls = {
-    platform::ControlTemplate{kFileListBox, ControlKind::ListBox, "", 0, 0, 231, 145,
-                              st::kBorder | st::kVScroll | st::kHScroll | st::kExtendedSelection},
+    platform::ControlTemplate{
+        kFileListBox, ControlKind::ListBox, "", 0, 0, 231, 145,
+        st::kBorder | st::kVScroll | st::kHScroll | st::kExtendedSelection | st::kNotify},
     platform::ControlTemplate{kAddFilesButton, ControlKind::PushButton, "&Add file(s)...", 0, 153,
                               61, 14},
     platform::ControlTemplate{kAddFoldersButton, ControlKind::PushButton, "Add &folder(s)...", 77,
