@@ -133,12 +133,9 @@ ProcessingResult ProcessFiles(FileSystem& files, const std::vector<std::string>&
       if (!IsHandledFile(path, style)) {
         return FileOutcome::OtherType;
       }
-      const std::optional<shared::fs::FileInfo> info = files.Examine(path);
-      if (!info || info->kind != EntryKind::File) {
-        return FileOutcome::Unreadable;
-      }
       std::string bytes;
-      if (files.ReadFile(path, bytes, shared::text::kMaxDocumentSize) !=
+      shared::fs::FileInfo info;
+      if (files.ReadFileAndInfo(path, bytes, shared::text::kMaxDocumentSize, info) !=
           shared::fs::ReadStatus::Ok) {
         return FileOutcome::Unreadable;
       }
@@ -175,8 +172,8 @@ ProcessingResult ProcessFiles(FileSystem& files, const std::vector<std::string>&
       if (document->swapped) {
         shared::text::SwapByteOrder(newBytes);
       }
-      switch (ReplaceFile(files, path, newBytes, info->mode,
-                          options.makeBackups ? &backup : nullptr, style)) {
+      switch (ReplaceFile(files, path, newBytes, info.mode, options.makeBackups ? &backup : nullptr,
+                          style)) {
         case WriteResult::WriteFailed:
           result.fatal = true;
           return FileOutcome::NotReplaced;

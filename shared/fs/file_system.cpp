@@ -22,6 +22,24 @@ std::string TemporaryName(const std::string& folder, std::uint32_t seed, std::ui
 
 }  // namespace
 
+ReadStatus FileSystem::ReadFileAndInfo(const std::string& path, std::string& bytes,
+                                       std::uint64_t maxSize, FileInfo& info) {
+  const std::optional<FileInfo> examined = Examine(path);
+  if (!examined) {
+    bytes.clear();
+    return ReadStatus::NotFound;
+  }
+  if (examined->kind != EntryKind::File) {
+    bytes.clear();
+    return ReadStatus::NotAFile;
+  }
+  const ReadStatus status = ReadFile(path, bytes, maxSize);
+  if (status == ReadStatus::Ok) {
+    info = *examined;
+  }
+  return status;
+}
+
 std::optional<std::string> FileSystem::WriteTemporaryFile(const std::string& beside,
                                                           std::string_view bytes,
                                                           std::uint32_t mode) {

@@ -57,6 +57,13 @@ class FileSystem {
   virtual ReadStatus ReadFile(const std::string& path, std::string& bytes,
                               std::uint64_t maxSize) = 0;
 
+  // ReadFile, and what the file is (as Examine tells it) in `info`: for a loop that needs
+  // both, one open of the file instead of two lookups of its path. Only when the result
+  // is Ok is `info` set. The plain form examines and then reads, so a wrapping file
+  // system sees (and may fail) both calls.
+  virtual ReadStatus ReadFileAndInfo(const std::string& path, std::string& bytes,
+                                     std::uint64_t maxSize, FileInfo& info);
+
   // Creates `path`, which must not exist yet, writes all of `bytes` and closes it, every
   // step checked; the new file gets permission bits `mode`. On failure nothing is left
   // at `path` and false is returned.

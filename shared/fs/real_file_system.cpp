@@ -44,6 +44,12 @@ EntryKind EntryKindAt(int folder, const char* name) {
   return S_ISREG(target.st_mode) ? EntryKind::File : EntryKind::Other;
 }
 
+// True when the open file's permission bits are exactly `mode`.
+bool HasMode(int fd, std::uint32_t mode) {
+  struct stat st {};
+  return fstat(fd, &st) == 0 && (st.st_mode & 07777) == (mode & 07777);
+}
+
 bool CloseChecked(int fd) {
   // After EINTR the descriptor is already released on Linux: retrying could close
   // another thread's file, and the data may well be written; report it as a failure.
@@ -117,6 +123,12 @@ class RealFileSystemImpl final : public FileSystem {
   }
 
   ReadStatus ReadFile(const std::string& path, std::string& bytes, std::uint64_t maxSize) override {
+    FileInfo info;
+    return ReadFileAndInfo(path, bytes, maxSize, info);
+  }
+
+  ReadStatus ReadFileAndInfo(const std::string& path, std::string& bytes, std::uint64_t maxSize,
+                             FileInfo& info) override {
     bytes.clear();
     AnchoredPath at(path);
     if (!at.Valid()) {
@@ -130,7 +142,7 @@ class RealFileSystemImpl final : public FileSystem {
       }
       return errno == ENXIO ? ReadStatus::NotAFile : ReadStatus::Failed;
     }
-    const ReadStatus status = ReadOpen(fd, bytes, maxSize);
+    const ReadStatus status = ReadOpen(fd, bytes, maxSize, info);
     close(fd);
     if (status != ReadStatus::Ok) {
       bytes.clear();
@@ -148,8 +160,10 @@ class RealFileSystemImpl final : public FileSystem {
     if (fd < 0) {
       return false;  // nothing was created, and a file already there stays untouched
     }
-    // The creation mode passes through the umask; the caller's bits are meant exactly.
-    bool ok = fchmod(fd, static_cast<mode_t>(mode & 07777)) == 0;
+    // The creation mode passes through the umask (or a folder's default ACL); the
+    // caller's bits are meant exactly, so they are set again where they came out
+    // otherwise. Looking costs less than changing the file's metadata each time.
+    bool ok = HasMode(fd, mode) || fchmod(fd, static_cast<mode_t>(mode & 07777)) == 0;
     ok = ok && WriteAll(fd, bytes);
     ok = CloseChecked(fd) && ok;
     if (!ok) {
@@ -174,7 +188,7 @@ class RealFileSystemImpl final : public FileSystem {
   }
 
  private:
-  static ReadStatus ReadOpen(int fd, std::string& bytes, std::uint64_t maxSize) {
+  static ReadStatus ReadOpen(int fd, std::string& bytes, std::uint64_t maxSize, FileInfo& info) {
     struct stat st {};
     if (fstat(fd, &st) != 0) {
       return ReadStatus::Failed;
@@ -191,6 +205,21 @@ class RealFileSystemImpl final : public FileSystem {
     // the limit is refused like a file that was too large from the start.
     for (;;) {
       if (done == bytes.size()) {
+        // The usual end: a probe into a small buffer finds nothing more, so the string
+        // is neither grown nor copied for it.
+        char probe[4096];
+        ssize_t n = 0;
+        do {
+          n = read(fd, probe, sizeof probe);
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) {
+          return ReadStatus::Failed;
+        }
+        if (n == 0) {
+          break;
+        }
+        bytes.append(probe, static_cast<std::size_t>(n));
+        done += static_cast<std::size_t>(n);
         if (done > maxSize) {
           return ReadStatus::TooLarge;
         }
@@ -212,6 +241,8 @@ class RealFileSystemImpl final : public FileSystem {
       return ReadStatus::TooLarge;
     }
     bytes.resize(done);
+    info = FileInfo{EntryKind::File, static_cast<std::uint64_t>(done),
+                    static_cast<std::uint32_t>(st.st_mode & 07777)};
     return ReadStatus::Ok;
   }
 };

@@ -82,6 +82,8 @@ TEST_F(RealFileSystemTest, ExamineFollowsAFinalLink) {
 TEST_F(RealFileSystemTest, ReadFileStatuses) {
   ASSERT_TRUE(tree.Write("ten", "0123456789"));
   ASSERT_TRUE(tree.Write("empty", ""));
+  const std::string big(10000, 'b');  // more than the reader's probe for the end
+  ASSERT_TRUE(tree.Write("big", big));
   ASSERT_TRUE(tree.MakeFolder("folder"));
   ASSERT_EQ(mkfifo(tree.Path("pipe").c_str(), 0600), 0);  // must not wait for a writer
   struct Case {
@@ -94,6 +96,8 @@ TEST_F(RealFileSystemTest, ReadFileStatuses) {
       {"ten", 10, ReadStatus::Ok, "0123456789"},
       {"ten", 9, ReadStatus::TooLarge, ""},
       {"empty", 0, ReadStatus::Ok, ""},
+      {"big", 10000, ReadStatus::Ok, big.c_str()},
+      {"big", 9999, ReadStatus::TooLarge, ""},
       {"missing", 99, ReadStatus::NotFound, ""},
       {"ten/below", 99, ReadStatus::NotFound, ""},
       {"folder", 99, ReadStatus::NotAFile, ""},
@@ -103,6 +107,18 @@ TEST_F(RealFileSystemTest, ReadFileStatuses) {
     std::string bytes = "left over";
     EXPECT_EQ(fs.ReadFile(tree.Path(c.name), bytes, c.maxSize), c.status) << c.name;
     EXPECT_EQ(bytes, c.bytes) << c.name;
+    // The form that also tells what the file is: the same answer, from one open.
+    bytes = "left over";
+    FileInfo info;
+    EXPECT_EQ(fs.ReadFileAndInfo(tree.Path(c.name), bytes, c.maxSize, info), c.status) << c.name;
+    EXPECT_EQ(bytes, c.bytes) << c.name;
+    if (c.status == ReadStatus::Ok) {
+      const std::optional<FileInfo> examined = fs.Examine(tree.Path(c.name));
+      ASSERT_TRUE(examined.has_value());
+      EXPECT_EQ(info.kind, EntryKind::File);
+      EXPECT_EQ(info.size, examined->size) << c.name;
+      EXPECT_EQ(info.mode, examined->mode) << c.name;
+    }
   }
   if (!RunningAsRoot()) {
     ASSERT_TRUE(tree.Write("locked", "secret", 0));
