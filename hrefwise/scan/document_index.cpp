@@ -61,6 +61,36 @@ const std::uint32_t* DocumentIndex::FirstFrom(const std::uint32_t* begin, const 
   });
 }
 
+std::int64_t DocumentIndex::FindTagDirectly(std::string_view keyword, std::int64_t start) const {
+  const int w = Width();
+  const char* data = document_.bytes.data();
+  const auto tail = static_cast<std::int64_t>(keyword.size()) * w;
+  std::int64_t p = start;
+  while (p < limit_) {
+    const void* hit = std::memchr(data + p, '<', static_cast<std::size_t>(limit_ - p));
+    if (hit == nullptr) {
+      return -1;
+    }
+    p = static_cast<const char*>(hit) - data;
+    if (w == 2 && ((p & 1) != 0 || p + 1 >= limit_ || data[p + 1] != '\0')) {
+      p += (p & 1) != 0 ? 1 : 2;  // not a U+003C unit
+      continue;
+    }
+    if (p + w + tail <= limit_) {
+      bool match = true;
+      for (std::size_t i = 0; i < keyword.size() && match; ++i) {
+        match =
+            SameCharNoCase(CharAt(document_, p + w * static_cast<std::int64_t>(i + 1)), keyword[i]);
+      }
+      if (match) {
+        return p;
+      }
+    }
+    p += w;
+  }
+  return -1;
+}
+
 std::int64_t DocumentIndex::FindTag(std::string_view keyword, std::int64_t start) const {
   const int w = Width();
   if (start < 0) {
@@ -78,6 +108,11 @@ std::int64_t DocumentIndex::FindTag(std::string_view keyword, std::int64_t start
     return -1;
   }
   if (!tagTableBuilt_) {
+    // A document searched only a few times (pass one looks for one comment) is not
+    // worth the table: step through its "<" directly.
+    if (++plainSearches_ <= kPlainSearchesBeforeTable) {
+      return FindTagDirectly(keyword, start);
+    }
     BuildTagTable();
   }
   if (keyword.empty()) {

@@ -51,6 +51,9 @@ class DocumentIndex {
     std::int64_t close;  // -1: no closer, the block runs to the end
   };
   void BuildTagTable() const;
+  // FindTag by stepping through the "<" from `start` (even in a UTF-16 document, and
+  // after the empty keyword's step).
+  std::int64_t FindTagDirectly(std::string_view keyword, std::int64_t start) const;
   // The first entry of the sorted range that is at or after `from`.
   static const std::uint32_t* FirstFrom(const std::uint32_t* begin, const std::uint32_t* end,
                                         std::int64_t from);
@@ -62,6 +65,9 @@ class DocumentIndex {
   const shared::text::DocumentBuffer& document_;
   std::int64_t limit_;
 
+  // Tag searches answered directly before the table is built.
+  static constexpr int kPlainSearchesBeforeTable = 4;
+  mutable int plainSearches_ = 0;
   // Every "<" that the searches see (in a UTF-16 document the unit U+003C), in order.
   mutable bool tagTableBuilt_ = false;
   mutable std::vector<std::uint32_t> tagStarts_;

@@ -232,8 +232,10 @@ TEST(DocumentIndex, FindTagAgreesWithThePlainSearchFromEveryStart) {
         const auto end = static_cast<std::int64_t>(document.bytes.size()) + 3;
         for (const std::string& keyword : keywords) {
           for (std::int64_t start = -2; start <= end; ++start) {
-            EXPECT_EQ(index.FindTag(keyword, start),
-                      shared::text::FindTag(document, keyword, start))
+            // The index that has built its table, and a fresh one that searches directly.
+            const std::int64_t plain = shared::text::FindTag(document, keyword, start);
+            EXPECT_EQ(DocumentIndex(document).FindTag(keyword, start), plain);
+            EXPECT_EQ(index.FindTag(keyword, start), plain)
                 << "text \"" << text << "\", keyword \"" << keyword << "\", start " << start
                 << ", encoding " << static_cast<int>(encoding) << ", odd byte " << extra;
           }

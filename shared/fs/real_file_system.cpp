@@ -103,7 +103,24 @@ class RealFileSystemImpl final : public FileSystem {
       if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) {
         continue;
       }
-      entries.push_back({entry->d_name, EntryKindAt(dirfd(dir), entry->d_name)});
+      // The folder's own record of the kind spares a lookup per entry; links, and file
+      // systems that do not record kinds, are looked up.
+      EntryKind kind = EntryKind::Other;
+      switch (entry->d_type) {
+        case DT_REG:
+          kind = EntryKind::File;
+          break;
+        case DT_DIR:
+          kind = EntryKind::Folder;
+          break;
+        case DT_LNK:
+        case DT_UNKNOWN:
+          kind = EntryKindAt(dirfd(dir), entry->d_name);
+          break;
+        default:
+          break;  // devices, pipes, sockets
+      }
+      entries.push_back({entry->d_name, kind});
     }
     closedir(dir);
     if (failed) {
