@@ -158,7 +158,9 @@ ProcessingResult ProcessFiles(FileSystem& files, const std::vector<std::string>&
       if (!document) {
         return FileOutcome::Unreadable;
       }
-      observer.AddLogLine(ProcessingLogLine(path, document->bytes.size(), document->isWide));
+      // The log line names a file that is rewritten, or whose failed write ends the run;
+      // a file that could not be moved aside or replaced is passed over without one.
+      const std::string logLine = ProcessingLogLine(path, document->bytes.size(), document->isWide);
 
       std::string newBytes;
       newBytes.reserve(document->bytes.size() + document->bytes.size() / 8);
@@ -166,6 +168,7 @@ ProcessingResult ProcessFiles(FileSystem& files, const std::vector<std::string>&
       const std::optional<std::int32_t> records =
           RewriteDocument(*document, sink, i, path, table, options, style);
       if (!records) {
+        observer.AddLogLine(logLine);
         result.fatal = true;
         return FileOutcome::NotReplaced;
       }
@@ -175,11 +178,13 @@ ProcessingResult ProcessFiles(FileSystem& files, const std::vector<std::string>&
       switch (ReplaceFile(files, path, newBytes, info.mode, options.makeBackups ? &backup : nullptr,
                           style)) {
         case WriteResult::WriteFailed:
+          observer.AddLogLine(logLine);
           result.fatal = true;
           return FileOutcome::NotReplaced;
         case WriteResult::NotReplaced:
           return FileOutcome::NotReplaced;
         case WriteResult::Replaced:
+          observer.AddLogLine(logLine);
           break;
       }
       result.processed += *records;

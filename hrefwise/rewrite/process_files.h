@@ -46,7 +46,8 @@ enum class FileOutcome {
 class ProcessingObserver {
  public:
   virtual ~ProcessingObserver() = default;
-  // A file about to be rewritten (the processing log).
+  // A file rewritten, or whose failed write ends the run (the processing log); a file
+  // passed over gets no line.
   virtual void AddLogLine(const std::string& /*line*/) {}
   // After file `index` of `count`, whatever happened to it.
   virtual void SetProgress(std::int32_t /*index*/, std::int32_t /*count*/) {}

@@ -237,19 +237,32 @@ TEST_F(ProcessFilesTest, AWriteCutShortIsFatalAndLosesNothing) {
   EXPECT_EQ(Names(tree), std::vector<std::string>{"a.htm"});
 }
 
-TEST_F(ProcessFilesTest, AFailedRenameLeavesTheOriginalInPlace) {
-  // First rename: the original to its backup; second: the new text to the name.
-  for (int failing : {1, 2}) {
+TEST_F(ProcessFilesTest, AFailedRenameLeavesTheOriginalInPlaceWithoutALogLine) {
+  // With backups, first rename: the original to its backup; second: the new text to the
+  // name. Without backups the only rename puts the new text over the file. A file that
+  // is passed over this way gets no log line; the next file is handled as usual.
+  struct Case {
+    bool backups;
+    int failing;
+  };
+  for (const Case& c : {Case{true, 1}, Case{true, 2}, Case{false, 1}}) {
+    SCOPED_TRACE(::testing::Message() << "backups " << c.backups << " rename " << c.failing);
     Job job;
+    job.options.makeBackups = c.backups;
     job.AddPage("a.htm");
+    job.AddPage("b.htm");
     FaultInjectingFileSystem files(RealFileSystem());
-    files.FailCall(Operation::Rename, failing);
+    files.FailCall(Operation::Rename, c.failing);
     const ProcessingResult result = job.Process(files);
     EXPECT_FALSE(result.fatal);
-    EXPECT_EQ(result.outcomes[0], FileOutcome::NotReplaced) << failing;
-    EXPECT_EQ(result.processed, 0);
-    EXPECT_EQ(job.tree.Read("a.htm"), kPage) << failing;
-    EXPECT_EQ(Names(job.tree), std::vector<std::string>{"a.htm"}) << failing;
+    EXPECT_EQ(result.outcomes,
+              (std::vector<FileOutcome>{FileOutcome::NotReplaced, FileOutcome::Rewritten}));
+    EXPECT_EQ(result.processed, 1);
+    EXPECT_EQ(job.tree.Read("a.htm"), kPage);
+    EXPECT_FALSE(job.tree.Exists("a.htm.bak"));
+    EXPECT_EQ(job.tree.Read("b.htm"), kFixedPage);
+    EXPECT_EQ(job.observer.log, std::vector<std::string>{"Processing \"" + job.tree.Path("b.htm") +
+                                                         "\" (21 bytes) ASCII"});
   }
 }
 
