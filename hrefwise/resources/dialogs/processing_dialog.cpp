@@ -1,0 +1,42 @@
+#include "hrefwise/resources/dialogs/processing_dialog.h"
+
+#include <array>
+
+#include "hrefwise/resources/dialogs/frame_dialog.h"
+
+namespace hrefwise::resources {
+namespace {
+
+using platform::ControlKind;
+namespace st = platform::style;
+
+// The list keeps its sideways extent, but the backend's list box loops without end
+// relaying itself out when that extent is wider than the box, so the sideways scroll bar
+// stays off until the backend is mended.
+constexpr std::uint32_t kLogScroll = st::kNone;
+
+constexpr std::array kControls = {
+    platform::ControlTemplate{kProcessingLogList, ControlKind::ListBox, "", 0, 0, 231, 158,
+                              st::kNotify | st::kBorder | st::kVScroll | kLogScroll},
+    platform::ControlTemplate{kProcessingProgress, ControlKind::ProgressBar, "", 0, 163, 231, 9,
+                              st::kSmooth},
+    platform::ControlTemplate{kProcessingStatusText, ControlKind::Text, "Status", 0, 175, 231, 10,
+                              st::kAlignCentre},
+};
+
+constexpr platform::DialogTemplate kDialog{
+    .id = kProcessingDialogId,
+    .caption = "",
+    .cx = kStepPageWidth,
+    .cy = kStepPageHeight,
+    .styles = platform::dialog_style::kChild,
+    .controls = kControls,
+};
+
+}  // namespace
+
+const platform::DialogTemplate& ProcessingDialog() {
+  return kDialog;
+}
+
+}  // namespace hrefwise::resources

@@ -1,0 +1,43 @@
+#include "hrefwise/resources/dialogs/scan_dialog.h"
+
+#include <array>
+
+#include "hrefwise/resources/dialogs/frame_dialog.h"
+
+namespace hrefwise::resources {
+namespace {
+
+using platform::ControlKind;
+namespace st = platform::style;
+
+// The list keeps its sideways extent, but the backend's list box loops without end
+// relaying itself out when that extent is wider than the box, so the sideways scroll bar
+// stays off until the backend is mended.
+constexpr std::uint32_t kLogScroll = st::kNone;
+
+constexpr std::array kControls = {
+    platform::ControlTemplate{kScanLogList, ControlKind::ListBox, "", 0, 0, 231, 145,
+                              st::kNotify | st::kBorder | st::kVScroll | kLogScroll},
+    platform::ControlTemplate{kScanFileProgress, ControlKind::ProgressBar, "", 0, 154, 231, 9,
+                              st::kSmooth},
+    platform::ControlTemplate{kScanStepProgress, ControlKind::ProgressBar, "", 0, 167, 231, 6},
+    platform::ControlTemplate{kScanStatusText, ControlKind::Text, "Status", 0, 175, 231, 10,
+                              st::kAlignCentre},
+};
+
+constexpr platform::DialogTemplate kDialog{
+    .id = kScanDialogId,
+    .caption = "",
+    .cx = kStepPageWidth,
+    .cy = kStepPageHeight,
+    .styles = platform::dialog_style::kChild,
+    .controls = kControls,
+};
+
+}  // namespace
+
+const platform::DialogTemplate& ScanDialog() {
+  return kDialog;
+}
+
+}  // namespace hrefwise::resources

@@ -1,0 +1,322 @@
+#include "hrefwise/review/results_page.h"
+
+#include <string>
+
+#include "hrefwise/resources/dialogs/frame_dialog.h"
+#include "hrefwise/resources/dialogs/results_dialog.h"
+#include "hrefwise/review/new_text.h"
+#include "hrefwise/review/replacement_text.h"
+#include "hrefwise/review/result_groups.h"
+#include "hrefwise/scan/scan_page.h"
+#include "hrefwise/shell/shell_routines.h"
+#include "platform/dialog.h"
+#include "platform/prompts.h"
+#include "platform/ui.h"
+#include "shared/text/path_style.h"
+
+namespace hrefwise::review {
+namespace {
+
+using namespace hrefwise::resources;
+
+constexpr std::string_view kBrowseTitle = "Replace";
+// Room beyond the widest line, so that its end is not hidden under the scroll bar.
+constexpr std::int32_t kExtentMargin = 180;
+// The controls that edit the selected group, usable only while the list has lines.
+constexpr int kEditingControls[] = {kBrowseButton, kDoNotChangeButton, kReplacementEdit,
+                                    kApplyButton, kUseRelativePathBox};
+
+const std::vector<platform::FileFilter>& BrowseFilters() {
+  static const std::vector<platform::FileFilter> filters = {
+      {"All HTML-related Files (*.htm, *.html, *.shtml, *.gif, *.jpg, *.png, *.css, *.js)",
+       "*.htm;*.html;*.shtml;*.gif;*.jpg;*.png;*.css;*.js"},
+      {"HTML Files (*.htm, *.html, *.shtml)", "*.htm;*.html;*.shtml"},
+      // The label names four kinds and the pattern three, as the program always had it.
+      {"Image Files (*.gif, *.jpg, *.png, *.bmp)", "*.gif;*.jpg;*.png"},
+      {"Style Sheets (*.css)", "*.css"},
+      {"JavaScript Files (*.js)", "*.js"},
+      {"All Files (*.*)", "*.*"},
+  };
+  return filters;
+}
+
+struct PageState {
+  platform::Dialog* page = nullptr;
+  std::vector<std::int32_t> recordGroup;
+  // The records of each listed group, in table order.
+  std::vector<std::vector<std::int32_t>> groupRecords;
+  bool hideDelete = false;
+  bool hideReplace = false;
+  std::int32_t widestExtent = 0;
+  // The edit box holds text of the user's interface, which cannot carry every byte a
+  // document may hold. What the page put there last is remembered with the form the box
+  // shows it in, so that an unchanged box gives back the exact bytes.
+  std::string editBytes;
+  std::string editShown;
+};
+
+PageState& State() {
+  static PageState state;
+  return state;
+}
+
+scan::LinkTable& Table() {
+  return scan::CurrentLinkTable();
+}
+
+void UpdateResultsExtent(platform::Dialog& page, std::string_view text) {
+  PageState& state = State();
+  if (text.empty()) {
+    state.widestExtent = 0;
+    page.ListSetHorizontalExtent(kResultsList, 0);
+    return;
+  }
+  const std::int32_t width = page.TextWidth(text) + kExtentMargin;
+  if (width > state.widestExtent) {
+    state.widestExtent = width;
+    page.ListSetHorizontalExtent(kResultsList, width);
+  }
+}
+
+void SetEditText(platform::Dialog& page, std::string_view text) {
+  PageState& state = State();
+  page.SetControlText(kReplacementEdit, text);
+  state.editBytes = std::string(text);
+  state.editShown = page.ControlText(kReplacementEdit);
+}
+
+std::string EditText(const platform::Dialog& page) {
+  const PageState& state = State();
+  std::string shown = page.ControlText(kReplacementEdit);
+  return shown == state.editShown ? state.editBytes : shown;
+}
+
+// The group of the selected line, or -1 when no listed group is selected.
+std::int32_t SelectedGroup(const platform::Dialog& page) {
+  const int line = page.ListSelection(kResultsList);
+  if (line < 0) {
+    return -1;
+  }
+  const std::int64_t group = page.ListItemData(kResultsList, line);
+  if (group < 0 || group >= static_cast<std::int64_t>(State().groupRecords.size())) {
+    return -1;
+  }
+  return static_cast<std::int32_t>(group);
+}
+
+void Browse(platform::Dialog& page) {
+  platform::OpenFileRequest request;
+  request.title = kBrowseTitle;
+  request.filters = BrowseFilters();
+  request.multipleSelection = false;
+  const std::optional<platform::FileSelection> picked = platform::OpenFileDialog(&page, request);
+  if (!picked || picked->names.empty()) {
+    return;
+  }
+  SetEditText(page, BrowsedFileText(picked->Paths().front(), shared::text::NativePathStyle()));
+  page.CheckButton(kUseRelativePathBox, 1);
+  ApplyReplacement();
+}
+
+void DoNotChange(platform::Dialog& page) {
+  const std::int32_t group = SelectedGroup(page);
+  if (group < 0 || State().groupRecords[static_cast<std::size_t>(group)].empty()) {
+    return;
+  }
+  const std::int32_t first = State().groupRecords[static_cast<std::size_t>(group)].front();
+  SetEditText(page, Table().record(first).foundText);
+  ApplyReplacement();
+}
+
+}  // namespace
+
+bool ResultsPageProc(platform::Dialog& page, const platform::Message& message) {
+  PageState& state = State();
+  switch (message.kind) {
+    case platform::MessageKind::Init:
+      state = PageState();
+      state.page = &page;
+      return true;
+    case platform::MessageKind::Show:
+      if (message.shown) {
+        page.Update();
+        shell::PumpMessages();
+        page.PostCommand(0, kStartFillCode);
+      }
+      return true;
+    case platform::MessageKind::Command:
+      if (message.id == 0 && message.code == kStartFillCode) {
+        shell::PumpMessages();
+        state.hideDelete = page.IsButtonChecked(kHideDeleteBox) != 0;
+        state.hideReplace = page.IsButtonChecked(kHideReplaceBox) != 0;
+        FillResultsList();
+        ShowSelectedGroup();
+        if (platform::Dialog* frame = page.Parent()) {
+          frame->EnableControl(kFrameNextButton, true);
+        }
+        return true;
+      }
+      switch (message.id) {
+        case kHideDeleteBox:
+          state.hideDelete = page.IsButtonChecked(kHideDeleteBox) != 0;
+          FillResultsList();
+          ShowSelectedGroup();
+          break;
+        case kHideReplaceBox:
+          state.hideReplace = page.IsButtonChecked(kHideReplaceBox) != 0;
+          FillResultsList();
+          ShowSelectedGroup();
+          break;
+        case kResultsList:
+          if (message.code == platform::kSelChange) {
+            ShowSelectedGroup();
+          }
+          break;
+        case kBrowseButton:
+          Browse(page);
+          break;
+        case kDoNotChangeButton:
+          DoNotChange(page);
+          break;
+        case kUseRelativePathBox:
+        case kApplyButton:
+          ApplyReplacement();
+          break;
+        default:
+          break;
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+platform::Dialog* ResultsPageWindow() {
+  return State().page;
+}
+
+void FillResultsList() {
+  PageState& state = State();
+  if (state.page == nullptr) {
+    return;
+  }
+  platform::Dialog& page = *state.page;
+  platform::SetCursorShape(platform::CursorShape::Wait);
+  shell::SetWizardBusy(0);
+  bool stopped = false;
+  page.SetControlText(kResultsLabel, kResultsBusyLabel);
+  page.ListReset(kResultsList);
+  UpdateResultsExtent(page, "");
+  page.Update();
+
+  // The grouping itself is quick; the lines are what the user waits for and may stop.
+  ResultGrouping grouping = GroupResults(Table(), state.hideDelete, state.hideReplace);
+  std::size_t lines = 0;
+  for (const ResultGroup& group : grouping.groups) {
+    const int index = page.ListAdd(kResultsList, group.line);
+    page.ListSetItemData(kResultsList, index, static_cast<std::int64_t>(lines));
+    UpdateResultsExtent(page, group.line);
+    page.Update();
+    ++lines;
+    if (shell::PollEscape() == 1) {
+      stopped = true;
+      shell::PollEscape();
+      break;
+    }
+  }
+  // Records of the groups that were never listed are not listed themselves.
+  state.groupRecords.assign(lines, {});
+  state.recordGroup = std::move(grouping.recordGroup);
+  for (std::size_t i = 0; i < state.recordGroup.size(); ++i) {
+    std::int32_t& group = state.recordGroup[i];
+    if (group >= static_cast<std::int32_t>(lines)) {
+      group = -1;
+    } else if (group >= 0) {
+      state.groupRecords[static_cast<std::size_t>(group)].push_back(static_cast<std::int32_t>(i));
+    }
+  }
+
+  page.ListSetSelection(kResultsList, 0);
+  page.SetControlText(kResultsLabel, stopped
+                                         ? std::string(kResultsStoppedLabel)
+                                         : std::string(kResultsCountLabel) + std::to_string(lines));
+  shell::SetWizardBusy(1);
+  const bool any = page.ListCount(kResultsList) > 0;
+  for (const int id : kEditingControls) {
+    page.EnableControl(id, any);
+  }
+  platform::SetCursorShape(platform::CursorShape::Arrow);
+}
+
+void ShowSelectedGroup() {
+  PageState& state = State();
+  if (state.page == nullptr) {
+    return;
+  }
+  const std::int32_t group = SelectedGroup(*state.page);
+  if (group < 0 || state.groupRecords[static_cast<std::size_t>(group)].empty()) {
+    return;
+  }
+  const scan::LinkRecord& first =
+      Table().record(state.groupRecords[static_cast<std::size_t>(group)].front());
+  const NewTextParts parts = ParseNewText(first.newText);
+  SetEditText(*state.page, parts.value);
+  state.page->CheckButton(kUseRelativePathBox, parts.marker ? 1 : 0);
+}
+
+void ApplyReplacement() {
+  PageState& state = State();
+  if (state.page == nullptr) {
+    return;
+  }
+  platform::Dialog& page = *state.page;
+  platform::SetCursorShape(platform::CursorShape::Wait);
+  const int line = page.ListSelection(kResultsList);
+  const std::int32_t group = SelectedGroup(page);
+  if (group < 0) {
+    // Without a selected line there is no group to change (and never the unlisted one).
+    platform::SetCursorShape(platform::CursorShape::Arrow);
+    return;
+  }
+  const std::string editText = EditText(page);
+  const shared::text::PathStyle style = shared::text::NativePathStyle();
+  const std::vector<std::int32_t>& members = state.groupRecords[static_cast<std::size_t>(group)];
+  for (const std::int32_t record : members) {
+    const bool relativeWanted = page.IsButtonChecked(kUseRelativePathBox) != 0;
+    if (!(relativeWanted && TakesRelativeMarker(editText, style))) {
+      page.CheckButton(kUseRelativePathBox, 0);
+    }
+    SetNewText(Table(), record,
+               ReplacementNewText(Table().record(record).newText, editText, relativeWanted, style));
+  }
+  if (members.empty()) {
+    platform::SetCursorShape(platform::CursorShape::Arrow);
+    return;
+  }
+
+  const int top = page.ListTopIndex(kResultsList);
+  const std::string text =
+      GroupLineText(Table().record(members.back()), static_cast<std::int32_t>(members.size()));
+  page.ListDelete(kResultsList, line);
+  page.ListInsert(kResultsList, line, text);
+  page.ListSetItemData(kResultsList, line, group);
+  page.ListSetTopIndex(kResultsList, top);
+  page.ListSetSelection(kResultsList, line);
+
+  UpdateResultsExtent(page, "");
+  const int count = page.ListCount(kResultsList);
+  for (int i = 0; i < count; ++i) {
+    UpdateResultsExtent(page, page.ListText(kResultsList, i));
+  }
+  platform::SetCursorShape(platform::CursorShape::Arrow);
+}
+
+const std::vector<std::int32_t>& RecordGroups() {
+  return State().recordGroup;
+}
+
+std::int32_t ResultsExtent() {
+  return State().widestExtent;
+}
+
+}  // namespace hrefwise::review

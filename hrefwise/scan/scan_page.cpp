@@ -1,0 +1,197 @@
+#include "hrefwise/scan/scan_page.h"
+
+#include <string>
+
+#include "hrefwise/resources/dialogs/frame_dialog.h"
+#include "hrefwise/resources/dialogs/scan_dialog.h"
+#include "hrefwise/scan/saved_from.h"
+#include "hrefwise/scan/scan_driver.h"
+#include "hrefwise/setup/file_list_page.h"
+#include "hrefwise/setup/search_options_page.h"
+#include "hrefwise/shell/shell_routines.h"
+#include "platform/dialog.h"
+#include "platform/prompts.h"
+#include "shared/fs/file_system.h"
+
+namespace hrefwise::scan {
+namespace {
+
+using namespace hrefwise::resources;
+
+constexpr std::string_view kMessageCaption = "Hrefwise";
+// Room beyond the widest line, so that its end is not hidden under the scroll bar.
+constexpr std::int32_t kExtentMargin = 180;
+
+struct PageState {
+  LinkTable table;
+  std::int32_t logExtent = 0;
+};
+
+PageState& State() {
+  static PageState state;
+  return state;
+}
+
+void RepaintAndPump(platform::Dialog& page) {
+  page.Update();
+  shell::PumpMessages();
+}
+
+// What the scan reports goes to the page's log, bars and Esc poll.
+class PageScanObserver final : public ScanObserver {
+ public:
+  explicit PageScanObserver(platform::Dialog& page) : page_(page) {}
+  void AddLogLine(const std::string& line) override { scan::AddLogLine(page_, line); }
+  void SetFileProgress(std::int32_t index, std::int32_t count) override {
+    scan::SetFileProgress(page_, index, count);
+  }
+  void SetStepProgress(std::int32_t step, std::int32_t steps) override {
+    scan::SetStepProgress(page_, step, steps);
+  }
+  bool PollEscape() override { return shell::PollEscape() == 1; }
+
+ private:
+  platform::Dialog& page_;
+};
+
+// The scan ended: Previous is always usable, Next only after a full scan with records.
+void EndScan(platform::Dialog& page, bool stopped, std::int32_t records) {
+  platform::Dialog* frame = page.Parent();
+  if (frame != nullptr) {
+    if (!stopped && records > 0) {
+      frame->EnableControl(kFrameNextButton, true);
+      frame->EnableControl(kFramePreviousButton, true);
+      frame->SetFocus(kFrameNextButton);
+    } else {
+      frame->EnableControl(kFramePreviousButton, true);
+      frame->SetFocus(kFramePreviousButton);
+    }
+  }
+  SetScanStatus(page, stopped ? 2 : 1);
+}
+
+void PrepareScan(platform::Dialog& page) {
+  PageState& state = State();
+  ClearLinkTable(state.table);
+  state.logExtent = 0;
+  page.ListReset(kScanLogList);
+  platform::Dialog* frame = page.Parent();
+  if (frame != nullptr) {
+    frame->EnableControl(kFrameNextButton, false);
+    frame->EnableControl(kFramePreviousButton, false);
+  }
+  SetScanStatus(page, 0);
+  SetFileProgress(page, 0, 2);
+  SetStepProgress(page, 0, 2);
+  shell::PollEscape();  // an Esc pressed before must not stop this scan
+
+  if (setup::CurrentFileList().Count() > kMaxScanFiles) {
+    platform::MessageBoxRequest request;
+    request.text = kTooManyFilesMessage;
+    request.caption = kMessageCaption;
+    request.buttons = platform::MessageButtons::Ok;
+    request.icon = platform::MessageIcon::Error;
+    platform::ShowMessageBox(&page, request);
+    if (frame != nullptr) {
+      frame->EnableControl(kFramePreviousButton, true);
+    }
+    return;
+  }
+  RepaintAndPump(page);
+  page.PostCommand(0, kStartScanCode);
+}
+
+void RunPasses(platform::Dialog& page) {
+  PageScanObserver observer(page);
+  const ScanOptions options = ReadScanOptions();
+  const ScanContext context{setup::CurrentFileList(), State().table, options, observer,
+                            shared::fs::RealFileSystem()};
+  if (options.savedFrom) {
+    shell::SetWizardBusy(0);
+    const int result = FindSavedFromUrls(context);
+    shell::SetWizardBusy(1);
+    if (result != kPassDone) {
+      EndScan(page, /*stopped=*/true, 0);
+      return;
+    }
+  }
+  shell::SetWizardBusy(0);
+  const std::int32_t records = FindBrokenLinks(context);
+  shell::SetWizardBusy(1);
+  EndScan(page, records < 0, records);
+}
+
+}  // namespace
+
+bool ScanPageProc(platform::Dialog& page, const platform::Message& message) {
+  switch (message.kind) {
+    case platform::MessageKind::Show:
+      if (message.shown) {
+        PrepareScan(page);
+      }
+      return true;
+    case platform::MessageKind::Command:
+      if (message.id == 0 && message.code == kStartScanCode) {
+        RunPasses(page);
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+LinkTable& CurrentLinkTable() {
+  return State().table;
+}
+
+ScanOptions ReadScanOptions() {
+  const setup::SearchOptions boxes = setup::ReadSearchOptions();
+  ScanOptions options;
+  options.tagsInScripts = boxes.tagsInScripts;
+  options.scriptUrls = boxes.protocolNamesInScripts;
+  options.savedFrom = boxes.savedFromComment;
+  options.relativePaths = boxes.relativePaths;
+  options.findReplacements = boxes.findReplacements;
+  options.decode = boxes.decodeCharacters;
+  options.addHttp = boxes.addWebScheme;
+  options.addMailto = boxes.addMailScheme;
+  return options;
+}
+
+void AddLogLine(platform::Dialog& page, std::string_view text) {
+  const int index = page.ListAdd(kScanLogList, text);
+  page.ListSetCaret(kScanLogList, index, false);
+  const std::int32_t width = page.TextWidth(text) + kExtentMargin;
+  if (width > State().logExtent) {
+    State().logExtent = width;
+    page.ListSetHorizontalExtent(kScanLogList, width);
+  }
+  RepaintAndPump(page);
+}
+
+void SetFileProgress(platform::Dialog& page, std::int32_t index, std::int32_t count) {
+  page.ProgressSetRange(kScanFileProgress, 0, count);
+  page.ProgressSetPosition(kScanFileProgress, index + 1);
+  RepaintAndPump(page);
+}
+
+void SetStepProgress(platform::Dialog& page, std::int32_t step, std::int32_t steps) {
+  page.ProgressSetRange(kScanStepProgress, 0, steps - 1);
+  page.ProgressSetPosition(kScanStepProgress, step);
+  RepaintAndPump(page);
+}
+
+void SetScanStatus(platform::Dialog& page, int mode) {
+  if (mode < 0 || mode > 2) {
+    return;
+  }
+  page.SetControlText(kScanStatusText,
+                      ScanStatusText(static_cast<ScanStatus>(mode), State().table.recordCount(),
+                                     setup::CurrentFileList().Count()));
+}
+
+std::int32_t LogExtent() {
+  return State().logExtent;
+}
+
+}  // namespace hrefwise::scan
