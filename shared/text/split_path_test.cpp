@@ -59,6 +59,9 @@ TEST(SplitPathTest, PosixStyle) {
       {"web\\sub\\a.htm", "web\\sub", "a.htm", "a", "htm"},
       // ':' is an ordinary character here.
       {"C:/index.htm", "C:", "index.htm", "index", "htm"},
+      {"", "", "", "", ""},
+      {"name.", "", "name.", "name", ""},
+      {"/a?b/*.htm", "/a?b", "*.htm", "*", "htm"},
   };
   for (const SplitCase& c : cases) {
     ExpectSplits(PathStyle::Posix, c);

@@ -35,6 +35,8 @@ TEST(ConvertSeparatorsTest, Table) {
       {PathStyle::Posix, kUrl, "/web\\a:b.htm", "/web/a|b.htm"},
       {PathStyle::Posix, kUrl, "file:///web/a.htm", "file://\\web\\a.htm"},
       {PathStyle::Posix, kFile, "ftp://h:21/a/b", "ftp://h|21\\a\\b"},
+      {PathStyle::Posix, kUrl, "a:b\\c://d:/e://f", "a:b\\c://d|\\e|\\\\f"},
+      {PathStyle::Posix, kFile, "", ""},
   };
   for (const ConvertCase& c : cases) {
     std::string text = c.text;
@@ -104,6 +106,13 @@ TEST(MakeRelativePathTest, PosixStyle) {
       // A relative document folder shares nothing with an absolute target.
       {"site/index.htm", "/pics/a.gif", kUrl, "file://\\pics\\a.gif"},
       {"site/index.htm", "\\pics\\a.gif", kFile, "/pics/a.gif"},
+      {"site/index.htm", "\"/pics/a.gif\"", kFile, "\"/pics/a.gif\""},
+      {index, "\"file:///site/a b.gif\"", kUrl, "\"a b.gif\""},
+      {index, "ftp://host/x.gif", kFile, "ftp://host/x.gif"},
+      {"/index.htm", "/a.gif", kFile, "a.gif"},
+      // A quote at one end only stays part of the text, and the URL is not passed through.
+      {index, "\"http://host/a.gif", kUrl, "file://\"http|\\\\host\\a.gif"},
+      {"/a/b/c/d.htm", "/x/y.htm", kFile, "../../../x/y.htm"},
   };
   for (const RelativeCase& c : cases) {
     ExpectRelative(PathStyle::Posix, c);
