@@ -2,7 +2,8 @@
 // the installed tree from the outside: the program folders with the user guide, the links
 // in bin/ (and that a program started through one sees its real folder), the menu
 // entries, icons and manual pages, and the command-line programs repairing a copy of the
-// example site and restoring it byte for byte.
+// example site and restoring it byte for byte; with the windowed programs, the wizard of
+// this build run from the installed program folder shows the installed user guide.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,6 +20,19 @@
 #include <vector>
 
 #include "tests/install/process_runner.h"
+
+#if HREFWISE_WIZARD_IN_TEST
+#include <chrono>
+#include <thread>
+
+#include "hrefwise/resources/dialogs/file_list_dialog.h"
+#include "hrefwise/resources/dialogs/frame_dialog.h"
+#include "hrefwise/shell/step_table.h"
+#include "hrefwise/shell/wizard_frame.h"
+#include "hrefwise/shell/wizard_test_support.h"
+#include "platform/qt/test_harness.h"
+#include "platform/ui.h"
+#endif
 
 namespace {
 
@@ -163,6 +177,112 @@ TEST_F(Installed, EveryProgramIsLinkedFromBinWithItsManualPage) {
     EXPECT_TRUE(fs::is_regular_file(wizardFolder / "UserGuide" / "Files" / "step1.htm"));
   }
 }
+
+#if HREFWISE_WIZARD_IN_TEST
+// Answers every prompt from a script, except help, which goes to the platform's own help
+// window as in the program.
+class ScriptedButRealHelp final : public platform::Prompts {
+ public:
+  ScriptedButRealHelp() : backend_(BackendPrompts()) { platform::InstallPrompts(this); }
+  ~ScriptedButRealHelp() override { platform::InstallPrompts(&scripted); }
+  ScriptedButRealHelp(const ScriptedButRealHelp&) = delete;
+  ScriptedButRealHelp& operator=(const ScriptedButRealHelp&) = delete;
+
+  platform::Answer MessageBox(platform::Dialog* owner,
+                              const platform::MessageBoxRequest& request) override {
+    return scripted.MessageBox(owner, request);
+  }
+  std::optional<platform::FileSelection> OpenFile(
+      platform::Dialog* owner, const platform::OpenFileRequest& request) override {
+    return scripted.OpenFile(owner, request);
+  }
+  std::optional<std::string> BrowseForFolder(platform::Dialog* owner,
+                                             std::string_view title) override {
+    return scripted.BrowseForFolder(owner, title);
+  }
+  bool ShellOpen(platform::Dialog* owner, std::string_view target) override {
+    return scripted.ShellOpen(owner, target);
+  }
+  bool StartProgram(std::string_view path) override { return scripted.StartProgram(path); }
+  void ShowHelp(std::string_view address) override {
+    helpRequests.emplace_back(address);
+    backend_.ShowHelp(address);
+  }
+
+  platform::testing::ScriptedPrompts scripted;
+  std::vector<std::string> helpRequests;
+
+ private:
+  static platform::Prompts& BackendPrompts() {
+    platform::InstallPrompts(nullptr);
+    return platform::CurrentPrompts();
+  }
+  platform::Prompts& backend_;
+};
+
+// Lets the page of the step that was just entered finish its posted work (the scan, the
+// results) until it enables Next, for at most a minute.
+bool WaitForNext(platform::Dialog& frame) {
+  for (int i = 0; i < 6000 && !frame.IsControlEnabled(hrefwise::resources::kFrameNextButton); ++i) {
+    platform::PumpMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return frame.IsControlEnabled(hrefwise::resources::kFrameNextButton);
+}
+
+// The wizard of this build, run from the installed program folder, shows the installed
+// user guide: on each step the Help button opens that step's page in the help window.
+TEST_F(Installed, TheWizardsHelpShowsTheInstalledGuidePageOfTheStep) {
+  namespace resources = hrefwise::resources;
+  namespace shell = hrefwise::shell;
+  const fs::path folder = ProgramFolder("Hrefwise");
+  // A short site path: the lists of the wizard then show short lines.
+  const fs::path site = MakeTempDir("hw");
+  ASSERT_FALSE(site.empty());
+  std::ofstream(site / "i.htm") << "<a href=\"g.htm\">a page that is not there</a>\n";
+  shell::testing::UseSettingsFolder((root_ / "wizard-config").string());
+
+  ScriptedButRealHelp prompts;
+  const auto expectHelpShows = [&](int step, const std::string& heading) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    const fs::path page =
+        folder / "UserGuide" / "Files" / std::string(shell::kStepTable[step].helpTopic);
+    ASSERT_TRUE(fs::is_regular_file(page));
+    prompts.helpRequests.clear();
+    platform::testing::Click(*shell::FrameWindow(), resources::kFrameHelpButton);
+    EXPECT_EQ(prompts.helpRequests, std::vector<std::string>{shell::HelpAddress(
+                                        folder.string(), step, shared::text::NativePathStyle())});
+    EXPECT_TRUE(platform::testing::IsHelpWindowShown());
+    std::error_code error;
+    EXPECT_TRUE(fs::equivalent(platform::testing::HelpWindowPage(), page, error))
+        << platform::testing::HelpWindowPage() << " instead of " << page;
+    EXPECT_NE(platform::testing::HelpWindowText().find(heading), std::string::npos)
+        << platform::testing::HelpWindowText();
+  };
+
+  shell::testing::RunWizardWith(folder.string(), [&](platform::Dialog& frame) {
+    platform::testing::Click(frame, resources::kFrameNextButton);
+    EXPECT_EQ(shell::CurrentStep(), shell::kFileListStep);
+    expectHelpShows(shell::kFileListStep, "Add files for processing");
+
+    prompts.scripted.fileAnswers.push_back(platform::FileSelection{site.string(), {"i.htm"}});
+    platform::testing::Click(*shell::StepPageWindow(shell::kFileListStep),
+                             resources::kAddFilesButton);
+    for (int step = shell::kSearchOptionsStep; step <= shell::kResultsStep; ++step) {
+      EXPECT_TRUE(WaitForNext(frame)) << "Next stays off on step " << shell::CurrentStep();
+      platform::testing::Click(frame, resources::kFrameNextButton);
+    }
+    EXPECT_EQ(shell::CurrentStep(), shell::kResultsStep);
+    if (shell::CurrentStep() == shell::kResultsStep) {
+      WaitForNext(frame);  // the results page fills its list first
+      expectHelpShows(shell::kResultsStep, "Search results");
+    }
+    return false;
+  });
+  std::error_code ignored;
+  fs::remove_all(site, ignored);
+}
+#endif
 
 // The programs take their folder from /proc/self/exe. Started through a relative link in
 // bin/, through a chain of links, or found on PATH, the kernel must still name the real
