@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "hrefwise/scan/saved_from.h"
 #include "hrefwise/scan/scan_test_support.h"
 #include "shared/fs/temp_tree.h"
 
@@ -39,6 +40,70 @@ TEST(RunScan, BothPassesLogAndResolveSavedPages) {
   EXPECT_EQ(scene.observer.fileProgress.size(), 8u);
 }
 
+TEST(FindSavedFromUrls, TakesTheAddressOfTheFirstCommentThatCarriesIt) {
+  const std::string address = "http://www.e.com/a.htm";
+  struct Case {
+    std::string page;
+    bool decode;
+    const char* entry;  // nullptr: no entry
+  };
+  const Case cases[] = {
+      {"<!-- saved from url=(0022)" + address + " -->", true, "http://www.e.com/a.htm"},
+      {"<!-- SAVED FROM URL=(0022)HTTP://WWW.E.COM/A.HTM -->", true, "HTTP://WWW.E.COM/A.HTM"},
+      {"<!-- saved from url =(0022)" + address + " -->", true, nullptr},
+      {"<!-- saved from url=(0024)http://e.com/a%20b.htm -->", true, "http://e.com/a b.htm"},
+      {"<!-- saved from url=(0024)http://e.com/a%20b.htm -->", false, "http://e.com/a%20b.htm"},
+      // Comments without the attribute are passed by; the first one with it decides.
+      {"<!-- x --><p><!-- saved from url=(0011)http://a/1 --><!-- saved from url=(0011)http://a/2 "
+       "-->",
+       true, "http://a/1"},
+      // A length without its ")" holds no address: that comment counts as not carrying one.
+      {"<!-- saved from url=(0011http://a/1 --><!-- saved from url=http://a/2 -->", true,
+       "http://a/2"},
+      {"<!-- saved from url=\"http://a/3\" -->", true, "\"http://a/3"},
+      {"<p>no comment</p>", true, nullptr},
+  };
+  for (const Case& c : cases) {
+    shared::fs::TempTree tree;
+    ASSERT_TRUE(tree.Write("p.htm", c.page));
+    Scene scene({tree.Path("p.htm")});
+    scene.options.decode = c.decode;
+    ASSERT_EQ(FindSavedFromUrls(scene.context), kPassDone) << c.page;
+    ASSERT_EQ(scene.observer.log.size(), 2u) << c.page;
+    const std::string start =
+        tree.Path("p.htm") + " (" + std::to_string(c.page.size()) + " bytes): ASCII";
+    if (c.entry == nullptr) {
+      EXPECT_EQ(scene.table.savedFromCount(), 0) << c.page;
+      EXPECT_EQ(scene.observer.log[1], start + ", no \"saved from url\" was found");
+    } else {
+      ASSERT_EQ(scene.table.savedFromCount(), 1) << c.page;
+      EXPECT_EQ(scene.table.savedFrom(0).url, c.entry);
+      EXPECT_EQ(scene.table.savedFrom(0).fileIndex, 0);
+      EXPECT_EQ(scene.observer.log[1], start + ", saved from \"" + c.entry + "\"");
+    }
+  }
+}
+
+TEST(FindSavedFromUrls, AMissingPageIsSilentButStillPollsEscAndAdvances) {
+  shared::fs::TempTree tree;
+  ASSERT_TRUE(tree.Write("b.htm", "<!-- saved from url=(0009)http://b/ -->"));
+  ASSERT_TRUE(tree.Write("c.css", "url(x)"));
+  Scene scene({tree.Path("gone.htm"), tree.Path("c.css"), tree.Path("b.htm")});
+  EXPECT_EQ(FindSavedFromUrls(scene.context), kPassDone);
+  EXPECT_EQ(scene.observer.log.size(), 2u);  // the header and b.htm
+  EXPECT_EQ(scene.observer.polls, 2);        // gone.htm and b.htm, not the style sheet
+  EXPECT_EQ(scene.observer.fileProgress,
+            (std::vector<std::pair<std::int32_t, std::int32_t>>{{0, 3}, {1, 3}, {2, 3}}));
+
+  // Esc after the missing page stops the pass there, before anything is logged.
+  Scene stopped({tree.Path("gone.htm"), tree.Path("b.htm")});
+  stopped.observer.escapeAtPoll = 1;
+  EXPECT_EQ(FindSavedFromUrls(stopped.context), kPassStopped);
+  EXPECT_EQ(stopped.observer.log.size(), 1u);
+  EXPECT_TRUE(stopped.observer.fileProgress.empty());
+  EXPECT_EQ(stopped.table.savedFromCount(), 0);
+}
+
 TEST(RunScan, EscInPassOneStopsBeforePassTwo) {
   shared::fs::TempTree tree;
   ASSERT_TRUE(tree.Write("a.htm", "<a href=x.htm>"));
@@ -57,6 +122,14 @@ TEST(RunScan, RefusesMoreThan65535Files) {
   Scene scene(paths);
   EXPECT_EQ(RunScan(scene.context), ScanOutcome::TooManyFiles);
   EXPECT_TRUE(scene.observer.log.empty());
+
+  // One file fewer is scanned; without the saved-from pass the log opens with pass two.
+  paths.pop_back();
+  Scene largest(paths);
+  largest.options.savedFrom = false;
+  EXPECT_EQ(RunScan(largest.context), ScanOutcome::Done);
+  EXPECT_EQ(largest.observer.log, std::vector<std::string>{">> Searching for broken links..."});
+  EXPECT_EQ(largest.observer.fileProgress.size(), paths.size());
 }
 
 TEST(RunScan, BadInputFinishesWithoutHarm) {
