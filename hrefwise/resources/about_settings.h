@@ -19,7 +19,7 @@ inline constexpr std::string_view kOwnershipNotice =
 // One name per line, beside "Programming:", "Additional Programming:" and
 // "Graphics and design:".
 inline constexpr std::string_view kCredits =
-    "The Hrefwise developers\nThe platform team\nThe art generator";
+    "The Hrefwise developers\nThe platform team\nThe art team";
 inline constexpr std::string_view kMakerShownWebAddress = "www.hrefwise.example";
 inline constexpr std::string_view kMakerWebAddress = "http://www.hrefwise.example/";
 // Shown as it stands; a click hands the shell "mailto:" followed by it.
