@@ -3,6 +3,7 @@
 # hrefwise-cli fix, scanned again (no link that the same-name search could repair is left
 # broken), and restored by reverto-cli from the backups (every file byte for byte as
 # before). Usage: round_trip.sh [BUILD_DIR] [PAGES]; exits non-zero on the first failure.
+# PAGES 0 checks the examples site alone (the test command runs it so).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../../.." && pwd)
@@ -32,5 +33,7 @@ check_site() {  # name, folder
 
 cp -a "$repo/examples/site" "$work/examples"
 check_site examples "$work/examples"
-"$here/generate_site.sh" "$work/generated" "$pages"
-check_site generated "$work/generated"
+if ((pages > 0)); then
+  "$here/generate_site.sh" "$work/generated" "$pages"
+  check_site generated "$work/generated"
+fi

@@ -1,0 +1,119 @@
+// Runs the whole scan over arbitrary bytes: the bytes are a page, a script and a style
+// sheet of a small site in memory (as they stand, and once more as a UTF-16 page), with
+// the search options taken from the first byte. Besides the sanitizers it checks what
+// the rewriter and the results page build on: every record names a listed file, and its
+// value lies inside that file's searchable text. The indexed tag search is compared with
+// the plain one on the same bytes.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "hrefwise/scan/document_index.h"
+#include "hrefwise/scan/link_table.h"
+#include "hrefwise/scan/scan_driver.h"
+#include "hrefwise/scan/scan_options.h"
+#include "hrefwise/setup/file_list.h"
+#include "shared/fs/memory_file_system.h"
+#include "shared/text/document_search.h"
+
+namespace {
+
+using namespace hrefwise;
+
+// Ends the run with the broken promise named, so that a crash report says which.
+void Check(bool condition, const char* promise) {
+  if (!condition) {
+    std::fprintf(stderr, "broken: %s\n", promise);
+    std::abort();
+  }
+}
+
+class QuietObserver final : public scan::ScanObserver {
+ public:
+  void AddLogLine(const std::string&) override {}
+  void SetFileProgress(std::int32_t, std::int32_t) override {}
+  void SetStepProgress(std::int32_t, std::int32_t) override {}
+  bool PollEscape() override { return false; }
+};
+
+scan::ScanOptions OptionsOf(unsigned char bits) {
+  scan::ScanOptions options;
+  options.tagsInScripts = (bits & 1) != 0;
+  options.scriptUrls = (bits & 2) == 0;
+  options.savedFrom = (bits & 4) == 0;
+  options.relativePaths = (bits & 8) == 0;
+  options.findReplacements = (bits & 16) == 0;
+  options.decode = (bits & 32) == 0;
+  options.addHttp = (bits & 64) == 0;
+  options.addMailto = (bits & 128) == 0;
+  return options;
+}
+
+void CompareTagSearches(const std::string& bytes) {
+  const auto document = shared::text::DocumentFromBytes(bytes);
+  if (!document) {
+    return;
+  }
+  const scan::DocumentIndex index(*document);
+  const std::int64_t end = static_cast<std::int64_t>(document->bytes.size()) + 1;
+  for (std::string_view keyword : {"", "A", "SCRIPT", "/SCRIPT", "!--"}) {
+    for (std::int64_t p = -1; p <= end; p += 1 + p / 64) {
+      Check(index.FindTag(keyword, p) == shared::text::FindTag(*document, keyword, p),
+            "the indexed tag search finds what the plain one finds");
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) {
+    return 0;
+  }
+  const scan::ScanOptions options = OptionsOf(data[0]);
+  const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  std::string wide = "\xff\xfe";
+  for (char ch : bytes) {
+    wide.push_back(ch);
+    wide.push_back('\0');
+  }
+
+  shared::fs::MemoryFileSystem fs;
+  const std::string paths[] = {"/site/index.htm", "/site/wide.htm",  "/site/menu.js",
+                               "/site/style.css", "/site/img/a.gif", "/site/sub/b.htm"};
+  const std::string contents[] = {
+      bytes,    wide,
+      bytes,    bytes,
+      "GIF89a", "<!-- saved from url=(0023)http://www.example.com/ --><a href=../index.htm>"};
+  setup::FileList files;
+  for (std::size_t i = 0; i < std::size(paths); ++i) {
+    fs.AddFile(paths[i], contents[i]);
+    files.Append(paths[i]);
+  }
+  scan::LinkTable table;
+  QuietObserver observer;
+  const scan::ScanContext context{files,    table, options,
+                                  observer, fs,    shared::text::PathStyle::Posix};
+  Check(scan::RunScan(context) == scan::ScanOutcome::Done, "the scan runs to its end");
+
+  for (const scan::LinkRecord& record : table.records()) {
+    Check(record.fileIndex >= 0 && record.fileIndex < static_cast<std::int32_t>(std::size(paths)),
+          "a record names a listed file");
+    const std::string& file = contents[record.fileIndex];
+    const std::int64_t w = record.fileIndex == 1 ? 2 : 1;
+    Check(record.valueLength >= 0 && record.quoteWidth >= 0 && record.quoteWidth <= 2,
+          "lengths and quote widths are sound");
+    Check(static_cast<std::int64_t>(record.valuePos) + record.valueLength * w <=
+              static_cast<std::int64_t>(file.size()),
+          "a value lies inside its file");
+    Check(record.tagPos < 0 || record.tagPos < static_cast<std::int64_t>(file.size()),
+          "a tag lies inside its file");
+  }
+  CompareTagSearches(bytes);
+  CompareTagSearches(wide);
+  return 0;
+}
