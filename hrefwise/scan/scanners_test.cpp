@@ -136,6 +136,65 @@ TEST(ScanScript, OptionsDecideWhatIsSearched) {
   EXPECT_EQ(FoundTexts("a='http://h/x", Encoding::Ansi, true), Texts{});
 }
 
+TEST(Scanners, MoveTheStepBarByTheirStepsAndLogTheirCount) {
+  using Steps = std::vector<std::pair<std::int32_t, std::int32_t>>;
+  // Steps 0 to n-1 of a bar of `steps`.
+  const auto series = [](std::int32_t n, std::int32_t steps) {
+    Steps out;
+    for (std::int32_t i = 0; i < n; ++i) {
+      out.push_back({i, steps});
+    }
+    return out;
+  };
+  struct Case {
+    std::string path;
+    void (*set)(ScanOptions&);
+    Steps steps;
+  };
+  const Case cases[] = {
+      {"/s/p.htm", [](ScanOptions&) {}, series(17, 17)},
+      {"/s/p.htm", [](ScanOptions& o) { o.scriptUrls = false; }, series(16, 16)},
+      {"/s/a.js", [](ScanOptions& o) { o.scriptUrls = false; }, {}},
+      {"/s/a.js", [](ScanOptions&) {}, series(4, 4)},
+      // With tags the bar counts 17 tag steps, of which the tag scan makes 15.
+      {"/s/a.js", [](ScanOptions& o) { o.tagsInScripts = true; }, series(19, 21)},
+      {"/s/a.js",
+       [](ScanOptions& o) {
+         o.tagsInScripts = true;
+         o.scriptUrls = false;
+       },
+       series(15, 17)},
+      {"/s/a.css", [](ScanOptions&) {}, {}},
+  };
+  for (const Case& c : cases) {
+    Scene scene({c.path});
+    c.set(scene.options);
+    const auto document = testing::MakeDocument("x", Encoding::Ansi);
+    const std::int32_t count =
+        c.path.ends_with(".htm")  ? ScanPage(scene.context, document, c.path, 0)
+        : c.path.ends_with(".js") ? ScanScript(scene.context, document, c.path, 0)
+                                  : ScanStyleSheet(scene.context, document, c.path, 0);
+    EXPECT_EQ(count, 1) << c.path;
+    EXPECT_EQ(scene.observer.stepProgress, c.steps) << c.path;
+    EXPECT_EQ(scene.observer.log,
+              std::vector<std::string>{c.path + " (1 bytes): ASCII, 0 broken URL(s) found"});
+  }
+}
+
+TEST(ScanPage, BackgroundRecordsPointAtTheirTag) {
+  Scene scene({"/s/page.htm"});
+  const std::string text =
+      "<p><body background=b.gif><table><tr background=r.gif><td x background=d.gif>";
+  for (Encoding encoding : testing::kEncodings) {
+    ClearLinkTable(scene.table);
+    ScanPage(scene.context, testing::MakeDocument(text, encoding), "/s/page.htm", 0);
+    ASSERT_EQ(scene.table.recordCount(), 3);
+    EXPECT_EQ(scene.table.record(0).tagPos, testing::Offset(text.find("<body"), encoding));
+    EXPECT_EQ(scene.table.record(1).tagPos, testing::Offset(text.find("<td"), encoding));
+    EXPECT_EQ(scene.table.record(2).tagPos, testing::Offset(text.find("<tr"), encoding));
+  }
+}
+
 TEST(ScanStyleSheet, TakesEveryUrlArgumentAndChecksEscOnlyFirst) {
   Scene scene({"/s/a.css"});
   const auto document =
