@@ -1,0 +1,40 @@
+// The processing page (step 6, dialog 107): when shown it rewrites every listed document
+// from the run's link table and the link deletion options, keeping backups when asked,
+// with a log line per file rewritten, a progress bar and a status line. Esc asks whether
+// to cancel. Afterwards the frame's Next button, captioned "&Start over", leads back to
+// the first step.
+//
+// The run starts from a command the page posts to itself when shown, so that the page
+// is painted first; it pumps no messages, repaints after each log line, polls Esc after
+// each file and is bracketed by SetWizardBusy.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace platform {
+class Dialog;
+struct Message;
+}  // namespace platform
+
+namespace hrefwise::rewrite {
+
+// The notification code of the command that starts the run (control id 0).
+inline constexpr int kStartProcessingCode = 0xFFFD;
+
+inline constexpr std::string_view kStartOverCaption = "&Start over";
+inline constexpr std::string_view kCancelQuestion =
+    "There are still some files to be processed, are you sure you want to cancel?";
+
+bool ProcessingPageProc(platform::Dialog& page, const platform::Message& message);
+
+// 0 "Press ESC to stop", 1 "Done (<count> of <records> URL(s) processed successfully)",
+// 2 "Stopped"; other modes change nothing.
+void SetProcessingStatus(platform::Dialog& page, int mode, std::int64_t count = 0);
+// The bar: range 0..count, position index + 1.
+void SetProcessingProgress(platform::Dialog& page, std::int32_t index, std::int32_t count);
+// Appends a log line, scrolls it into view and widens the sideways scroll range to the
+// line's width + 180 pixels when that is more than any before.
+void AddProcessingLog(platform::Dialog& page, std::string_view text);
+
+}  // namespace hrefwise::rewrite
