@@ -1,8 +1,17 @@
 #include "hrefwise/shell/step_pages.h"
 
+#include "hrefwise/pictures/about_box.h"
+#include "hrefwise/pictures/welcome_page.h"
 #include "hrefwise/resources/dialogs/deletion_options_dialog.h"
 #include "hrefwise/resources/dialogs/file_list_dialog.h"
+#include "hrefwise/resources/dialogs/processing_dialog.h"
+#include "hrefwise/resources/dialogs/results_dialog.h"
+#include "hrefwise/resources/dialogs/scan_dialog.h"
 #include "hrefwise/resources/dialogs/search_options_dialog.h"
+#include "hrefwise/resources/dialogs/welcome_dialog.h"
+#include "hrefwise/review/results_page.h"
+#include "hrefwise/rewrite/processing_page.h"
+#include "hrefwise/scan/scan_page.h"
 #include "hrefwise/setup/deletion_options_page.h"
 #include "hrefwise/setup/file_list_page.h"
 #include "hrefwise/setup/search_options_page.h"
@@ -12,17 +21,19 @@ namespace hrefwise::shell {
 
 const std::array<StepPageEntry, kStepCount>& StepPages() {
   static const std::array<StepPageEntry, kStepCount> pages = {{
-      {&InterimWelcomeDialog, &InterimWelcomeProc},
+      {&resources::WelcomeDialog, &pictures::WelcomePageProc},
       {&resources::FileListDialog, &setup::FileListPageProc},
       {&resources::SearchOptionsDialog, &setup::SearchOptionsPageProc},
-      {&InterimScanDialog, &InterimMiddleProc},
-      {&InterimResultsDialog, &InterimMiddleProc},
+      {&resources::ScanDialog, &scan::ScanPageProc},
+      {&resources::ResultsDialog, &review::ResultsPageProc},
       {&resources::DeletionOptionsDialog, &setup::DeletionOptionsPageProc},
-      {&InterimProcessingDialog, &InterimProcessingProc},
+      {&resources::ProcessingDialog, &rewrite::ProcessingPageProc},
   }};
   return pages;
 }
 
-void RunAboutBox(platform::Dialog& /*frame*/) {}
+void RunAboutBox(platform::Dialog& frame) {
+  pictures::RunAboutBox(frame);
+}
 
 }  // namespace hrefwise::shell

@@ -154,6 +154,7 @@ TEST_F(WizardFrameTest, NextAndPreviousWalkTheStepsWithTitlesAndPages) {
     AddOneFile(frame);
     for (int step = 2; step <= 5; ++step) {
       Click(frame, kFrameNextButton);
+      platform::PumpMessages();  // the scan and the results fill run from posted commands
       expectStep(step);
     }
     Click(frame, kFramePreviousButton);
@@ -171,6 +172,7 @@ TEST_F(WizardFrameTest, TheQuestionOnStepFiveAndTheRestartFromStepSix) {
     AddOneFile(frame);
     for (int i = 0; i < 4; ++i) {
       Click(frame, kFrameNextButton);
+      platform::PumpMessages();  // the scan and the results fill run from posted commands
     }
     platform::Dialog& options = *StepPageWindow(kDeletionOptionsStep);
     Click(options, kImageReplaceRadio);
@@ -197,6 +199,7 @@ TEST_F(WizardFrameTest, TheQuestionOnStepFiveAndTheRestartFromStepSix) {
     Click(frame, kFrameNextButton);
     EXPECT_EQ(CurrentStep(), kProcessingStep);
     EXPECT_EQ(frame.ControlText(kFrameNextButton), "&Start over");
+    platform::PumpMessages();  // the processing runs from its posted command
 
     Click(frame, kFrameNextButton);  // start over
     EXPECT_EQ(CurrentStep(), kWelcomeStep);
@@ -414,7 +417,7 @@ TEST(WizardScreenshots, StepsRenderWithTheirControls) {
   testing::UseSettingsFolder(settings.Path().string());
   platform::testing::ScriptedPrompts prompts;
   testing::TempFolder site("shot_site");
-  site.WriteFile("index.htm", "<p>");
+  site.WriteFile("index.htm", "<a href=\"gone.htm\">a link for the scan to find</a>");
   RunWizardWith(settings.Path().string(), [&](platform::Dialog& frame) -> bool {
     const auto shoot = [&frame](int step) {
       const std::string path = "wizard_step" + std::to_string(step) + ".png";
@@ -429,6 +432,7 @@ TEST(WizardScreenshots, StepsRenderWithTheirControls) {
     shoot(2);
     for (int i = 0; i < 3; ++i) {
       platform::testing::Click(frame, resources::kFrameNextButton);
+      platform::PumpMessages();  // the scan and the results fill run from posted commands
     }
     shoot(5);
     return false;
