@@ -18,8 +18,10 @@
 
 namespace shared::text {
 
-// Offsets are 32-bit: a file of this size or more is refused.
-inline constexpr std::uint64_t kMaxDocumentSize = 0xFFFFFFFFull;
+// The largest document loaded. Link records hold tag positions as signed 32-bit numbers
+// whose negative values mark script strings and style values, so a document of 2 GiB or
+// more is refused rather than given positions that would read as those marks.
+inline constexpr std::uint64_t kMaxDocumentSize = 0x7FFFFFFFull;
 
 struct DocumentBuffer {
   // The file's bytes as read; a byte-order mark stays at the start. A big-endian UTF-16
@@ -98,7 +100,7 @@ inline void SwapByteOrder(std::string& bytes) {
 enum class LoadFailure {
   NotFound,    // nothing at the path
   NotAFile,    // a folder, a device or anything else that is not a regular file
-  TooLarge,    // 4 GiB or more: offsets are 32-bit
+  TooLarge,    // 2 GiB or more: positions are signed 32-bit
   Unreadable,  // could not be opened or read
 };
 

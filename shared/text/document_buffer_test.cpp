@@ -15,7 +15,7 @@ using shared::fs::FileSystem;
 using shared::fs::ReadStatus;
 
 // Files in memory. A "huge" file stands for one whose size alone is known, so that the
-// refusal of 4 GiB files can be shown without allocating them.
+// refusal of files of 2 GiB and more can be shown without allocating them.
 class MemoryFileSystem final : public FileSystem {
  public:
   std::map<std::string, std::string> files;
@@ -110,7 +110,7 @@ TEST(LoadDocumentTest, DecidesTheWidthFromTheFirstTwoBytes) {
     EXPECT_EQ(document->swapped, c.swapped);
     EXPECT_EQ(SearchLimit(*document), c.searchLimit);
     EXPECT_EQ(CharAt(*document, c.searchLimit), '\0');
-    EXPECT_EQ(files.lastMaxSize, 0xFFFFFFFFu);
+    EXPECT_EQ(files.lastMaxSize, 0x7FFFFFFFu);
   }
 }
 
@@ -119,6 +119,7 @@ TEST(LoadDocumentTest, ReportsWhyAFileCannotBeLoaded) {
   files.folders.insert("/folder");
   files.unreadable.insert("/locked.htm");
   files.hugeFiles["/4gib.htm"] = 0x100000000ull;
+  files.hugeFiles["/2gib.htm"] = 0x80000000ull;
   struct {
     const char* path;
     LoadFailure failure;
@@ -127,6 +128,7 @@ TEST(LoadDocumentTest, ReportsWhyAFileCannotBeLoaded) {
       {"/folder", LoadFailure::NotAFile},
       {"/locked.htm", LoadFailure::Unreadable},
       {"/4gib.htm", LoadFailure::TooLarge},
+      {"/2gib.htm", LoadFailure::TooLarge},
   };
   for (const auto& c : cases) {
     LoadFailure failure = LoadFailure::NotFound;
