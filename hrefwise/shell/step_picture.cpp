@@ -3,29 +3,17 @@
 #include <optional>
 #include <span>
 
-#include "hrefwise/pictures/gif_reader.h"
+#include "hrefwise/pictures/gif_resource.h"
 #include "hrefwise/resources/dialogs/frame_dialog.h"
 #include "hrefwise/shell/step_table.h"
 #include "platform/bitmap.h"
 #include "platform/dialog.h"
-#include "platform/resources.h"
 
 namespace hrefwise::shell {
 namespace {
 
-bool DecodeGifResource(pictures::GifPicture& picture, platform::Dialog& /*window*/, int resource,
-                       std::uint32_t transparentColour) {
-  picture.DeleteBitmap();
-  const std::optional<std::span<const std::uint8_t>> bytes =
-      platform::FindResource(platform::kGifResourceType, resource);
-  if (!bytes) {
-    return false;
-  }
-  return pictures::DecodeGif(picture, *bytes, transparentColour);
-}
-
 GifResourceLoader& Loader() {
-  static GifResourceLoader loader = &DecodeGifResource;
+  static GifResourceLoader loader = &pictures::LoadGifResource;
   return loader;
 }
 
@@ -37,7 +25,7 @@ pictures::GifPicture& Picture() {
 }  // namespace
 
 void SetGifResourceLoader(GifResourceLoader loader) {
-  Loader() = loader != nullptr ? loader : &DecodeGifResource;
+  Loader() = loader != nullptr ? loader : &pictures::LoadGifResource;
 }
 
 void ShowStepPicture(platform::Dialog& frame, int step) {
