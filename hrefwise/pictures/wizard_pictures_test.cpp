@@ -85,6 +85,9 @@ TEST(WizardPictures, EveryStepShowsItsPictureBesideItsPage) {
     Next(frame);
     EXPECT_EQ(shell::CurrentStep(), shell::kWelcomeStep);
     ExpectStepPicture(frame, shell::kWelcomeStep);
+    EXPECT_EQ(frame.ControlText(kFrameNextButton), "&Next >>");
+    EXPECT_TRUE(frame.IsControlEnabled(kFrameNextButton));
+    EXPECT_FALSE(frame.IsControlEnabled(kFramePreviousButton));
     Next(frame);
     Next(frame);
     frame.PostCommand(kFramePreviousButton, platform::kClicked);
