@@ -123,12 +123,18 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST_F(InterruptTest, ProgressLineAndCtrlCStopTheScanKeepingItsRecords) {
   const std::string site = tree.Path("site");
-  // Interrupted once a few files are done: "Stopped", exit 130, the records so far.
+  // Interrupted once a few files are done: "Stopped", exit 130, the records so far. Both
+  // runs leave out the saved-from pass, so that the interrupt always falls into the pass
+  // that makes records, and the two tables compare record for record.
   const TerminalRun stopped =
-      RunOnTerminal({"scan", "--json", site}, tree.Path("stopped.json"),
+      RunOnTerminal({"scan", "--json", "--no-saved-from", site}, tree.Path("stopped.json"),
                     [](const std::string& t) { return FilesShown(t) >= 3; });
   EXPECT_EQ(stopped.status, 130);
-  EXPECT_NE(stopped.terminal.find("files 1 of 1200, step "), std::string::npos) << stopped.terminal;
+  // The line shows the files done of all from the first file on (how often it is
+  // redrawn is the program's own affair).
+  EXPECT_NE(stopped.terminal.find("\r\033[Kfiles 0 of 1200, step 1 of "), std::string::npos)
+      << stopped.terminal;
+  EXPECT_EQ(stopped.terminal.find(" of 0, step "), std::string::npos) << stopped.terminal;
   // The line is taken away again before the program ends.
   EXPECT_EQ(stopped.terminal.substr(stopped.terminal.size() - 4), "\r\033[K");
 

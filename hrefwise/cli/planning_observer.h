@@ -23,7 +23,7 @@ class PlanningObserver : public CliScanObserver {
  public:
   // `wanted` false: the plan is not needed and nothing is hashed.
   PlanningObserver(bool showProgress, std::size_t fileCount, bool wanted)
-      : CliScanObserver(showProgress), entries_(fileCount), wanted_(wanted) {}
+      : CliScanObserver(showProgress, static_cast<std::int32_t>(fileCount)), entries_(fileCount), wanted_(wanted) {}
 
   void DocumentRead(std::int32_t fileIndex, const shared::text::DocumentBuffer& document) override;
 

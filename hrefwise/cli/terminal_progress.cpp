@@ -33,7 +33,8 @@ bool TakeInterrupt() {
   return true;
 }
 
-CliScanObserver::CliScanObserver(bool showProgress) : showProgress_(showProgress) {}
+CliScanObserver::CliScanObserver(bool showProgress, std::int32_t fileCount)
+    : showProgress_(showProgress), fileCount_(fileCount) {}
 
 CliScanObserver::~CliScanObserver() {
   ClearProgress();

@@ -18,7 +18,8 @@ bool TakeInterrupt();
 
 class CliScanObserver : public scan::ScanObserver {
  public:
-  explicit CliScanObserver(bool showProgress);
+  // `fileCount` is shown as the number of files until the scan reports its own.
+  explicit CliScanObserver(bool showProgress, std::int32_t fileCount = 0);
   ~CliScanObserver() override;
 
   void AddLogLine(const std::string& line) override { log_.push_back(line); }
