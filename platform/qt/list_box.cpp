@@ -1,6 +1,7 @@
 #include "platform/qt/list_box.h"
 
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -19,10 +20,29 @@ QListWidgetItem* MakeItem(std::string_view text) {
   return item;
 }
 
+// Sizes every entry as wide as the list's extent. The view asks once per layout (the
+// entries have one size), so the width of the layout, and with it the scroll range that
+// the view derives, is the extent. Setting the range beside the view instead makes the two
+// disagree, and the bar then shows and hides without end.
+class ExtentDelegate final : public QStyledItemDelegate {
+ public:
+  explicit ExtentDelegate(ListBox& list) : QStyledItemDelegate(&list), list_(list) {}
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (list_.ScrollsSideways()) {
+      size.setWidth(list_.HorizontalExtent());
+    }
+    return size;
+  }
+
+ private:
+  const ListBox& list_;
+};
+
 }  // namespace
 
 ListBox::ListBox(QWidget* parent, bool extendedSelection, bool horizontalScroll)
-    : QListWidget(parent) {
+    : QListWidget(parent), horizontalScroll_(horizontalScroll) {
   setSelectionMode(extendedSelection ? QAbstractItemView::ExtendedSelection
                                      : QAbstractItemView::SingleSelection);
   setSortingEnabled(false);
@@ -31,7 +51,11 @@ ListBox::ListBox(QWidget* parent, bool extendedSelection, bool horizontalScroll)
   setWordWrap(false);
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   // The extent alone decides the sideways range, not the entries' widths.
+  setItemDelegate(new ExtentDelegate(*this));
   setHorizontalScrollBarPolicy(horizontalScroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  // A step of a few characters, as the arrows of a list box move; set once, the view
+  // leaves it alone.
+  horizontalScrollBar()->setSingleStep(8);
 }
 
 int ListBox::Add(std::string_view text) {
@@ -88,8 +112,13 @@ int ListBox::Caret() const {
 }
 
 void ListBox::SetHorizontalExtent(int pixels) {
-  extent_ = std::max(0, pixels);
-  updateGeometries();
+  pixels = std::max(0, pixels);
+  if (pixels == extent_) {
+    return;
+  }
+  extent_ = pixels;
+  // One layout at the next turn of the event loop, however many changes come before it.
+  scheduleDelayedItemsLayout();
 }
 
 int ListBox::TopIndex() const {
@@ -104,15 +133,6 @@ void ListBox::SetTopIndex(int index) {
   if (QListWidgetItem* entry = item(index)) {
     scrollToItem(entry, QAbstractItemView::PositionAtTop);
   }
-}
-
-void ListBox::updateGeometries() {
-  QListWidget::updateGeometries();
-  QScrollBar* bar = horizontalScrollBar();
-  const int range = std::max(0, extent_ - viewport()->width());
-  bar->setRange(0, range);
-  bar->setPageStep(viewport()->width());
-  bar->setSingleStep(8);
 }
 
 }  // namespace platform::qt

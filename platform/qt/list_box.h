@@ -1,6 +1,8 @@
 // The list box control: a list of text entries that keeps the exact bytes of each entry,
 // an item data value per entry, a caret entry, and a horizontal extent that sets how far
-// the list scrolls sideways, as the original list boxes do.
+// the list scrolls sideways, as the original list boxes do: the entries are laid out as
+// wide as the extent, so the view's own scroll logic gives a range of the extent less the
+// client width and shows the bar exactly when the extent is wider than the client.
 #pragma once
 
 #include <QListWidget>
@@ -24,6 +26,7 @@ class ListBox final : public QListWidget {
   int Caret() const;
   void SetHorizontalExtent(int pixels);
   int HorizontalExtent() const { return extent_; }
+  bool ScrollsSideways() const { return horizontalScroll_; }
   int TopIndex() const;
   void SetTopIndex(int index);
 
@@ -35,10 +38,8 @@ class ListBox final : public QListWidget {
     ListBox& box_;
   };
 
- protected:
-  void updateGeometries() override;
-
  private:
+  bool horizontalScroll_;
   int extent_ = 0;
   int changing_ = 0;
 };
