@@ -1,9 +1,13 @@
 // A template built into a window, and the operations on its controls.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QWidget>
+
 #include <filesystem>
 #include <string>
 
+#include "platform/qt/dialog_widget.h"
 #include "platform/qt/test_harness.h"
 #include "platform/ui.h"
 
@@ -12,6 +16,10 @@ namespace {
 
 using testing::Click;
 using testing::ViewControl;
+
+QWidget* Widget(Dialog& dialog, int id) {
+  return dynamic_cast<qt::DialogWidget&>(dialog).Control(id);
+}
 
 constexpr ControlTemplate kPageControls[] = {
     {1019, ControlKind::ListBox, "", 0, 0, 231, 100,
@@ -121,6 +129,57 @@ TEST_F(DialogTest, LongTextsWidenOnlyIntoFreeRoom) {
   EXPECT_LE(rows->ControlRect(1).x + rows->ControlRect(1).width, group.width);
   EXPECT_LE(rows->ControlRect(2).x + rows->ControlRect(2).width, rows->ControlRect(3).x);
   EXPECT_EQ(rows->ControlRect(4).width, rows->MapDialogRect(Rect{0, 0, 100, 0}).width);
+}
+
+// A text that the room to its right cannot hold narrows its own font until it is whole;
+// one that no narrowing makes fit stops at a readable floor; neither reaches past its room.
+TEST_F(DialogTest, TextsTooWideForTheirRoomNarrowTheirFont) {
+  const QFont dialogFont = QApplication::font();
+  static constexpr char kText[] = "Make backups before processing";
+  // The width that the text takes in the dialog font, measured on a box with room to spare.
+  static constexpr ControlTemplate kWide[] = {{1, ControlKind::CheckBox, kText, 0, 0, 300, 10}};
+  static constexpr DialogTemplate kProbe{300, "", 310, 20, dialog_style::kChild, "", 8, kWide};
+  Dialog* probe = CreateChildDialog(kProbe, nullptr, *frame_);
+  ASSERT_NE(probe, nullptr);
+  const int natural = Widget(*probe, 1)->sizeHint().width();
+  const DialogBaseUnits base = probe->BaseUnits();
+
+  struct Case {
+    const char* what;
+    double share;  // of the natural width that the rectangle gives
+    bool whole;
+  };
+  const Case cases[] = {
+      {"a little too wide", 0.92, true},
+      {"far too wide", 0.3, false},
+  };
+  for (const Case& c : cases) {
+    const int cx = static_cast<int>(natural * c.share * 4 / base.averageWidth);
+    // At the dialog's right edge, with a button just left of it: no free room either way.
+    const ControlTemplate row[] = {
+        {2, ControlKind::PushButton, "OK", 0, 0, 30, 10},
+        {1, ControlKind::CheckBox, kText, 32, 0, cx, 10},
+        {3, ControlKind::CheckBox, "Fits", 0, 12, 60, 10},
+    };
+    const DialogTemplate tight{301, "", 32 + cx, 24, dialog_style::kChild, "", 8, row};
+    Dialog* dialog = CreateChildDialog(tight, nullptr, *frame_);
+    ASSERT_NE(dialog, nullptr) << c.what;
+    QWidget* box = Widget(*dialog, 1);
+    const Rect place = dialog->ControlRect(1);
+    // It keeps the rectangle of the template: nothing free lies to its right.
+    EXPECT_EQ(place, DialogRectToPixels(Rect{32, 0, cx, 10}, base)) << c.what;
+    EXPECT_LE(place.x + place.width, dialog->Geometry().width) << c.what;
+    EXPECT_EQ(box->sizeHint().width() <= place.width, c.whole) << c.what;
+    const QFont font = box->font();
+    EXPECT_TRUE(font.stretch() < QFont::Unstretched || font.pointSizeF() < dialogFont.pointSizeF())
+        << c.what;
+    if (!c.whole) {
+      EXPECT_GE(font.pointSizeF(), dialogFont.pointSizeF() * 0.8 - 0.01) << c.what;
+    }
+    EXPECT_EQ(dialog->ControlText(1), kText) << c.what;
+    // A text that fits keeps the dialog's font.
+    EXPECT_EQ(Widget(*dialog, 3)->font(), dialogFont) << c.what;
+  }
 }
 
 TEST_F(DialogTest, TextsAreTheTemplatesAndStaticTextsHideTheirMnemonicMarks) {

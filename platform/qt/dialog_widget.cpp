@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "platform/qt/event_loop.h"
+#include "platform/qt/group_frame.h"
 #include "platform/qt/images.h"
 #include "platform/qt/list_box.h"
 #include "platform/qt/qt_text.h"
@@ -132,17 +133,57 @@ bool DialogWidget::Build() {
   return true;
 }
 
-void DialogWidget::FitToText(QWidget* widget, ControlKind kind) {
-  int needed = 0;
+namespace {
+
+// The width that the control's text needs on one line in its current font, or 0 for
+// controls whose text is not fitted (push buttons centre theirs, group boxes clip theirs,
+// multi-line and centred texts wrap or stand centred in their rectangle).
+int NeededWidth(const QWidget* widget, ControlKind kind) {
   if (kind == ControlKind::CheckBox || kind == ControlKind::RadioButton) {
-    needed = widget->sizeHint().width();
-  } else if (auto* label = qobject_cast<QLabel*>(widget);
-             kind == ControlKind::Text && label != nullptr &&
-             (label->alignment() & Qt::AlignLeft) && !label->text().contains(QLatin1Char('\n'))) {
-    needed = label->fontMetrics().horizontalAdvance(label->text()) + 2;
-  } else {
-    return;
+    return widget->sizeHint().width();
   }
+  const auto* label = qobject_cast<const QLabel*>(widget);
+  if (kind == ControlKind::Text && label != nullptr && (label->alignment() & Qt::AlignLeft) &&
+      !label->text().contains(QLatin1Char('\n'))) {
+    return label->fontMetrics().horizontalAdvance(label->text()) + 2;
+  }
+  return 0;
+}
+
+// Narrows the control's font until its text fits `room` pixels: first the condensed faces
+// of the family (where the system has them the letters keep their height), then smaller
+// sizes down to a floor that stays readable. The last try stays when even that is too wide.
+void ShrinkFontToFit(QWidget* widget, ControlKind kind, int room) {
+  constexpr int kStretches[] = {QFont::SemiCondensed, QFont::Condensed};
+  constexpr double kSmallestScale = 0.8;
+  constexpr double kSizeStep = 0.5;
+  QFont font = widget->font();
+  for (const int stretch : kStretches) {
+    font.setStretch(stretch);
+    widget->setFont(font);
+    if (NeededWidth(widget, kind) <= room) {
+      return;
+    }
+  }
+  const bool inPoints = font.pointSizeF() > 0;
+  const double size = inPoints ? font.pointSizeF() : font.pixelSize();
+  for (double smaller = size - kSizeStep; smaller >= size * kSmallestScale; smaller -= kSizeStep) {
+    if (inPoints) {
+      font.setPointSizeF(smaller);
+    } else {
+      font.setPixelSize(static_cast<int>(smaller));
+    }
+    widget->setFont(font);
+    if (NeededWidth(widget, kind) <= room) {
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void DialogWidget::FitToText(QWidget* widget, ControlKind kind) {
+  const int needed = NeededWidth(widget, kind);
   const QRect place = widget->geometry();
   if (needed <= place.width()) {
     return;
@@ -161,9 +202,12 @@ void DialogWidget::FitToText(QWidget* widget, ControlKind kind) {
       limit = std::min(limit, area.left() - kGap);
     }
   }
-  const int widened = std::min(needed, limit - place.left());
-  if (widened > place.width()) {
-    widget->resize(widened, place.height());
+  const int room = std::max(place.width(), limit - place.left());
+  if (room > place.width()) {
+    widget->resize(std::min(needed, room), place.height());
+  }
+  if (needed > room) {
+    ShrinkFontToFit(widget, kind, room);
   }
 }
 
@@ -202,9 +246,7 @@ QWidget* DialogWidget::MakeControl(const ControlTemplate& control, QButtonGroup*
       break;
     }
     case ControlKind::GroupBox: {
-      auto* box = new QGroupBox(ToQString(control.text), this);
-      box->setFocusPolicy(Qt::NoFocus);
-      entry.widget = box;
+      entry.widget = new GroupFrame(ToQString(control.text), this);
       break;
     }
     case ControlKind::Text: {

@@ -129,6 +129,8 @@ class DialogWidget final : public QWidget, public Dialog {
   // Widens a check box, radio button or left-aligned text whose text does not fit, into
   // the free room to its right (up to the next control of its row, its group box or the
   // dialog's edge): fonts other than the designed one are wider for the same average.
+  // When even that room is too narrow, the control's own font narrows until the text
+  // fits, so that the text is whole and no control overlaps another.
   void FitToText(QWidget* widget, ControlKind kind);
   // The default push button of this dialog, or nullptr.
   QPushButton* DefaultButton() const;
