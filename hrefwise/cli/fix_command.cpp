@@ -162,10 +162,11 @@ int RunFixCommand(const std::vector<std::string>& argv) {
     }
     if (stopped) {
       // Stopped before anything was written: the scan's result is all there is.
-      const std::string out = arguments.json
-                                  ? ScanJson(fileList, scanned, scanLog, scanStatus, planEntries)
-                                  : ScanText(scanLog, scanned, scanStatus);
-      std::fwrite(out.data(), 1, out.size(), stdout);
+      if (arguments.json) {
+        WriteScanJson(stdout, fileList, scanned, scanLog, scanStatus, planEntries);
+      } else {
+        WriteScanText(stdout, scanLog, scanned, scanStatus);
+      }
       std::fflush(stdout);
       return kExitStopped;
     }
@@ -183,9 +184,9 @@ int RunFixCommand(const std::vector<std::string>& argv) {
       result.stopped ? *rewrite::ProcessingStatusText(2)
                      : *rewrite::ProcessingStatusText(1, result.processed, table->recordCount());
 
-  std::string out;
   if (arguments.json) {
-    JsonWriter json(out);
+    std::string buffer;
+    JsonWriter json(buffer, stdout);
     json.BeginObject();
     WriteScanMembers(json, fileList, *table, scanLog, scanStatus, planEntries);
     json.Key("processingLog");
@@ -195,18 +196,18 @@ int RunFixCommand(const std::vector<std::string>& argv) {
     json.Key("processed");
     json.Number(result.processed);
     json.EndObject();
-    out += "\n";
+    json.Flush();
+    std::fputc('\n', stdout);
   } else {
-    out = ScanText(scanLog, *table, scanStatus);
+    WriteScanText(stdout, scanLog, *table, scanStatus);
     for (const std::string& line : observer.log) {
-      out += line;
-      out += "\n";
+      std::fwrite(line.data(), 1, line.size(), stdout);
+      std::fputc('\n', stdout);
     }
-    out += status;
-    out += "\n";
+    std::fwrite(status.data(), 1, status.size(), stdout);
+    std::fputc('\n', stdout);
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  if (std::fflush(stdout) != 0) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
     std::cerr << kCommand << "could not write the output\n";
     return kExitFatal;
   }

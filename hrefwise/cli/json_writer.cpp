@@ -1,9 +1,14 @@
 #include "hrefwise/cli/json_writer.h"
 
+#include <charconv>
+
 namespace hrefwise::cli {
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
+
+// The buffered text that a writer with a sink collects before handing it on.
+constexpr std::size_t kSinkChunk = 1 << 16;
 
 // Length of the valid UTF-8 sequence at text[i], or 0 when the byte there does not
 // start one (overlong forms, surrogates and values above U+10FFFF are invalid).
@@ -118,21 +123,32 @@ void JsonWriter::NewLine() {
   out_.append(2 * levels_.size(), ' ');
 }
 
+void JsonWriter::Flush() {
+  if (sink_ != nullptr && !out_.empty()) {
+    std::fwrite(out_.data(), 1, out_.size(), sink_);
+    out_.clear();
+  }
+}
+
 void JsonWriter::BeforeValue() {
   if (afterKey_) {
     afterKey_ = false;
     return;
   }
+  if (sink_ != nullptr && out_.size() >= kSinkChunk) {
+    Flush();
+  }
   if (levels_.empty()) {
     return;
   }
   Level& level = levels_.back();
-  if (!level.first) {
+  const bool first = level.first;
+  level.first = false;
+  if (!first) {
     out_.push_back(',');
   }
-  level.first = false;
   if (level.inlined) {
-    if (out_.back() == ',')
+    if (!first)
       out_.push_back(' ');
   } else {
     NewLine();
@@ -197,7 +213,9 @@ void JsonWriter::String(std::string_view text) {
 
 void JsonWriter::Number(std::int64_t value) {
   BeforeValue();
-  out_ += std::to_string(value);
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out_.append(digits, end);
 }
 
 void JsonWriter::StringArray(const std::vector<std::string>& texts) {

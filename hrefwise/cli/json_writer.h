@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,9 +17,14 @@ void AppendJsonString(std::string& out, std::string_view text);
 
 // A small streaming writer of pretty-printed JSON (two-space indent). The caller keeps
 // the nesting right: Key only inside an object, each value once per key.
+//
+// Without a sink the whole text collects in `out`. With one, `out` is only a buffer that
+// is handed to the sink whenever it holds a chunk, so that a large object never stands
+// whole in memory; Flush writes what is left (write errors show in ferror(sink)).
 class JsonWriter {
  public:
   explicit JsonWriter(std::string& out) : out_(out) {}
+  JsonWriter(std::string& buffer, std::FILE* sink) : out_(buffer), sink_(sink) {}
 
   void BeginObject();
   void EndObject();
@@ -32,6 +38,8 @@ class JsonWriter {
   // Objects written on one line, for long arrays of small records.
   void BeginInlineObject();
   void EndInlineObject();
+  // Hands the buffered text to the sink (nothing without one).
+  void Flush();
 
  private:
   void BeforeValue();
@@ -42,6 +50,7 @@ class JsonWriter {
     bool inlined = false;
   };
   std::string& out_;
+  std::FILE* sink_ = nullptr;
   std::vector<Level> levels_;
   bool afterKey_ = false;
 };

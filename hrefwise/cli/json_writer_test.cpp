@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+
 namespace hrefwise::cli {
 namespace {
 
@@ -60,6 +63,47 @@ TEST(JsonWriter, WritesNestedObjectsAndArrays) {
             "    {\"n\": -1, \"s\": \"x\"}\n"
             "  ]\n"
             "}\n");
+}
+
+// A writer with a sink hands its text on in chunks: the bytes that reach the file must be
+// exactly those that a writer without one collects, across many chunk boundaries, with
+// inline objects (whose separators depend on what came before) split anywhere.
+TEST(JsonWriter, SinkReceivesExactlyTheCollectedText) {
+  const std::function<void(JsonWriter&)> write = [](JsonWriter& json) {
+    json.BeginObject();
+    json.Key("records");
+    json.BeginArray();
+    for (int i = 0; i < 20000; ++i) {
+      json.BeginInlineObject();
+      json.Key("fileIndex");
+      json.Number(i - 7);
+      json.Key("text");
+      json.String(i % 3 == 0 ? std::string("caf\xe9 \"q\"") : std::string(i % 50, 'x'));
+      json.EndInlineObject();
+    }
+    json.EndArray();
+    json.Key("log");
+    json.StringArray({"one", "two"});
+    json.EndObject();
+  };
+  std::string whole;
+  JsonWriter collected(whole);
+  write(collected);
+
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  std::string buffer;
+  JsonWriter streamed(buffer, file);
+  write(streamed);
+  streamed.Flush();
+  EXPECT_TRUE(buffer.empty());
+  ASSERT_EQ(std::ftell(file), static_cast<long>(whole.size()));
+  std::rewind(file);
+  std::string written(whole.size(), '\0');
+  ASSERT_EQ(std::fread(written.data(), 1, written.size(), file), written.size());
+  std::fclose(file);
+  EXPECT_GT(whole.size(), std::size_t{1} << 20);
+  EXPECT_EQ(written, whole);
 }
 
 }  // namespace

@@ -54,11 +54,12 @@ int RunScanCommand(const std::vector<std::string>& argv) {
   const std::string status =
       scan::ScanStatusText(stopped ? scan::ScanStatus::Stopped : scan::ScanStatus::Done,
                            table.recordCount(), files.Count());
-  const std::string out = arguments.json ? ScanJson(files, table, observer.log(), status,
-                                                    observer.Plan(files.Entries(), fs))
-                                         : ScanText(observer.log(), table, status);
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  if (std::fflush(stdout) != 0) {
+  if (arguments.json) {
+    WriteScanJson(stdout, files, table, observer.log(), status, observer.Plan(files.Entries(), fs));
+  } else {
+    WriteScanText(stdout, observer.log(), table, status);
+  }
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
     std::cerr << "hrefwise-cli scan: could not write the output\n";
     return kExitFatal;
   }

@@ -5,20 +5,39 @@
 
 namespace hrefwise::cli {
 
+namespace {
+
+// Hands each line of the text output to `emit`, its line break included.
+template <typename Emit>
+void EmitScanText(const std::vector<std::string>& log, const scan::LinkTable& table,
+                  const std::string& status, Emit&& emit) {
+  for (const std::string& line : log) {
+    emit(line);
+  }
+  for (const review::ResultGroup& group : review::GroupResults(table, false, false).groups) {
+    emit(group.line);
+  }
+  emit(status);
+}
+
+}  // namespace
+
 std::string ScanText(const std::vector<std::string>& log, const scan::LinkTable& table,
                      const std::string& status) {
   std::string out;
-  for (const std::string& line : log) {
+  EmitScanText(log, table, status, [&](const std::string& line) {
     out += line;
     out.push_back('\n');
-  }
-  for (const review::ResultGroup& group : review::GroupResults(table, false, false).groups) {
-    out += group.line;
-    out.push_back('\n');
-  }
-  out += status;
-  out.push_back('\n');
+  });
   return out;
+}
+
+void WriteScanText(std::FILE* out, const std::vector<std::string>& log,
+                   const scan::LinkTable& table, const std::string& status) {
+  EmitScanText(log, table, status, [&](const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), out);
+    std::fputc('\n', out);
+  });
 }
 
 void WriteScanMembers(JsonWriter& json, const setup::FileList& files, const scan::LinkTable& table,
@@ -86,6 +105,21 @@ std::string ScanJson(const setup::FileList& files, const scan::LinkTable& table,
   WriteScanMembers(json, files, table, log, status, plan);
   json.EndObject();
   return out;
+}
+
+}  // namespace hrefwise::cli
+
+namespace hrefwise::cli {
+
+void WriteScanJson(std::FILE* out, const setup::FileList& files, const scan::LinkTable& table,
+                   const std::vector<std::string>& log, const std::string& status,
+                   const std::vector<PlanEntry>& plan) {
+  std::string buffer;
+  JsonWriter json(buffer, out);
+  json.BeginObject();
+  WriteScanMembers(json, files, table, log, status, plan);
+  json.EndObject();
+  json.Flush();
 }
 
 }  // namespace hrefwise::cli

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct PlanEntry {
 // The log lines, the group lines of the results (both hide boxes off) and the status.
 std::string ScanText(const std::vector<std::string>& log, const scan::LinkTable& table,
                      const std::string& status);
+// The same text written to `out` as it is made (write errors show in ferror(out)).
+void WriteScanText(std::FILE* out, const std::vector<std::string>& log,
+                   const scan::LinkTable& table, const std::string& status);
 
 // Writes the members of the scan's JSON object (without the braces' own object calls,
 // so that a caller can add members after them).
@@ -33,5 +37,9 @@ void WriteScanMembers(JsonWriter& json, const setup::FileList& files, const scan
 std::string ScanJson(const setup::FileList& files, const scan::LinkTable& table,
                      const std::vector<std::string>& log, const std::string& status,
                      const std::vector<PlanEntry>& plan);
+// The same object written to `out` in chunks as it is made, never whole in memory.
+void WriteScanJson(std::FILE* out, const setup::FileList& files, const scan::LinkTable& table,
+                   const std::vector<std::string>& log, const std::string& status,
+                   const std::vector<PlanEntry>& plan);
 
 }  // namespace hrefwise::cli
