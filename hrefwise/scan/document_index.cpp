@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "shared/text/document_search.h"
 
 namespace hrefwise::scan {
@@ -18,6 +22,20 @@ void DocumentIndex::BuildTagTable() const {
   const int w = Width();
   const char* data = document_.bytes.data();
   std::int64_t p = 0;
+#if defined(__SSE2__)
+  if (w == 1) {
+    // Sixteen bytes at a time: a mask of the "<" among them, its bits in order.
+    const __m128i angle = _mm_set1_epi8('<');
+    for (; p + 16 <= limit_; p += 16) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + p));
+      auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, angle)));
+      while (mask != 0) {
+        tagStarts_.push_back(static_cast<std::uint32_t>(p + __builtin_ctz(mask)));
+        mask &= mask - 1;
+      }
+    }
+  }
+#endif
   while (p < limit_) {
     const void* hit = std::memchr(data + p, '<', static_cast<std::size_t>(limit_ - p));
     if (hit == nullptr) {
@@ -34,10 +52,19 @@ void DocumentIndex::BuildTagTable() const {
   }
   // Group by the letter after the "<": count, then place (a stable counting sort).
   std::array<std::uint32_t, 257> next{};
-  for (const std::uint32_t start : tagStarts_) {
-    if (start + 2 * w <= limit_) {
-      ++next[shared::text::kUpperAscii[static_cast<unsigned char>(CharAt(document_, start + w))] +
-             1];
+  if (w == 1) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    for (const std::uint32_t start : tagStarts_) {
+      if (start + 2 <= limit_) {
+        ++next[shared::text::kUpperAscii[bytes[start + 1]] + 1];
+      }
+    }
+  } else {
+    for (const std::uint32_t start : tagStarts_) {
+      if (start + 2 * w <= limit_) {
+        ++next[shared::text::kUpperAscii[static_cast<unsigned char>(CharAt(document_, start + w))] +
+               1];
+      }
     }
   }
   for (std::size_t c = 1; c < next.size(); ++c) {
@@ -45,6 +72,15 @@ void DocumentIndex::BuildTagTable() const {
   }
   letterStart_ = next;
   tagsByLetter_.resize(next[256]);
+  if (w == 1) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    for (const std::uint32_t start : tagStarts_) {
+      if (start + 2 <= limit_) {
+        tagsByLetter_[next[shared::text::kUpperAscii[bytes[start + 1]]]++] = start;
+      }
+    }
+    return;
+  }
   for (const std::uint32_t start : tagStarts_) {
     if (start + 2 * w <= limit_) {
       const unsigned char letter =

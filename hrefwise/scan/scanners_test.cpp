@@ -275,6 +275,8 @@ TEST(DocumentIndex, FindTagAgreesWithThePlainSearchFromEveryStart) {
       "<\xe4<\x80<\xff<a",       // letters beyond ASCII after "<"
       "<a\r\n<\t<br><BODY><bo",  // a keyword cut off by the end
       "text without any tag at all",
+      // Tags on both sides of the 16-byte steps of the table build, and in the tail.
+      "...............<a..............<<IMG.............<<A<",
   };
   const std::string keywords[] = {"",        "A",   "a",    "AREA", "IMG", "SCRIPT",
                                   "/SCRIPT", "!--", "BODY", "\xe4", "BR"};

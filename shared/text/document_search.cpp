@@ -1,5 +1,6 @@
 #include "shared/text/document_search.h"
 
+#include <array>
 #include <cstring>
 
 namespace shared::text {
@@ -69,6 +70,37 @@ bool IsControl(char c) {
   return static_cast<unsigned char>(c) < 32;
 }
 
+// Byte classes for the 8-bit fast paths: a byte outside a class is one that the rule in
+// question treats as plain text, so a run of such bytes can be taken at once.
+constexpr unsigned char kNameStop = 1;      // may end or redirect an attribute name search
+constexpr unsigned char kAttributeEnd = 2;  // may end an attribute value (or is dropped)
+constexpr unsigned char kValueEnd = 4;      // may end or open a value for ExtractValue
+constexpr auto kByteClass = [] {
+  std::array<unsigned char, 256> table{};
+  for (int c = 0; c < 32; ++c) {
+    table[c] = kAttributeEnd | kValueEnd;
+  }
+  for (const unsigned char c : {'"', '\'', '\\', '<', '>'}) {
+    table[c] |= kNameStop;
+  }
+  for (const unsigned char c : {'"', '\'', ' ', '<', '>'}) {
+    table[c] |= kAttributeEnd;
+  }
+  for (const unsigned char c : {'"', '\'', ' ', '<', '>', '\\', ')', '{', '}'}) {
+    table[c] |= kValueEnd;
+  }
+  return table;
+}();
+
+// The first position from p (below `limit`) whose byte is in `cls`, or `limit`.
+inline std::int64_t SkipPlain(const unsigned char* data, std::int64_t p, std::int64_t limit,
+                              unsigned char cls) {
+  while (p < limit && (kByteClass[data[p]] & cls) == 0) {
+    ++p;
+  }
+  return p;
+}
+
 // Position after the next `quote` found after `from`, or the end of the text.
 template <int W>
 std::int64_t SkipPast(const View<W>& text, std::int64_t from, char quote) {
@@ -112,6 +144,19 @@ std::int64_t FindAttributeIn(const View<W>& text, std::string_view name, std::in
   std::int64_t s = tagPosition + W;
   bool found = false;
   while (s < text.limit && !found) {
+    if constexpr (W == 1) {
+      // A plain byte that is not the name's first letter only moves the search on.
+      if (length > 0) {
+        const char first = name.front();
+        while (s < text.limit && (kByteClass[text.data[s]] & kNameStop) == 0 &&
+               !SameCharNoCase(static_cast<char>(text.data[s]), first)) {
+          ++s;
+        }
+        if (s >= text.limit) {
+          break;
+        }
+      }
+    }
     found = true;
     for (std::int64_t i = 0; i < length; ++i) {
       std::int64_t q = s + i * W;
@@ -158,6 +203,19 @@ std::int64_t FindAttributeIn(const View<W>& text, std::string_view name, std::in
   std::int64_t g = 0;
   std::int64_t taken = 0;
   while (v + g < text.limit) {
+    if constexpr (W == 1) {
+      // Plain bytes are taken whole in every quoting.
+      const std::int64_t run = SkipPlain(text.data, v + g, text.limit, kAttributeEnd) - (v + g);
+      if (run > 0) {
+        if (value != nullptr) {
+          value->append(reinterpret_cast<const char*>(text.data + v + g),
+                        static_cast<std::size_t>(run));
+        }
+        taken += run;
+        g += run;
+        continue;
+      }
+    }
     char c = text.At(v + g);
     if ((c == '<' || c == '>') && text.At(v + g + W) != '=') {
       break;
@@ -288,6 +346,20 @@ std::int64_t ExtractValueIn(const View<W>& text, std::int64_t position, std::str
   };
   bool ended = false;
   while (p < text.limit && !ended) {
+    if constexpr (W == 1) {
+      // Plain bytes are stored whole in every state and mode.
+      const std::int64_t run = SkipPlain(text.data, p, text.limit, kValueEnd) - p;
+      if (run > 0) {
+        if (value != nullptr) {
+          value->append(reinterpret_cast<const char*>(text.data + p),
+                        static_cast<std::size_t>(run));
+        }
+        stored += run;
+        length += run;
+        p += run;
+        continue;
+      }
+    }
     const char c = text.At(p);
     const char n = text.At(p + W);
     if (IsControl(c)) {

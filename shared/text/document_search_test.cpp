@@ -265,9 +265,12 @@ TEST(WideDocumentTest, ReadsUnitsThroughTheCodePage) {
 }
 
 // Every search, from every position of random ASCII texts, gives the same results in the
-// 8-bit document and its UTF-16 twins, positions scaled by the width.
+// 8-bit document and its UTF-16 twins, positions scaled by the width. The 8-bit searches
+// take runs of plain bytes at once; the UTF-16 ones go character by character, so the
+// alphabet mixes plain bytes (letters, '.', 'x', a control character) with every byte
+// that ends or opens something.
 TEST(DocumentSearchPropertyTest, WidthsAgree) {
-  const std::string alphabet = "<>=\"'\\ aAhrefsc(){}/\n\t*url!-";
+  const std::string alphabet = "<>=\"'\\ aAhrefsc(){}/\n\t*url!-\x01x.";
   const char* keywords[] = {"", "a", "href", "url(", "*/", "!--", "SCRIPT"};
   std::mt19937 random(20240601);
   for (int round = 0; round < 40; ++round) {
