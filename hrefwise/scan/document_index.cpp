@@ -90,6 +90,29 @@ void DocumentIndex::BuildTagTable() const {
   }
 }
 
+const std::uint32_t* DocumentIndex::FirstFromHinted(int group, const std::uint32_t* base,
+                                                    const std::uint32_t* begin,
+                                                    const std::uint32_t* end,
+                                                    std::int64_t from) const {
+  Hint& hint = hints_[static_cast<std::size_t>(group)];
+  const std::uint32_t* it = begin;
+  if (from >= hint.from && base + hint.index >= begin) {
+    // Every entry before the hint is below hint.from, so below `from`: a few steps on
+    // from there usually reach the answer.
+    it = base + hint.index;
+    for (int steps = 0; it != end && static_cast<std::int64_t>(*it) < from; ++it, ++steps) {
+      if (steps == 8) {
+        it = FirstFrom(it, end, from);
+        break;
+      }
+    }
+  } else {
+    it = FirstFrom(begin, end, from);
+  }
+  hint = Hint{static_cast<std::uint32_t>(it - base), from};
+  return it;
+}
+
 const std::uint32_t* DocumentIndex::FirstFrom(const std::uint32_t* begin, const std::uint32_t* end,
                                               std::int64_t from) {
   return std::lower_bound(begin, end, from, [](std::uint32_t mark, std::int64_t value) {
@@ -153,13 +176,15 @@ std::int64_t DocumentIndex::FindTag(std::string_view keyword, std::int64_t start
   }
   if (keyword.empty()) {
     const std::uint32_t* const end = tagStarts_.data() + tagStarts_.size();
-    const std::uint32_t* const it = FirstFrom(tagStarts_.data(), end, start);
+    const std::uint32_t* const it =
+        FirstFromHinted(256, tagStarts_.data(), tagStarts_.data(), end, start);
     return it == end ? -1 : static_cast<std::int64_t>(*it);
   }
   const unsigned char letter = shared::text::kUpperAscii[static_cast<unsigned char>(keyword[0])];
   const std::uint32_t* const groupEnd = tagsByLetter_.data() + letterStart_[letter + 1u];
   const std::uint32_t* const groupBegin = tagsByLetter_.data() + letterStart_[letter];
-  const std::uint32_t* it = FirstFrom(groupBegin, groupEnd, start);
+  const std::uint32_t* it =
+      FirstFromHinted(letter, tagsByLetter_.data(), groupBegin, groupEnd, start);
   const auto tail = static_cast<std::int64_t>(keyword.size()) * w;
   for (; it != groupEnd; ++it) {
     const std::int64_t p = *it;

@@ -76,6 +76,18 @@ class DocumentIndex {
   // tagsByLetter_[letterStart_[c]] up to tagsByLetter_[letterStart_[c + 1]].
   mutable std::vector<std::uint32_t> tagsByLetter_;
   mutable std::array<std::uint32_t, 257> letterStart_{};
+  // The scanners search forward: per group (256: all tag starts) the answer of the last
+  // lookup, the index of the first entry at or after `from`, from which a later lookup
+  // with a start at or after `from` goes on instead of searching the whole group again.
+  struct Hint {
+    std::uint32_t index;
+    std::int64_t from;
+  };
+  mutable std::array<Hint, 257> hints_{};
+  // The first entry at or after `from` of group `group` (`begin` to `end`).
+  const std::uint32_t* FirstFromHinted(int group, const std::uint32_t* base,
+                                       const std::uint32_t* begin, const std::uint32_t* end,
+                                       std::int64_t from) const;
 
   bool scriptBlocksBuilt_ = false;
   std::vector<ScriptBlock> scriptBlocks_;

@@ -46,7 +46,9 @@ std::int32_t ScanTags(const ScanContext& context, DocumentIndex& index, std::int
       return takeAll ? index.FindTag(kind.tag, start)
                      : index.FindTagOutsideScripts(kind.tag, start);
     };
-    for (std::int64_t t = next(0); t >= 0; t = next(index.FindTag("", t))) {
+    // The next tag of the kind starts after the "<" of this one: searching from the
+    // character after it finds exactly what searching from the next "<" would.
+    for (std::int64_t t = next(0); t >= 0; t = next(t + index.Width())) {
       count += ClassifyAttribute(context, index, fileIndex, t, kind.attribute);
     }
   }
