@@ -130,10 +130,7 @@ std::string ShotPath(const std::string& name) {
 constexpr const char* kFixOptions =
     " --text-links=text --image-urls=replace --image-url=img/logo.gif --background-urls=empty";
 
-// Off while the backend's list box overflows the stack relaying out the file list page's
-// list once its sideways extent outgrows the box (adding the example site does); run it
-// with --gtest_also_run_disabled_tests once that is mended.
-TEST(WizardJob, DISABLED_AJobThroughThePagesWritesWhatTheCommandLineWritesForTheSameDecisions) {
+TEST(WizardJob, AJobThroughThePagesWritesWhatTheCommandLineWritesForTheSameDecisions) {
   TempFolder settings("job_settings");
   shell::testing::UseSettingsFolder(settings.Path().string());
   TempFolder work("job");

@@ -186,10 +186,7 @@ TEST_F(ScanPageTest, EscInEitherPassStopsTheScan) {
   }
 }
 
-// Off while the backend's list box overflows the stack relaying out a list that scrolls
-// both ways (the file list page's list of 65536 entries does); run it with
-// --gtest_also_run_disabled_tests once that is mended.
-TEST_F(ScanPageTest, DISABLED_AListOfMoreThan65535FilesIsRefusedAndOneFewerIsScanned) {
+TEST_F(ScanPageTest, AListOfMoreThan65535FilesIsRefusedAndOneFewerIsScanned) {
   TempFolder many("scanpage_many");
   for (int i = 0; i < 65536; ++i) {
     std::ofstream(many.Path() / ("f" + std::to_string(i) + ".txt"));

@@ -11,17 +11,12 @@ using platform::ControlKind;
 using platform::kNoId;
 namespace st = platform::style;
 
-// The list keeps its sideways extent, but the backend's list box loops without end
-// relaying itself out when that extent is wider than the box, so the sideways scroll bar
-// stays off until the backend is mended.
-constexpr std::uint32_t kLogScroll = st::kNone;
-
 // In tab order.
 constexpr std::array kControls = {
     platform::ControlTemplate{kResultsLabel, ControlKind::Text, "URLs Found:", 0, 0, 110, 10,
                               st::kVCentre},
     platform::ControlTemplate{kResultsList, ControlKind::ListBox, "", 0, 11, 231, 104,
-                              st::kNotify | st::kBorder | st::kVScroll | kLogScroll},
+                              st::kNotify | st::kBorder | st::kVScroll | st::kHScroll},
     platform::ControlTemplate{kHideDeleteBox, ControlKind::CheckBox, "&Hide \"Delete\"", 0, 118, 80,
                               10},
     platform::ControlTemplate{kHideReplaceBox, ControlKind::CheckBox, "&Hide \"Replace\"", 100, 118,

@@ -10,14 +10,9 @@ namespace {
 using platform::ControlKind;
 namespace st = platform::style;
 
-// The list keeps its sideways extent, but the backend's list box loops without end
-// relaying itself out when that extent is wider than the box, so the sideways scroll bar
-// stays off until the backend is mended.
-constexpr std::uint32_t kLogScroll = st::kNone;
-
 constexpr std::array kControls = {
     platform::ControlTemplate{kScanLogList, ControlKind::ListBox, "", 0, 0, 231, 145,
-                              st::kNotify | st::kBorder | st::kVScroll | kLogScroll},
+                              st::kNotify | st::kBorder | st::kVScroll | st::kHScroll},
     platform::ControlTemplate{kScanFileProgress, ControlKind::ProgressBar, "", 0, 154, 231, 9,
                               st::kSmooth},
     platform::ControlTemplate{kScanStepProgress, ControlKind::ProgressBar, "", 0, 167, 231, 6},
