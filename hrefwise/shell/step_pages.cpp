@@ -15,7 +15,6 @@
 #include "hrefwise/setup/deletion_options_page.h"
 #include "hrefwise/setup/file_list_page.h"
 #include "hrefwise/setup/search_options_page.h"
-#include "hrefwise/shell/interim_pages.h"
 
 namespace hrefwise::shell {
 
