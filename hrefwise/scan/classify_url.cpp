@@ -42,8 +42,48 @@ bool OpensQuoted(const shared::text::DocumentBuffer& document, std::uint32_t val
   return first == '\\' && CharAt(document, valuePos + document.Width()) == '"';
 }
 
-std::int32_t FindListed(const setup::FileList& files, std::string_view path) {
-  return files.FindInFileList(path, files.Count());
+std::int32_t FindListed(const ScanContext& context, const std::string& path) {
+  return context.files.FindInFileList(path, context.files.Count());
+}
+
+// FindByFileName from the first entry.
+std::int32_t FindByName(const ScanContext& context, const std::string& text) {
+  return FindByFileName(context.files, text, 0);
+}
+
+// The folder of file `fileIndex` with a separator after it.
+const std::string& PageFolder(const ScanContext& context, std::int32_t fileIndex) {
+  ClassifyCache& cache = *context.cache;
+  if (cache.folderOf != fileIndex) {
+    const auto separator = shared::text::FileSeparator(context.style);
+    cache.folder = shared::text::SplitPath(context.files.Entry(static_cast<std::size_t>(fileIndex)),
+                                           context.style)
+                       .dir;
+    if (cache.folder.empty() || cache.folder.back() != separator) {
+      cache.folder.push_back(separator);
+    }
+    cache.folderOf = fileIndex;
+  }
+  return cache.folder;
+}
+
+// The path from file `fileIndex` to file `target` in URL form.
+const std::string& RelativeUrl(const ScanContext& context, std::int32_t fileIndex,
+                               std::int32_t target) {
+  ClassifyCache& cache = *context.cache;
+  if (cache.relativeFrom != fileIndex) {
+    cache.relative.clear();
+    cache.relativeFrom = fileIndex;
+  }
+  const auto it = cache.relative.find(target);
+  if (it != cache.relative.end()) {
+    return it->second;
+  }
+  std::string relative = shared::text::MakeRelativePath(
+      context.files.Entry(static_cast<std::size_t>(fileIndex)),
+      context.files.Entry(static_cast<std::size_t>(target)), PathForm::UrlForm, context.style);
+  shared::text::ConvertSeparators(relative, PathForm::UrlForm, context.style);
+  return cache.relative.emplace(target, std::move(relative)).first->second;
 }
 
 }  // namespace
@@ -85,11 +125,12 @@ void MakeLinkRecord(const ScanContext& context, const shared::text::DocumentBuff
                            !OpensQuoted(document, valuePos, /*parenthesisCounts=*/true);
     const std::string quote = addQuotes ? "\"" : "";
     if (context.options.relativePaths) {
-      std::string relative =
-          shared::text::MakeRelativePath(context.files.Entry(static_cast<std::size_t>(fileIndex)),
-                                         targetPath, PathForm::UrlForm, context.style);
-      shared::text::ConvertSeparators(relative, PathForm::UrlForm, context.style);
-      newText = quote + relative + std::string(fragment) + quote;
+      const std::string& relative = RelativeUrl(context, fileIndex, target);
+      newText.reserve(relative.size() + fragment.size() + 2);
+      newText += quote;
+      newText += relative;
+      newText += fragment;
+      newText += quote;
     } else {
       newText = quote + std::string(kFileScheme) + targetPath + std::string(fragment) + quote;
       shared::text::ConvertSeparators(newText, PathForm::UrlForm, context.style);
@@ -137,7 +178,7 @@ int ClassifyUrl(const ScanContext& context, const shared::text::DocumentBuffer& 
       if (saved >= 0) {
         target = context.table.savedFrom(saved).fileIndex;
       } else if (options.findReplacements) {
-        target = FindByFileName(context.files, urlText, 0);
+        target = FindByName(context, urlText);
       }
       record(target);
       return 1;
@@ -147,7 +188,7 @@ int ClassifyUrl(const ScanContext& context, const shared::text::DocumentBuffer& 
   if (StartsWithNoCase(urlText, kFileScheme)) {
     std::string path = urlText.substr(kFileScheme.size());
     shared::text::ConvertSeparators(path, PathForm::FilePathForm, context.style);
-    const std::int32_t listed = FindListed(context.files, path);
+    const std::int32_t listed = FindListed(context, path);
     if (listed >= 0) {
       if (!options.relativePaths) {
         return 0;  // sound and already absolute
@@ -155,7 +196,7 @@ int ClassifyUrl(const ScanContext& context, const shared::text::DocumentBuffer& 
       record(listed);
       return 1;
     }
-    record(FindByFileName(context.files, path, 0));
+    record(FindByName(context, path));
     return 1;
   }
 
@@ -167,7 +208,7 @@ int ClassifyUrl(const ScanContext& context, const shared::text::DocumentBuffer& 
     if (saved >= 0) {
       target = context.table.savedFrom(saved).fileIndex;
     } else if (options.findReplacements) {
-      target = FindByFileName(context.files, web, 0);
+      target = FindByName(context, web);
     }
     record(target);
     return 2;
@@ -187,16 +228,13 @@ int ClassifyUrl(const ScanContext& context, const shared::text::DocumentBuffer& 
     }
   }
 
-  const auto separator = shared::text::FileSeparator(context.style);
-  std::string path = shared::text::SplitPath(
-                         context.files.Entry(static_cast<std::size_t>(fileIndex)), context.style)
-                         .dir;
-  if (path.empty() || path.back() != separator) {
-    path.push_back(separator);
-  }
+  const std::string& folder = PageFolder(context, fileIndex);
+  std::string path;
+  path.reserve(folder.size() + urlText.size());
+  path += folder;
   path += urlText;
   shared::text::ConvertSeparators(path, PathForm::FilePathForm, context.style);
-  const std::int32_t listed = FindListed(context.files, path);
+  const std::int32_t listed = FindListed(context, path);
   if (listed >= 0) {
     if (options.relativePaths) {
       return 0;  // sound and already relative
@@ -204,7 +242,7 @@ int ClassifyUrl(const ScanContext& context, const shared::text::DocumentBuffer& 
     record(listed);
     return 1;
   }
-  record(FindByFileName(context.files, path, 0));
+  record(FindByName(context, path));
   return 1;
 }
 

@@ -118,6 +118,23 @@ TEST(ClassifyUrl, DefaultOptions) {
   }
 }
 
+// One scan classifies for page after page and keeps what it worked out for the page at
+// hand (its folder, its relative paths): going back and forth between pages of different
+// folders must give what a fresh scan gives for each page.
+TEST(ClassifyUrl, PagesInTurnGiveWhatEachGivesAlone) {
+  const std::string links[] = {"<a href=\"moved.htm\">", "<a href=\"logo.gif#t\">",
+                               "<a href=\"../img/logo.gif\">", "<a href=\"page.htm\">"};
+  const std::int32_t pages[] = {0, 5, 5, 2, 0, 2, 5, 0};
+  Scene shared(kSite);
+  for (const std::int32_t page : pages) {
+    for (const std::string& link : links) {
+      Scene fresh(kSite);
+      Expect(Classify(shared, link, page), Classify(fresh, link, page),
+             link + " from file " + std::to_string(page));
+    }
+  }
+}
+
 TEST(ClassifyUrl, OptionsChangeTheProposals) {
   struct Case {
     void (*set)(ScanOptions&);

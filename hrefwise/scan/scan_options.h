@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "hrefwise/scan/classify_cache.h"
 #include "hrefwise/scan/link_table.h"
 #include "hrefwise/setup/file_list.h"
 #include "shared/fs/file_system.h"
@@ -49,6 +51,8 @@ struct ScanContext {
   ScanObserver& observer;
   shared::fs::FileSystem& fileSystem;
   shared::text::PathStyle style = shared::text::NativePathStyle();
+  // Kept answers of URL classification for this scan (see ClassifyCache).
+  std::shared_ptr<ClassifyCache> cache = std::make_shared<ClassifyCache>();
 };
 
 // Files larger than this are not read (offsets are 32-bit).

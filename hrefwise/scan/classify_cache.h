@@ -1,0 +1,21 @@
+// What URL classification works out again and again for one page and keeps while it
+// scans that page: the page's folder, and the relative paths from the page to the files
+// its URLs lead to. The file list does not change while a scan runs, so every kept answer
+// is the one working it out afresh would give.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+namespace hrefwise::scan {
+
+struct ClassifyCache {
+  std::int32_t folderOf = -1;  // the file whose folder `folder` is
+  std::string folder;          // that file's folder with a separator after it
+
+  std::int32_t relativeFrom = -1;                          // the page of `relative`
+  std::unordered_map<std::int32_t, std::string> relative;  // target -> URL-form path
+};
+
+}  // namespace hrefwise::scan
