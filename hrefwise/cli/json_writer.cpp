@@ -1,11 +1,21 @@
 #include "hrefwise/cli/json_writer.h"
 
+#include <array>
 #include <charconv>
 
 namespace hrefwise::cli {
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
+
+// Bytes that go into a JSON string as they are: printable ASCII but '"' and '\\'.
+constexpr auto kPlainInString = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0x20; c < 0x80; ++c) {
+    table[c] = c != '"' && c != '\\';
+  }
+  return table;
+}();
 
 // The buffered text that a writer with a sink collects before handing it on.
 constexpr std::size_t kSinkChunk = 1 << 16;
@@ -56,11 +66,7 @@ void AppendJsonString(std::string& out, std::string_view text) {
   while (i < text.size()) {
     // A run of printable ASCII that needs no escape goes in whole.
     std::size_t plain = i;
-    while (plain < text.size()) {
-      const auto c = static_cast<unsigned char>(text[plain]);
-      if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') {
-        break;
-      }
+    while (plain < text.size() && kPlainInString[static_cast<unsigned char>(text[plain])]) {
       ++plain;
     }
     if (plain > i) {

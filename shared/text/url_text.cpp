@@ -89,8 +89,13 @@ void ReplaceReferences(std::string& text) {
 }
 
 void ReplaceEscapes(std::string& text) {
-  std::size_t out = 0;
-  std::size_t i = 0;
+  // Everything before the first '%' stays as it is.
+  const std::size_t first = text.find('%');
+  if (first == std::string::npos) {
+    return;
+  }
+  std::size_t out = first;
+  std::size_t i = first;
   const std::size_t n = text.size();
   // Decoding only shortens the text, so it is done in place.
   while (i < n) {
