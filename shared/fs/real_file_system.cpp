@@ -216,7 +216,11 @@ class RealFileSystemImpl final : public FileSystem {
     if (static_cast<std::uint64_t>(st.st_size) > maxSize) {
       return ReadStatus::TooLarge;
     }
-    bytes.resize(static_cast<std::size_t>(st.st_size));
+    const auto seen = static_cast<std::size_t>(st.st_size);
+    // One byte more than the size seen is asked for: a regular file gives less than asked
+    // only at its end, so a read that stops at the size seen is the end, without a
+    // further read to find it.
+    bytes.resize(seen + 1);
     std::size_t done = 0;
     // Read to the end, not to the size seen: the file may change meanwhile. Growing past
     // the limit is refused like a file that was too large from the start.
@@ -253,6 +257,9 @@ class RealFileSystemImpl final : public FileSystem {
         break;
       }
       done += static_cast<std::size_t>(n);
+      if (done == seen && done < bytes.size()) {
+        break;  // short of the spare byte: the end
+      }
     }
     if (done > maxSize) {
       return ReadStatus::TooLarge;

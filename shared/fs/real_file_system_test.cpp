@@ -128,6 +128,23 @@ TEST_F(RealFileSystemTest, ReadFileStatuses) {
   }
 }
 
+// The reader asks for one byte more than the size it sees and takes a read that stops at
+// that size as the end. A file that holds more than its size tells (as the kernel's own
+// files do: size 0, lines to read) must still be read to its real end.
+TEST_F(RealFileSystemTest, ReadFileReadsPastTheSizeSeen) {
+  const std::string path = "/proc/self/status";
+  const std::optional<FileInfo> seen = fs.Examine(path);
+  if (!seen || seen->kind != EntryKind::File || seen->size != 0) {
+    GTEST_SKIP() << path << " is not a file of size 0 here";
+  }
+  std::string bytes;
+  ASSERT_EQ(fs.ReadFile(path, bytes, 1 << 20), ReadStatus::Ok);
+  EXPECT_TRUE(bytes.starts_with("Name:")) << bytes.substr(0, 40);
+  EXPECT_NE(bytes.find("\nPid:"), std::string::npos);
+  EXPECT_EQ(fs.ReadFile(path, bytes, 4), ReadStatus::TooLarge);
+  EXPECT_EQ(bytes, "");
+}
+
 TEST_F(RealFileSystemTest, WriteNewFileAppliesTheModeExactlyAndNeverReplaces) {
   const mode_t old = umask(077);
   EXPECT_TRUE(fs.WriteNewFile(tree.Path("new.htm"), "fresh", 0664));
