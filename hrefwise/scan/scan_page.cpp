@@ -1,5 +1,6 @@
 #include "hrefwise/scan/scan_page.h"
 
+#include <optional>
 #include <string>
 
 #include "hrefwise/resources/dialogs/frame_dialog.h"
@@ -8,6 +9,7 @@
 #include "hrefwise/scan/scan_driver.h"
 #include "hrefwise/setup/file_list_page.h"
 #include "hrefwise/setup/search_options_page.h"
+#include "hrefwise/shell/refresh_pacer.h"
 #include "hrefwise/shell/shell_routines.h"
 #include "platform/dialog.h"
 #include "platform/prompts.h"
@@ -25,6 +27,16 @@ constexpr std::int32_t kExtentMargin = 180;
 struct PageState {
   LinkTable table;
   std::int32_t logExtent = 0;
+  // The log and bars change with every report; the page is repainted and messages are
+  // pumped once an interval, which is what the screen and the user can take in.
+  shell::RefreshPacer refresh;
+  // The scanners poll Esc before every step of a file; a poll takes the waiting input
+  // and paints what changed, so it, too, is made once an interval. A press between two
+  // polls is kept by the platform and reported by the next.
+  shell::RefreshPacer escapePoll;
+  // Bringing the last log line into view lays the whole list out again, so it is done
+  // when the page is repainted, not for every line.
+  bool lastLineToShow = false;
 };
 
 PageState& State() {
@@ -37,21 +49,74 @@ void RepaintAndPump(platform::Dialog& page) {
   shell::PumpMessages();
 }
 
+void ShowLastLogLine(platform::Dialog& page) {
+  if (State().lastLineToShow) {
+    State().lastLineToShow = false;
+    page.ListSetCaret(kScanLogList, page.ListCount(kScanLogList) - 1, false);
+  }
+}
+
+// After a report: brings the last log line into view, repaints and pumps when the
+// interval since the last time has passed.
+void RefreshWhenDue(platform::Dialog& page) {
+  if (State().refresh.Due()) {
+    ShowLastLogLine(page);
+    RepaintAndPump(page);
+  }
+}
+
 // What the scan reports goes to the page's log, bars and Esc poll.
+//
+// A progress bar repaints its window at once whenever its position moves (the backend's
+// bar does, as the common control does), and the step bar moves many times per file. The
+// observer therefore keeps the latest position of each bar and puts it on the bar once
+// an interval; ShowLatest puts the last ones there when a pass ends.
 class PageScanObserver final : public ScanObserver {
  public:
   explicit PageScanObserver(platform::Dialog& page) : page_(page) {}
   void AddLogLine(const std::string& line) override { scan::AddLogLine(page_, line); }
   void SetFileProgress(std::int32_t index, std::int32_t count) override {
-    scan::SetFileProgress(page_, index, count);
+    file_ = Bar{index, count};
+    ShowBarsWhenDue();
   }
   void SetStepProgress(std::int32_t step, std::int32_t steps) override {
-    scan::SetStepProgress(page_, step, steps);
+    step_ = Bar{step, steps};
+    ShowBarsWhenDue();
   }
-  bool PollEscape() override { return shell::PollEscape() == 1; }
+  bool PollEscape() override { return State().escapePoll.Due() && shell::PollEscape() == 1; }
+
+  // Puts what is still waiting on the page: the last positions of the bars and the last
+  // log line in view.
+  void ShowLatest() {
+    ShowLastLogLine(page_);
+    ShowBars();
+  }
 
  private:
+  struct Bar {
+    std::int32_t at;
+    std::int32_t of;
+  };
+  void ShowBarsWhenDue() {
+    if (bars_.Due()) {
+      ShowBars();
+    }
+  }
+  void ShowBars() {
+    if (file_) {
+      scan::SetFileProgress(page_, file_->at, file_->of);
+      file_.reset();
+    }
+    if (step_) {
+      scan::SetStepProgress(page_, step_->at, step_->of);
+      step_.reset();
+    }
+  }
+
   platform::Dialog& page_;
+  std::optional<Bar> file_;
+  std::optional<Bar> step_;
+  shell::RefreshPacer bars_;
 };
 
 // The scan ended: Previous is always usable, Next only after a full scan with records.
@@ -74,6 +139,7 @@ void PrepareScan(platform::Dialog& page) {
   PageState& state = State();
   ClearLinkTable(state.table);
   state.logExtent = 0;
+  state.lastLineToShow = false;
   page.ListReset(kScanLogList);
   platform::Dialog* frame = page.Parent();
   if (frame != nullptr) {
@@ -98,6 +164,8 @@ void PrepareScan(platform::Dialog& page) {
     return;
   }
   RepaintAndPump(page);
+  State().refresh.Restart();  // the scan's first report shows at once
+  State().escapePoll.Restart();
   page.PostCommand(0, kStartScanCode);
 }
 
@@ -109,6 +177,7 @@ void RunPasses(platform::Dialog& page) {
   if (options.savedFrom) {
     shell::SetWizardBusy(0);
     const int result = FindSavedFromUrls(context);
+    observer.ShowLatest();
     shell::SetWizardBusy(1);
     if (result != kPassDone) {
       EndScan(page, /*stopped=*/true, 0);
@@ -117,6 +186,7 @@ void RunPasses(platform::Dialog& page) {
   }
   shell::SetWizardBusy(0);
   const std::int32_t records = FindBrokenLinks(context);
+  observer.ShowLatest();
   shell::SetWizardBusy(1);
   EndScan(page, records < 0, records);
 }
@@ -159,26 +229,26 @@ ScanOptions ReadScanOptions() {
 }
 
 void AddLogLine(platform::Dialog& page, std::string_view text) {
-  const int index = page.ListAdd(kScanLogList, text);
-  page.ListSetCaret(kScanLogList, index, false);
+  page.ListAdd(kScanLogList, text);
+  State().lastLineToShow = true;
   const std::int32_t width = page.TextWidth(text) + kExtentMargin;
   if (width > State().logExtent) {
     State().logExtent = width;
     page.ListSetHorizontalExtent(kScanLogList, width);
   }
-  RepaintAndPump(page);
+  RefreshWhenDue(page);
 }
 
 void SetFileProgress(platform::Dialog& page, std::int32_t index, std::int32_t count) {
   page.ProgressSetRange(kScanFileProgress, 0, count);
   page.ProgressSetPosition(kScanFileProgress, index + 1);
-  RepaintAndPump(page);
+  RefreshWhenDue(page);
 }
 
 void SetStepProgress(platform::Dialog& page, std::int32_t step, std::int32_t steps) {
   page.ProgressSetRange(kScanStepProgress, 0, steps - 1);
   page.ProgressSetPosition(kScanStepProgress, step);
-  RepaintAndPump(page);
+  RefreshWhenDue(page);
 }
 
 void SetScanStatus(platform::Dialog& page, int mode) {

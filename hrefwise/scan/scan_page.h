@@ -5,7 +5,8 @@
 //
 // The scan runs inside the handler of a command that the page posts to itself when it is
 // shown, so that the page is painted first; the log and progress calls repaint the page
-// and pump messages, and each pass is bracketed by SetWizardBusy.
+// and pump messages (once an interval of shell::kRefreshInterval, however often they
+// come), and each pass is bracketed by SetWizardBusy.
 #pragma once
 
 #include <cstdint>
@@ -36,13 +37,14 @@ ScanOptions ReadScanOptions();
 
 // ---- the page's display, which the scan reports to
 
-// Appends a line to the log, scrolls it into view and widens the sideways scroll range
-// to the line's width + 180 pixels when that is more than LogExtent; then repaints the
-// page and pumps messages.
+// Appends a line to the log and widens the sideways scroll range to the line's width +
+// 180 pixels when that is more than LogExtent; when the refresh interval has passed, it
+// scrolls the last line into view (the caret line), repaints the page and pumps messages.
+// The scan brings the last line into view when each pass ends.
 void AddLogLine(platform::Dialog& page, std::string_view text);
-// The overall bar: range 0..count, position index + 1; repaints and pumps.
+// The overall bar: range 0..count, position index + 1; repaints and pumps when due.
 void SetFileProgress(platform::Dialog& page, std::int32_t index, std::int32_t count);
-// The per-file bar: range 0..steps - 1, position step; repaints and pumps.
+// The per-file bar: range 0..steps - 1, position step; repaints and pumps when due.
 void SetStepProgress(platform::Dialog& page, std::int32_t step, std::int32_t steps);
 // 0 "Press ESC to stop", 1 "Done (...)" over the run's table and file list, 2 "Stopped";
 // other modes change nothing.
