@@ -8,6 +8,7 @@
 #include "hrefwise/review/replacement_text.h"
 #include "hrefwise/review/result_groups.h"
 #include "hrefwise/scan/scan_page.h"
+#include "hrefwise/shell/refresh_pacer.h"
 #include "hrefwise/shell/shell_routines.h"
 #include "platform/dialog.h"
 #include "platform/prompts.h"
@@ -210,15 +211,22 @@ void FillResultsList() {
   page.Update();
 
   // The grouping itself is quick; the lines are what the user waits for and may stop.
+  // A big scan gives a hundred thousand lines and more: the list is repainted and Esc
+  // (whose poll paints what changed) is looked for once an interval, the first time
+  // after the first line.
   ResultGrouping grouping = GroupResults(Table(), state.hideDelete, state.hideReplace);
+  shell::RefreshPacer repaint;
+  shell::RefreshPacer escapePoll;
   std::size_t lines = 0;
   for (const ResultGroup& group : grouping.groups) {
     const int index = page.ListAdd(kResultsList, group.line);
     page.ListSetItemData(kResultsList, index, static_cast<std::int64_t>(lines));
     UpdateResultsExtent(page, group.line);
-    page.Update();
+    if (repaint.Due()) {
+      page.Update();
+    }
     ++lines;
-    if (shell::PollEscape() == 1) {
+    if (escapePoll.Due() && shell::PollEscape() == 1) {
       stopped = true;
       shell::PollEscape();
       break;

@@ -3,9 +3,9 @@
 // which the user sets what the rewriter writes for every record of the selected group.
 //
 // The list is built by a command the page posts to itself when shown, so that the page
-// appears first; the fill is bracketed by SetWizardBusy, repaints after each line and
-// stops when Esc is pressed. The only thing the page changes outside itself is the
-// proposals of records (SetNewText).
+// appears first; the fill is bracketed by SetWizardBusy, repaints as lines come (at most
+// once an interval of shell::kRefreshInterval) and stops when Esc is pressed. The only
+// thing the page changes outside itself is the proposals of records (SetNewText).
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hrefwise/resources/dialogs/frame_dialog.h"
@@ -12,6 +13,7 @@
 #include "hrefwise/scan/scan_page.h"
 #include "hrefwise/setup/deletion_options_page.h"
 #include "hrefwise/setup/file_list_page.h"
+#include "hrefwise/shell/refresh_pacer.h"
 #include "hrefwise/shell/shell_routines.h"
 #include "platform/dialog.h"
 #include "platform/prompts.h"
@@ -36,20 +38,46 @@ PageState& State() {
   return state;
 }
 
+// Appends the line and widens the sideways range; the caller brings it into view.
+void AppendLogLine(platform::Dialog& page, std::string_view text) {
+  page.ListAdd(kProcessingLogList, text);
+  const std::int32_t width = page.TextWidth(text) + kExtentMargin;
+  if (width > State().logWidest) {
+    State().logWidest = width;
+    page.ListSetHorizontalExtent(kProcessingLogList, width);
+  }
+}
+
 // The run's reports go to the page; Esc brings up the cancel question.
+//
+// A run over thousands of small files reports far faster than a screen shows anything:
+// bringing the last line into view lays the whole log out again, the bar repaints the
+// window whenever it moves, and an Esc poll paints what changed. Each is therefore done
+// once an interval (the first time at once), and ShowLatest puts the last state on the
+// page when the run ends.
 class PageProcessingObserver final : public ProcessingObserver {
  public:
   explicit PageProcessingObserver(platform::Dialog& page) : page_(page) {}
 
   void AddLogLine(const std::string& line) override {
-    AddProcessingLog(page_, line);
-    page_.Update();
+    AppendLogLine(page_, line);
+    lastLineToShow_ = true;
+    if (refresh_.Due()) {
+      ShowLatest();
+      page_.Update();
+    }
   }
   void SetProgress(std::int32_t index, std::int32_t count) override {
-    SetProcessingProgress(page_, index, count);
+    progress_ = {index, count};
+    lastFile_ = index + 1 >= count;
+    if (bar_.Due()) {
+      ShowProgress();
+    }
   }
   bool StopRequested() override {
-    if (shell::PollEscape() != 1) {
+    // After the last file Esc is always looked for: a press during it still asks.
+    const bool poll = lastFile_ || escapePoll_.Due();
+    if (!poll || shell::PollEscape() != 1) {
       return false;
     }
     if (shell::CloseRequested()) {
@@ -65,8 +93,29 @@ class PageProcessingObserver final : public ProcessingObserver {
     return platform::ShowMessageBox(&page_, request) == platform::Answer::Yes;
   }
 
+  void ShowLatest() {
+    if (lastLineToShow_) {
+      lastLineToShow_ = false;
+      page_.ListSetCaret(kProcessingLogList, page_.ListCount(kProcessingLogList) - 1, false);
+    }
+    ShowProgress();
+  }
+
  private:
+  void ShowProgress() {
+    if (progress_) {
+      SetProcessingProgress(page_, progress_->first, progress_->second);
+      progress_.reset();
+    }
+  }
+
   platform::Dialog& page_;
+  bool lastLineToShow_ = false;
+  bool lastFile_ = false;
+  std::optional<std::pair<std::int32_t, std::int32_t>> progress_;
+  shell::RefreshPacer refresh_;
+  shell::RefreshPacer bar_;
+  shell::RefreshPacer escapePoll_;
 };
 
 void StartRun(platform::Dialog& page) {
@@ -101,6 +150,7 @@ void Run(platform::Dialog& page) {
   const ProcessingResult result =
       ProcessFiles(shared::fs::RealFileSystem(), files, scan::CurrentLinkTable(),
                    setup::ReadDeletionOptions(), observer);
+  observer.ShowLatest();
   if (result.fatal) {
     shell::FatalError(kDiskWritingError);
   }
@@ -149,13 +199,8 @@ void SetProcessingProgress(platform::Dialog& page, std::int32_t index, std::int3
 }
 
 void AddProcessingLog(platform::Dialog& page, std::string_view text) {
-  const int index = page.ListAdd(kProcessingLogList, text);
-  page.ListSetCaret(kProcessingLogList, index, false);
-  const std::int32_t width = page.TextWidth(text) + kExtentMargin;
-  if (width > State().logWidest) {
-    State().logWidest = width;
-    page.ListSetHorizontalExtent(kProcessingLogList, width);
-  }
+  AppendLogLine(page, text);
+  page.ListSetCaret(kProcessingLogList, page.ListCount(kProcessingLogList) - 1, false);
 }
 
 }  // namespace hrefwise::rewrite

@@ -5,8 +5,9 @@
 // the first step.
 //
 // The run starts from a command the page posts to itself when shown, so that the page
-// is painted first; it pumps no messages, repaints after each log line, polls Esc after
-// each file and is bracketed by SetWizardBusy.
+// is painted first; it pumps no messages, repaints after a log line and polls Esc after
+// a file (each at most once an interval of shell::kRefreshInterval, so that thousands of
+// small files are not slowed down by the window) and is bracketed by SetWizardBusy.
 #pragma once
 
 #include <cstdint>

@@ -27,6 +27,7 @@
 
 #include "hrefwise/resources/dialogs/file_list_dialog.h"
 #include "hrefwise/resources/dialogs/frame_dialog.h"
+#include "hrefwise/resources/dialogs/results_dialog.h"
 #include "hrefwise/resources/dialogs/scan_dialog.h"
 #include "hrefwise/scan/saved_from.h"
 #include "hrefwise/scan/scan_driver.h"
@@ -88,6 +89,8 @@ struct ScanRun {
   std::size_t files = 0;
   std::string status;
   std::optional<double> escLatencyMs;  // press to "Stopped"
+  double fillMs = 0;                   // the results page's list after a full scan
+  int resultLines = 0;
 };
 
 // One wizard run: adds `site`, shows the Scan page and lets the scan run. With
@@ -155,6 +158,14 @@ ScanRun RunOnce(const std::string& site, std::optional<double> pressAtMs) {
     if (pressed) {
       run.escLatencyMs = Ms(end - *pressed);
     }
+    if (!pressAtMs && frame.IsControlEnabled(kFrameNextButton)) {
+      // The results page fills its list from the posted command.
+      platform::testing::Click(frame, kFrameNextButton);
+      const Clock::time_point fillStart = Clock::now();
+      platform::PumpMessages();
+      run.fillMs = Ms(Clock::now() - fillStart);
+      run.resultLines = shell::StepPageWindow(shell::kResultsStep)->ListCount(kResultsList);
+    }
     return false;
   });
   return run;
@@ -187,6 +198,7 @@ int main(int argc, char** argv) {
               full.logPaints, full.logPaints / (full.totalMs / 1000.0), full.lastTopIndex);
   std::printf("events handled %d times; longest time without: %.1f ms\n", full.ticks,
               full.longestGapMs);
+  std::printf("results page: %d lines in %.0f ms\n", full.resultLines, full.fillMs);
 
   int status = 0;
   for (const double fraction : fractions) {
