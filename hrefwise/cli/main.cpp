@@ -9,6 +9,9 @@
 
 namespace {
 
+// The version of Hrefwise, as its About box shows it.
+constexpr const char* kVersionText = "hrefwise-cli (Hrefwise) 1.12a";
+
 constexpr const char* kUsage =
     "Usage: hrefwise-cli scan [OPTIONS] PATH...\n"
     "       hrefwise-cli fix  [OPTIONS] PATH...\n"
@@ -42,7 +45,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (first == "--version") {
-    std::cout << "hrefwise-cli " << HREFWISE_VERSION << "\n";
+    std::cout << kVersionText << "\n";
     return 0;
   }
   for (const hrefwise::cli::Subcommand& command : hrefwise::cli::Subcommands()) {
