@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -254,6 +255,92 @@ TEST(WizardJob, AJobThroughThePagesWritesWhatTheCommandLineWritesForTheSameDecis
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(ReadTree(site), rewritten);
   fs::remove_all(site);
+}
+
+// Paths as long as real sites have them (60 to 120 characters) make every list of the
+// job wider than its box: the file list, both logs and the results scroll sideways by
+// their widest line + 180 pixels, and the job runs to its end.
+TEST(WizardJob, PathsOfRealLengthScrollSidewaysInEveryListAndTheJobRunsThrough) {
+  TempFolder settings("job_long_settings");
+  shell::testing::UseSettingsFolder(settings.Path().string());
+  TempFolder work("job_long");
+  const fs::path site = work.Path() / "saved-pages";
+  std::vector<std::string> paths;
+  for (const std::string name :
+       {"about-the-company/our-history.html", "products/household-appliances/washers.htm",
+        "products/household-appliances/washing-machines-and-dryers/front-loaders.htm",
+        "styles/print-and-screen-stylesheet-for-every-page-of-the-site.css"}) {
+    const fs::path file = site / name;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary)
+        << "<a href=\"../../a-page-that-was-never-saved-with-the-others.htm\">x</a>"
+           "<img src=\"pictures/a-picture-that-is-not-there-any-more.gif\">"
+           "body { background: url(missing-background-with-a-long-name.gif) }";
+    paths.push_back(file.string());
+  }
+  for (const std::string& path : paths) {
+    ASSERT_GE(path.size(), 60u) << path;
+    ASSERT_LE(path.size(), 120u) << path;
+  }
+
+  // The widest line of a list, in pixels, + 180.
+  const auto widest = [](platform::Dialog& page, int id) {
+    int width = 0;
+    for (const std::string& line : ListLines(page, id)) {
+      width = std::max(width, page.TextWidth(line));
+    }
+    return width + 180;
+  };
+  ScriptedPrompts prompts;
+  RunWizardWith(settings.Path().string(), [&](platform::Dialog& frame) -> bool {
+    Click(frame, kFrameNextButton);
+    prompts.folderAnswers.push_back(site.string());
+    platform::Dialog& files = *StepPageWindow(shell::kFileListStep);
+    Click(files, kAddFoldersButton);
+    EXPECT_EQ(files.ListCount(kFileListBox), 4);
+    EXPECT_EQ(files.ListHorizontalExtent(kFileListBox), widest(files, kFileListBox));
+    Click(frame, kFrameNextButton);
+    Click(frame, kFrameNextButton);
+    platform::PumpMessages();
+
+    platform::Dialog& scanPage = *StepPageWindow(shell::kScanStep);
+    const std::vector<std::string> log = ListLines(scanPage, kScanLogList);
+    for (const std::string& path : paths) {
+      EXPECT_EQ(std::count_if(
+                    log.begin(), log.end(),
+                    [&](const std::string& line) { return line.find(path) != std::string::npos; }),
+                path.ends_with(".css") ? 1 : 2)  // pages appear in both passes
+          << path;
+    }
+    const int logWidth = widest(scanPage, kScanLogList);
+    EXPECT_GT(logWidth, scanPage.ControlRect(kScanLogList).width + 180);
+    EXPECT_EQ(scanPage.ListHorizontalExtent(kScanLogList), logWidth);
+    EXPECT_EQ(scanPage.ListCaret(kScanLogList), static_cast<int>(log.size()) - 1);
+    EXPECT_TRUE(frame.IsControlEnabled(kFrameNextButton));
+
+    Click(frame, kFrameNextButton);
+    platform::PumpMessages();
+    platform::Dialog& results = *StepPageWindow(shell::kResultsStep);
+    EXPECT_GT(results.ListCount(kResultsList), 0);
+    EXPECT_EQ(results.ListHorizontalExtent(kResultsList), widest(results, kResultsList));
+
+    Click(frame, kFrameNextButton);
+    prompts.messageBoxAnswers.push_back(platform::Answer::Yes);
+    Click(frame, kFrameNextButton);
+    platform::PumpMessages();
+    platform::Dialog& processing = *StepPageWindow(shell::kProcessingStep);
+    const std::vector<std::string> processed = ListLines(processing, kProcessingLogList);
+    EXPECT_EQ(processed.size(), paths.size());
+    EXPECT_EQ(processing.ListHorizontalExtent(kProcessingLogList),
+              widest(processing, kProcessingLogList));
+    EXPECT_EQ(processing.ListCaret(kProcessingLogList), static_cast<int>(processed.size()) - 1);
+    EXPECT_TRUE(processing.ControlText(kProcessingStatusText).starts_with("Done ("));
+    EXPECT_TRUE(platform::testing::SaveScreenshot(frame, ShotPath("step6_long_paths.png")));
+    return false;
+  });
+  for (const std::string& path : paths) {
+    EXPECT_TRUE(fs::exists(path + ".bak")) << path;
+  }
 }
 
 }  // namespace
