@@ -72,7 +72,8 @@ bool IsControl(char c) {
 
 // Byte classes for the 8-bit fast paths: a byte outside a class is one that the rule in
 // question treats as plain text, so a run of such bytes can be taken at once.
-constexpr unsigned char kNameStop = 1;      // may end or redirect an attribute name search
+constexpr unsigned char kNameStop =
+    1;  // quotes, backslash, "<", ">": matter to the name and block searches
 constexpr unsigned char kAttributeEnd = 2;  // may end an attribute value (or is dropped)
 constexpr unsigned char kValueEnd = 4;      // may end or open a value for ExtractValue
 constexpr auto kByteClass = [] {
@@ -256,6 +257,24 @@ std::int64_t FindInBlockIn(const View<W>& text, std::string_view keyword, std::i
   enum class Strings { None, Double, Single } state = Strings::None;
   char previous = text.At(start - W);
   for (std::int64_t p = start; p < text.limit; p += W) {
+    if constexpr (W == 1) {
+      // A byte that opens or closes no string, ends no block and cannot begin the
+      // keyword only becomes the previous one: such runs are passed whole.
+      if (!keyword.empty()) {
+        const char first = keyword.front();
+        const std::int64_t from = p;
+        while (p < text.limit && (kByteClass[text.data[p]] & kNameStop) == 0 &&
+               !SameCharNoCase(static_cast<char>(text.data[p]), first)) {
+          ++p;
+        }
+        if (p > from) {
+          previous = static_cast<char>(text.data[p - 1]);
+          if (p >= text.limit) {
+            break;
+          }
+        }
+      }
+    }
     const char c = text.At(p);
     if (previous != '\\') {
       if (c == '"' && state != Strings::Single) {
