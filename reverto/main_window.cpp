@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/bitmap.h"
 #include "platform/prompts.h"
 #include "platform/resources.h"
 #include "platform/ui.h"
@@ -11,7 +12,6 @@
 #include "reverto/about_box.h"
 #include "reverto/backup_messages.h"
 #include "reverto/backup_walk.h"
-#include "reverto/bitmap_resource.h"
 #include "reverto/resources/main_dialog.h"
 #include "reverto/reverto_marker.h"
 
@@ -39,7 +39,7 @@ void ShowBanner(platform::Dialog& window) {
   if (!bytes) {
     return;
   }
-  const std::optional<platform::Bitmap> banner = ReadBitmapResource(*bytes);
+  const std::optional<platform::Bitmap> banner = platform::DecodeImageFile(*bytes);
   if (banner) {
     window.SetImage(kBannerPicture, &*banner);
   }
