@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QListWidget>
+#include <QMouseEvent>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -83,6 +87,27 @@ class ResultsPageTest : public ::testing::Test {
   static std::string NewText(int record) { return CurrentLinkTable().record(record).newText; }
   static void Select(platform::Dialog& page, int line) {
     platform::testing::UserSelectListItems(page, kResultsList, {line});
+  }
+  // A mouse click on a line of the results list (the only list shown on this step): it
+  // becomes the current line and the selected one.
+  static void ClickLine(int line) {
+    for (QWidget* widget : QApplication::allWidgets()) {
+      auto* list = qobject_cast<QListWidget*>(widget);
+      if (list != nullptr && list->isVisible()) {
+        QListWidgetItem* item = list->item(line);
+        ASSERT_NE(item, nullptr);
+        const QPoint centre = list->visualItemRect(item).center();
+        QMouseEvent press(QEvent::MouseButtonPress, centre, list->viewport()->mapToGlobal(centre),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list->viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, centre,
+                            list->viewport()->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(list->viewport(), &release);
+        return;
+      }
+    }
+    FAIL() << "no results list shown";
   }
   static bool EditingEnabled(platform::Dialog& page) {
     const int ids[] = {kBrowseButton, kDoNotChangeButton, kReplacementEdit, kApplyButton,
@@ -237,6 +262,7 @@ TEST_F(ResultsPageTest, ApplyStoresTheEditTextForEveryRecordOfTheGroup) {
         page.CheckButton(kUseRelativePathBox, c.relative ? 1 : 0);
       }
       Click(page, kApplyButton);
+      platform::PumpMessages();  // whatever the list posts itself on the way
       for (const int record : c.records) {
         EXPECT_EQ(NewText(record), c.stored) << record;
       }
@@ -244,10 +270,36 @@ TEST_F(ResultsPageTest, ApplyStoresTheEditTextForEveryRecordOfTheGroup) {
       EXPECT_EQ(page.ListText(kResultsList, c.line), c.lineAfter);
       EXPECT_EQ(page.ListSelection(kResultsList), c.line);
       EXPECT_EQ(page.ListItemData(kResultsList, c.line), c.line);
+      // The box still shows what was applied, not the value of a neighbouring group.
+      EXPECT_EQ(page.ControlText(kReplacementEdit), c.edit);
       EXPECT_EQ(page.ListCount(kResultsList), 6);  // groups are not merged by Apply
       EXPECT_EQ(NewText(0), "same.htm");           // other groups keep theirs
     });
   }
+}
+
+// A click on a line makes it the list's current line as well as the selected one; the
+// Apply that then puts the group's new line in place of the old must not be taken for the
+// user choosing the neighbouring line, or the box would show (and a second Apply store)
+// that line's value.
+TEST_F(ResultsPageTest, ApplyOnAClickedLineKeepsTheBoxOnThatGroup) {
+  OnResultsPage(kMixed, [&](platform::Dialog&, platform::Dialog& page) {
+    ClickLine(2);
+    TypeText(page, kReplacementEdit, "pics/logo.gif");
+    Click(page, kApplyButton);
+    platform::PumpMessages();
+    EXPECT_EQ(page.ListSelection(kResultsList), 2);
+    EXPECT_EQ(page.ControlText(kReplacementEdit), "pics/logo.gif");
+    Click(page, kApplyButton);  // applied once more: the same text, the same group
+    EXPECT_EQ(NewText(2), "pics/logo.gif");
+    EXPECT_EQ(NewText(4), "\"\"");  // the next group keeps its proposal
+    EXPECT_EQ(page.ListText(kResultsList, 2),
+              "REPLACE (2 URL(s)): \"img/logo.GIF\" with \"pics/logo.gif\"");
+    EXPECT_EQ(page.ListText(kResultsList, 3), "DELETE (1 URL(s)): \"x y.gif\"");
+
+    ClickLine(3);  // a later click on another line still shows that line's group
+    EXPECT_EQ(page.ControlText(kReplacementEdit), "");
+  });
 }
 
 TEST_F(ResultsPageTest, TheRelativeBoxAppliesAtOnceAndAnApplyDoesNotMergeGroups) {
