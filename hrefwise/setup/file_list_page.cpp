@@ -1,6 +1,7 @@
 #include "hrefwise/setup/file_list_page.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,10 @@ class PageObserver final : public AddObserver {
   platform::Dialog& page_;
 };
 
+bool IsOneOf(int id, std::initializer_list<int> ids) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
 void ShowIdle(platform::Dialog& page, int focusId) {
   platform::SetCursorShape(platform::CursorShape::Arrow);
   shell::SetWizardBusy(1);
@@ -156,6 +161,13 @@ void RemoveSelected(platform::Dialog& page) {
 }
 
 void RemoveAll(platform::Dialog& page) {
+  // The focus as the command found it. The question is a window of its own: once it has
+  // closed, the page's window may get the focus back only later, and until then no
+  // control reports having it, so the focus rules below could not see it.
+  platform::Dialog* frame = Frame();
+  const bool focusLeavesWithTheEntries =
+      IsOneOf(page.FocusedControl(), {kRemoveButton, kRemoveAllButton}) ||
+      (frame != nullptr && frame->FocusedControl() == kFrameNextButton);
   platform::MessageBoxRequest request;
   request.text = kRemoveAllQuestion;
   request.caption = kRemoveAllCaption;
@@ -166,6 +178,9 @@ void RemoveAll(platform::Dialog& page) {
   }
   EmptyFileList();
   UpdateListExtent("");
+  if (focusLeavesWithTheEntries) {
+    page.SetFocus(kAddFilesButton);
+  }
   UpdateNextButton();
   UpdateRemoveButtons();
   UpdateFilesAddedLabel(false);

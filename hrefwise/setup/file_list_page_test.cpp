@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "hrefwise/shell/step_table.h"
 #include "hrefwise/shell/wizard_frame.h"
 #include "platform/qt/test_harness.h"
+#include "platform/ui.h"
 #include "shared/fs/file_system.h"
 
 namespace hrefwise::setup {
@@ -241,6 +244,44 @@ TEST_F(FileListPageTest, RemoveAllAsksAndEmptiesOnlyOnYes) {
     EXPECT_EQ(page.ListHorizontalExtent(kFileListBox), 0);
     EXPECT_EQ(page.FocusedControl(), kAddFilesButton);
     EXPECT_EQ(prompts_.unscriptedMessageBoxes, 0);
+  });
+}
+
+// A real question box is a window of its own: while it is up the page's window has no
+// focus, and right after it closes the window may not have it back yet.
+TEST_F(FileListPageTest, RemoveAllMovesTheFocusToAddFilesAlsoWhenTheQuestionTookIt) {
+  static constexpr std::array kBoxControls = {
+      platform::ControlTemplate{1, platform::ControlKind::PushButton, "&Yes", 5, 5, 40, 14},
+  };
+  static constexpr platform::DialogTemplate kBox{
+      .id = 900, .caption = "Remove All", .cx = 60, .cy = 30, .controls = kBoxControls};
+  RunOnPage([&](platform::Dialog& frame, platform::Dialog& page) {
+    // Remove all pressed with the mouse holds the focus; pressed by its mnemonic it leaves
+    // the focus where it was.
+    for (const int focus : {kRemoveAllButton, kRemoveButton, kFrameNextButton}) {
+      SCOPED_TRACE(focus);
+      frame.BringToFront();
+      platform::PumpMessages();
+      AddFiles(page, {kPicked, {"a.htm"}});
+      platform::Dialog& holder = focus == kFrameNextButton ? frame : page;
+      holder.SetFocus(focus);
+      ASSERT_EQ(holder.FocusedControl(), focus);
+      prompts_.onMessageBox = [](const ScriptedPrompts::MessageBoxCall&) {
+        const std::unique_ptr<platform::Dialog> box = platform::testing::BuildDialog(
+            kBox, [](platform::Dialog&, const platform::Message&) { return false; });
+        box->Show(true);
+        box->SetFocus(1);
+        platform::PumpMessages();
+      };
+      prompts_.messageBoxAnswers = {platform::Answer::Yes};
+      Click(page, kRemoveAllButton);
+      prompts_.onMessageBox = nullptr;
+      ExpectCountStates(frame, page, 0);
+      frame.BringToFront();  // the window gets its focus back
+      platform::PumpMessages();
+      EXPECT_EQ(page.FocusedControl(), kAddFilesButton)
+          << "the frame's control " << frame.FocusedControl() << " has it";
+    }
   });
 }
 
