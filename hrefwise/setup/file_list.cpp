@@ -1,6 +1,8 @@
 #include "hrefwise/setup/file_list.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace hrefwise::setup {
@@ -10,16 +12,57 @@ unsigned char FoldByte(unsigned char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
 }
 
-std::string Fold(std::string_view text) {
-  std::string folded(text);
-  for (char& c : folded) {
-    c = static_cast<char>(FoldByte(static_cast<unsigned char>(c)));
-  }
-  return folded;
+// Eight bytes at a time: every byte A-Z of `word` folded to a-z, the others as they are.
+std::uint64_t FoldWord(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHigh = 0x8080808080808080u;
+  // The low seven bits of each byte plus a constant carry into the byte's high bit
+  // exactly when they are at least 'A' (at least 'Z' + 1); no sum leaves its byte.
+  const std::uint64_t low = word & ~kHigh;
+  const std::uint64_t atLeastA = low + (0x80 - 'A') * kOnes;
+  const std::uint64_t aboveZ = low + (0x80 - 'Z' - 1) * kOnes;
+  const std::uint64_t upper = atLeastA & ~aboveZ & ~word & kHigh;
+  return word | (upper >> 2);  // 0x80 >> 2 is the 0x20 between the cases
+}
+
+// Bytes `at` to `at` + `count` (at most 8) of `text` as a word, zeros after them.
+std::uint64_t LoadWord(std::string_view text, std::size_t at, std::size_t count) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, text.data() + at, count);
+  return word;
 }
 
 bool IsSeparator(char c) {
   return c == '\\' || c == '/';
+}
+
+// ResolveParentElements into `text` (which holds the path on entry); false where
+// ResolveParentElements gives std::nullopt.
+bool ResolveInPlace(std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const bool parent = IsSeparator(text[i]) && i + 2 < text.size() && text[i + 1] == '.' &&
+                        text[i + 2] == '.' && (i + 3 == text.size() || IsSeparator(text[i + 3]));
+    if (!parent) {
+      ++i;
+      continue;
+    }
+    std::size_t earlier = i;
+    while (earlier > 0 && !IsSeparator(text[earlier - 1])) {
+      --earlier;
+    }
+    if (earlier == 0) {
+      return false;
+    }
+    --earlier;  // the separator itself
+    if (i + 3 == text.size()) {
+      text.erase(earlier + 1);
+    } else {
+      text.erase(earlier, i + 3 - earlier);
+    }
+    i = earlier;  // chains of ".." resolve one after the other
+  }
+  return true;
 }
 
 // The folder, the style's separator unless the folder already ends with it, the name.
@@ -53,28 +96,8 @@ int CompareFileNames(std::string_view a, std::string_view b) {
 
 std::optional<std::string> ResolveParentElements(std::string_view path) {
   std::string text(path);
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const bool parent = IsSeparator(text[i]) && i + 2 < text.size() && text[i + 1] == '.' &&
-                        text[i + 2] == '.' && (i + 3 == text.size() || IsSeparator(text[i + 3]));
-    if (!parent) {
-      ++i;
-      continue;
-    }
-    std::size_t earlier = i;
-    while (earlier > 0 && !IsSeparator(text[earlier - 1])) {
-      --earlier;
-    }
-    if (earlier == 0) {
-      return std::nullopt;
-    }
-    --earlier;  // the separator itself
-    if (i + 3 == text.size()) {
-      text.erase(earlier + 1);
-    } else {
-      text.erase(earlier, i + 3 - earlier);
-    }
-    i = earlier;  // chains of ".." resolve one after the other
+  if (!ResolveInPlace(text)) {
+    return std::nullopt;
   }
   return text;
 }
@@ -87,12 +110,48 @@ std::string_view FileNameOfPath(std::string_view path) {
   return separator == std::string_view::npos ? path : path.substr(separator + 1);
 }
 
-int FileList::FindInFileList(std::string_view path, std::size_t n) const {
-  const std::optional<std::string> resolved = ResolveParentElements(path);
-  if (!resolved) {
-    return -1;
+std::size_t FileList::FoldedHash::operator()(std::string_view text) const noexcept {
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+  std::uint64_t hash = text.size() * kMultiplier;
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    hash = (hash ^ FoldWord(LoadWord(text, at, 8))) * kMultiplier;
+    hash ^= hash >> 29;
   }
-  const auto found = byPath_.find(Fold(*resolved));
+  if (at < text.size()) {
+    hash = (hash ^ FoldWord(LoadWord(text, at, text.size() - at))) * kMultiplier;
+  }
+  hash ^= hash >> 32;
+  return static_cast<std::size_t>(hash);
+}
+
+bool FileList::FoldedEqual::operator()(std::string_view a, std::string_view b) const noexcept {
+  if (a.size() != b.size()) {
+    return false;
+  }
+  std::size_t at = 0;
+  for (; at + 8 <= a.size(); at += 8) {
+    if (FoldWord(LoadWord(a, at, 8)) != FoldWord(LoadWord(b, at, 8))) {
+      return false;
+    }
+  }
+  const std::size_t rest = a.size() - at;
+  return rest == 0 || FoldWord(LoadWord(a, at, rest)) == FoldWord(LoadWord(b, at, rest));
+}
+
+int FileList::FindInFileList(std::string_view path, std::size_t n) const {
+  std::string_view key = path;
+  // Most paths have no ".." at all and are looked up as they stand; the others are
+  // resolved in a buffer that each thread keeps from one lookup to the next.
+  thread_local std::string resolved;
+  if (path.find("..") != std::string_view::npos) {
+    resolved.assign(path);
+    if (!ResolveInPlace(resolved)) {
+      return -1;
+    }
+    key = resolved;
+  }
+  const auto found = byPath_.find(key);
   if (found == byPath_.end() || found->second >= n) {
     return -1;
   }
@@ -104,7 +163,7 @@ int FileList::FindByFileName(std::string_view text, std::size_t first) const {
   if (name.empty()) {
     return -1;
   }
-  const auto found = byName_.find(Fold(name));
+  const auto found = byName_.find(name);
   if (found == byName_.end()) {
     return -1;
   }
@@ -156,10 +215,14 @@ void FileList::Clear() {
 
 void FileList::IndexEntry(std::size_t index) {
   const std::string& path = entries_[index];
-  byPath_.try_emplace(Fold(path), index);  // an earlier equal entry stays the first
+  byPath_.try_emplace(path, index);  // an earlier equal entry stays the first
   const std::string_view name = FileNameOfPath(path);
   if (!name.empty()) {
-    byName_[Fold(name)].push_back(index);
+    auto found = byName_.find(name);
+    if (found == byName_.end()) {
+      found = byName_.emplace(std::string(name), std::vector<std::size_t>()).first;
+    }
+    found->second.push_back(index);
   }
 }
 

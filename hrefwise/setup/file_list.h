@@ -68,11 +68,22 @@ class FileList {
   void IndexEntry(std::size_t index);
   void RebuildIndex();
 
+  // The indexes hash and compare texts as folded (FoldedHash, FoldedEqual), so that a
+  // lookup folds the bytes of the text it is given as it goes, without a folded copy.
+  struct FoldedHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept;
+  };
+  struct FoldedEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const noexcept;
+  };
+
   std::vector<std::string> entries_;
-  // Folded full path -> first index holding it.
-  std::unordered_map<std::string, std::size_t> byPath_;
-  // Folded file name -> every index holding it, ascending.
-  std::unordered_map<std::string, std::vector<std::size_t>> byName_;
+  // Full path -> first index holding it (the key is the first such entry's path).
+  std::unordered_map<std::string, std::size_t, FoldedHash, FoldedEqual> byPath_;
+  // File name -> every index holding it, ascending.
+  std::unordered_map<std::string, std::vector<std::size_t>, FoldedHash, FoldedEqual> byName_;
 };
 
 // What a long add reports and asks while it runs. The file list page repaints, keeps

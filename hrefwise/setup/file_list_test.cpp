@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -149,6 +150,65 @@ TEST(FindInFileList, EntriesAreNotResolvedAndClimbingPathsAreNeverFound) {
   EXPECT_EQ(list.FindInFileList("C:\\..\\a.htm", 2), -1);
   EXPECT_EQ(list.FindInFileList("C:\\b.htm", 2), -1);
   EXPECT_EQ(list.FindInFileList("C:\\web\\..\\b.htm", 2), -1);
+}
+
+// The indexes fold and compare eight bytes at a time: bytes next to the letters ('@', '[',
+// '`', '{'), their 8-bit look-alikes (0xC1 is 'A' with the high bit) and zero must
+// neither fold nor match a letter, at every length around the word size.
+TEST(FindInFileList, IndexedLookupsAgreeWithAWalkOverTheEntries) {
+  const std::string alphabet("aAzZ@[`{\\\xC1\xDA\xFA\x00/.", 15);
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  const auto text = [&](std::size_t length) {
+    std::string t;
+    for (std::size_t i = 0; i < length; ++i) {
+      t += alphabet[next() % alphabet.size()];
+    }
+    return t;
+  };
+  std::vector<std::string> paths;
+  for (std::size_t length = 1; length <= 19; ++length) {
+    for (int k = 0; k < 6; ++k) {
+      paths.push_back("/" + text(length));
+    }
+  }
+  const FileList list = ListOf(paths);
+  std::vector<std::string> queries;
+  for (const std::string& path : paths) {
+    std::string other = path;
+    for (char& c : other) {  // the same path in the other letter case
+      if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+        c = static_cast<char>(c ^ 0x20);
+      }
+    }
+    queries.push_back(other);
+    for (std::size_t i = 1; i < path.size(); ++i) {  // one byte changed
+      std::string changed = path;
+      changed[i] = alphabet[next() % alphabet.size()];
+      queries.push_back(changed);
+    }
+  }
+  for (const std::string& query : queries) {
+    int walked = -1;
+    int named = -1;
+    for (std::size_t i = 0; i < list.Count(); ++i) {
+      if (walked < 0 && CompareFileNames(list.Entry(i), query) == 0) {
+        walked = static_cast<int>(i);
+      }
+      const std::string_view name = FileNameOfPath(list.Entry(i));
+      if (named < 0 && !FileNameOfPath(query).empty() &&
+          CompareFileNames(name, FileNameOfPath(query)) == 0) {
+        named = static_cast<int>(i);
+      }
+    }
+    if (query.find("..") == std::string::npos) {
+      EXPECT_EQ(list.FindInFileList(query, list.Count()), walked) << query;
+    }
+    EXPECT_EQ(list.FindByFileName(query, 0), named) << query;
+  }
 }
 
 TEST(FindByFileName, FirstEntryFromTheGivenIndexWithTheSameName) {
