@@ -74,7 +74,8 @@ class Dialog {
   // or vanishes, also while the parent is hidden; showing a shown window sends nothing.
   virtual void Show(bool show) = 0;
   virtual bool IsShown() const = 0;  // shown by Show (not whether the parent is visible)
-  // Repaints the window and its controls at once.
+  // Paints at once whatever of the window and its controls changed since their last
+  // paint; what did not change is not drawn again.
   virtual void Update() = 0;
   // Moves the window, keeping its size; pixels, relative to the parent's client area.
   virtual void Move(int x, int y) = 0;

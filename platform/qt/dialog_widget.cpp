@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -23,6 +22,7 @@
 #include "platform/qt/group_frame.h"
 #include "platform/qt/images.h"
 #include "platform/qt/list_box.h"
+#include "platform/qt/progress_bar.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/text_label.h"
 
@@ -307,9 +307,7 @@ QWidget* DialogWidget::MakeControl(const ControlTemplate& control, QButtonGroup*
       break;
     }
     case ControlKind::ProgressBar: {
-      auto* bar = new QProgressBar(this);
-      bar->setTextVisible(false);
-      entry.widget = bar;
+      entry.widget = new ProgressBar(this);
       ApplyProgress(entry);
       break;
     }
@@ -410,9 +408,13 @@ void DialogWidget::Show(bool show) {
 }
 
 void DialogWidget::Update() {
-  if (isVisible()) {
-    repaint();
+  if (!isVisible()) {
+    return;
   }
+  // The paint request that the changes queued for the whole window, taken now: every part
+  // that changed is painted at once, the rest is not drawn again.
+  QEvent request(QEvent::UpdateRequest);
+  QCoreApplication::sendEvent(window(), &request);
 }
 
 void DialogWidget::Move(int x, int y) {
@@ -839,15 +841,8 @@ void DialogWidget::ListSetTopIndex(int id, int index) {
 // ---- progress bars
 
 void DialogWidget::ApplyProgress(ControlEntry& entry) {
-  auto* bar = static_cast<QProgressBar*>(entry.widget);
-  if (entry.progressHigh > entry.progressLow) {
-    bar->setRange(entry.progressLow, entry.progressHigh);
-    bar->setValue(entry.progressPosition);
-  } else {
-    // An empty range shows an empty bar (Qt would animate a busy bar instead).
-    bar->setRange(0, 1);
-    bar->setValue(0);
-  }
+  static_cast<ProgressBar*>(entry.widget)
+      ->Show(entry.progressLow, entry.progressHigh, entry.progressPosition);
 }
 
 void DialogWidget::ProgressSetRange(int id, int low, int high) {
