@@ -21,21 +21,41 @@ void DocumentIndex::BuildTagTable() const {
   tagTableBuilt_ = true;
   const int w = Width();
   const char* data = document_.bytes.data();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+  // next[c + 1] counts the starts of group c (those with a character after the "<").
+  std::array<std::uint32_t, 257> next{};
   std::int64_t p = 0;
 #if defined(__SSE2__)
   if (w == 1) {
-    // Sixteen bytes at a time: a mask of the "<" among them, its bits in order.
+    // Sixteen bytes at a time: a mask of the "<" among them, its bits in order. Every
+    // "<" of a chunk that ends before the last byte has a character after it, so it is
+    // counted in its group at once. The starts are written into room made ahead (one
+    // chunk's worth at least), without a check for every start.
     const __m128i angle = _mm_set1_epi8('<');
-    for (; p + 16 <= limit_; p += 16) {
+    std::size_t count = 0;
+    tagStarts_.resize(static_cast<std::size_t>(std::min<std::int64_t>(limit_ / 32, 4096) + 16));
+    for (; p + 17 <= limit_; p += 16) {
       const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + p));
       auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, angle)));
-      while (mask != 0) {
-        tagStarts_.push_back(static_cast<std::uint32_t>(p + __builtin_ctz(mask)));
-        mask &= mask - 1;
+      if (mask == 0) {
+        continue;
       }
+      if (count + 16 > tagStarts_.size()) {
+        tagStarts_.resize(tagStarts_.size() * 2);
+      }
+      std::uint32_t* out = tagStarts_.data() + count;
+      do {
+        const auto at = static_cast<std::uint32_t>(p + __builtin_ctz(mask));
+        *out++ = at;
+        ++next[shared::text::kUpperAscii[bytes[at + 1]] + 1u];
+        mask &= mask - 1;
+      } while (mask != 0);
+      count = static_cast<std::size_t>(out - tagStarts_.data());
     }
+    tagStarts_.resize(count);
   }
 #endif
+  const std::size_t counted = tagStarts_.size();
   while (p < limit_) {
     const void* hit = std::memchr(data + p, '<', static_cast<std::size_t>(limit_ - p));
     if (hit == nullptr) {
@@ -50,21 +70,12 @@ void DocumentIndex::BuildTagTable() const {
     tagStarts_.push_back(static_cast<std::uint32_t>(p));
     p += w;
   }
-  // Group by the letter after the "<": count, then place (a stable counting sort).
-  std::array<std::uint32_t, 257> next{};
-  if (w == 1) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
-    for (const std::uint32_t start : tagStarts_) {
-      if (start + 2 <= limit_) {
-        ++next[shared::text::kUpperAscii[bytes[start + 1]] + 1];
-      }
-    }
-  } else {
-    for (const std::uint32_t start : tagStarts_) {
-      if (start + 2 * w <= limit_) {
-        ++next[shared::text::kUpperAscii[static_cast<unsigned char>(CharAt(document_, start + w))] +
-               1];
-      }
+  // Group by the letter after the "<": count the rest, then place (a stable counting sort).
+  for (std::size_t i = counted; i < tagStarts_.size(); ++i) {
+    const std::uint32_t start = tagStarts_[i];
+    if (start + 2 * w <= limit_) {
+      const char after = w == 1 ? data[start + 1] : CharAt(document_, start + w);
+      ++next[shared::text::kUpperAscii[static_cast<unsigned char>(after)] + 1u];
     }
   }
   for (std::size_t c = 1; c < next.size(); ++c) {
@@ -73,7 +84,6 @@ void DocumentIndex::BuildTagTable() const {
   letterStart_ = next;
   tagsByLetter_.resize(next[256]);
   if (w == 1) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
     for (const std::uint32_t start : tagStarts_) {
       if (start + 2 <= limit_) {
         tagsByLetter_[next[shared::text::kUpperAscii[bytes[start + 1]]]++] = start;
