@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <deque>
 #include <optional>
 
@@ -102,6 +103,13 @@ bool EventWatch::eventFilter(QObject* watched, QEvent* event) {
       deferred_.push_back(Deferred{watched, command->Id(), command->Code()});
       return true;
     }
+    if (type == QEvent::UpdateRequest) {
+      if (std::find(deferredPaints_.begin(), deferredPaints_.end(), watched) ==
+          deferredPaints_.end()) {
+        deferredPaints_.emplace_back(watched);
+      }
+      return true;
+    }
   }
   return false;
 }
@@ -116,6 +124,15 @@ void EventWatch::SetPolling(bool polling) {
   polling_ = polling;
   if (polling) {
     return;
+  }
+  // The window's painting waits for the request that it already sent, so the request goes
+  // back into the queue: without it the window would not be painted again.
+  std::vector<QPointer<QObject>> paints;
+  paints.swap(deferredPaints_);
+  for (const QPointer<QObject>& window : paints) {
+    if (window != nullptr) {
+      QCoreApplication::postEvent(window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    }
   }
   std::vector<Deferred> deferred;
   deferred.swap(deferred_);

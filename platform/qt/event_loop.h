@@ -29,7 +29,9 @@ class CommandEvent final : public QEvent {
 };
 
 // Watches every event of the application: counts Esc presses, and while PollEscape looks
-// at the waiting input it sets other user input aside and keeps posted commands queued.
+// at the waiting input it sets other user input aside, keeps posted commands queued and
+// leaves the paints waiting for the next pump or repaint, so that polling often costs no
+// drawing.
 class EventWatch final : public QObject {
  public:
   static EventWatch& Instance();
@@ -49,6 +51,7 @@ class EventWatch final : public QObject {
   const QEvent* lastCounted_ = nullptr;
   unsigned long lastTimestamp_ = 0;
   std::vector<Deferred> deferred_;
+  std::vector<QPointer<QObject>> deferredPaints_;  // windows with a paint request waiting
 };
 
 // Runs `dialog`'s modal loop until Dialog::End or the quit request. Returns the result.

@@ -1,6 +1,13 @@
 // Page messages, posted commands, the modal loops, the quit request and Esc polling.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
+
+#include <string>
+
 #include "platform/qt/test_harness.h"
 #include "platform/ui.h"
 
@@ -120,6 +127,50 @@ TEST_F(LoopTest, AnEscPressedBeforeAJobIsReportedByTheFirstPoll) {
   PumpMessages();  // the press is dispatched (and recorded) while the program pumps
   EXPECT_EQ(PollEscape(), 1);
   EXPECT_EQ(PollEscape(), 0);
+}
+
+// Counts the paint events of one window's widgets.
+class PaintCount final : public QObject {
+ public:
+  explicit PaintCount(QWidget& window) : window_(window) { qApp->installEventFilter(this); }
+  ~PaintCount() override { qApp->removeEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == &window_) {
+      ++paints;
+    }
+    return false;
+  }
+
+ private:
+  QWidget& window_;
+};
+
+TEST_F(LoopTest, PollingLeavesThePaintsForTheNextPumpOrRepaint) {
+  auto frame = testing::BuildDialog(kFrame, nullptr);
+  frame->Show(true);
+  PumpMessages();
+  auto& window = dynamic_cast<QWidget&>(*frame);
+  PaintCount count(window);
+  // Changes between two repaints of a job, with the polls that come between them.
+  for (int unit = 0; unit < 5; ++unit) {
+    frame->SetControlText(1013, "unit " + std::to_string(unit));
+    testing::InjectEscape();
+    EXPECT_EQ(PollEscape(), 1) << unit;  // input is still seen
+  }
+  EXPECT_EQ(count.paints, 0);
+  PumpMessages();
+  EXPECT_GT(count.paints, 0);  // the waiting paint was kept, not lost
+  const int afterPump = count.paints;
+
+  frame->SetControlText(1013, "last unit");
+  EXPECT_EQ(PollEscape(), 0);
+  EXPECT_EQ(count.paints, afterPump);
+  frame->Update();  // the page's own repaint
+  EXPECT_GT(count.paints, afterPump);
 }
 
 TEST_F(LoopTest, DialogKeysAndTheCloseBox) {
