@@ -1,6 +1,12 @@
 #include "platform/qt/list_box.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHash>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStaticText>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -35,8 +41,58 @@ class ExtentDelegate final : public QStyledItemDelegate {
     return size;
   }
 
+  // The style draws the entry's background, selection and focus; the text is drawn from
+  // its laid-out form, kept for the lines shown lately. Laying a line out costs far more
+  // than drawing it, and a scrolling log draws the same lines again at every step.
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const QString text = item.text;
+    item.text.clear();
+    const QWidget* widget = item.widget;
+    QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+    if (text.isEmpty()) {
+      return;
+    }
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect area = item.rect.adjusted(margin, 0, -margin, 0);
+    const QPalette::ColorGroup group = !(item.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (item.state & QStyle::State_Active) ? QPalette::Normal
+                                                                             : QPalette::Inactive;
+    painter->save();
+    painter->setFont(item.font);
+    painter->setPen(item.palette.color(
+        group, (item.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+    painter->setClipRect(area, Qt::IntersectClip);
+    const QStaticText& laidOut = LaidOut(text, item.font);
+    const int top = area.top() + (area.height() - QFontMetrics(item.font).height()) / 2;
+    painter->drawStaticText(QPoint(area.left(), top), laidOut);
+    painter->restore();
+  }
+
  private:
+  const QStaticText& LaidOut(const QString& text, const QFont& font) const {
+    constexpr int kKept = 512;  // far more lines than a list box shows at once
+    if (font != cachedFont_ || laidOut_.size() >= kKept) {
+      laidOut_.clear();
+      cachedFont_ = font;
+    }
+    auto found = laidOut_.find(text);
+    if (found == laidOut_.end()) {
+      QStaticText line(text);
+      line.setTextFormat(Qt::PlainText);
+      line.setPerformanceHint(QStaticText::AggressiveCaching);
+      line.prepare(QTransform(), font);
+      found = laidOut_.insert(text, line);
+    }
+    return found.value();
+  }
+
   const ListBox& list_;
+  mutable QHash<QString, QStaticText> laidOut_;
+  mutable QFont cachedFont_;
 };
 
 }  // namespace
