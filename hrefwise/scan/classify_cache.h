@@ -1,7 +1,8 @@
 // What URL classification works out again and again for one page and keeps while it
 // scans that page: the page's folder, and the relative paths from the page to the files
 // its URLs lead to. The file list does not change while a scan runs, so every kept answer
-// is the one working it out afresh would give.
+// is the one working it out afresh would give. It also keeps the texts that every URL
+// is worked out in, so that their room is made once, not again for every URL.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,12 @@ struct ClassifyCache {
 
   std::int32_t relativeFrom = -1;                          // the page of `relative`
   std::unordered_map<std::int32_t, std::string> relative;  // target -> URL-form path
+
+  // Working texts of one URL; what they hold matters only while that URL is classified.
+  std::string value;      // the value as taken from the document, decoded
+  std::string path;       // the file path that the URL names
+  std::string foundText;  // the record's found text
+  std::string newText;    // the record's proposal
 };
 
 }  // namespace hrefwise::scan

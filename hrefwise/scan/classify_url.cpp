@@ -47,7 +47,7 @@ std::int32_t FindListed(const ScanContext& context, const std::string& path) {
 }
 
 // FindByFileName from the first entry.
-std::int32_t FindByName(const ScanContext& context, const std::string& text) {
+std::int32_t FindByName(const ScanContext& context, std::string_view text) {
   return FindByFileName(context.files, text, 0);
 }
 
@@ -116,27 +116,32 @@ void MakeLinkRecord(const ScanContext& context, const shared::text::DocumentBuff
                     std::int32_t fileIndex, std::int32_t tagPos, std::uint32_t valuePos,
                     std::int32_t valueLength, std::int32_t quoteWidth, std::int32_t target,
                     std::string_view urlText, std::string_view fragment) {
-  std::string foundText(urlText);
+  std::string& foundText = context.cache->foundText;
+  foundText.assign(urlText);
   foundText += fragment;
-  std::string newText;
+  std::string& newText = context.cache->newText;
+  newText.clear();
   if (target >= 0) {
     const std::string& targetPath = context.files.Entry(static_cast<std::size_t>(target));
     const bool addQuotes = targetPath.find(' ') != std::string::npos &&
                            !OpensQuoted(document, valuePos, /*parenthesisCounts=*/true);
-    const std::string quote = addQuotes ? "\"" : "";
+    const std::string_view quote = addQuotes ? "\"" : "";
     if (context.options.relativePaths) {
       const std::string& relative = RelativeUrl(context, fileIndex, target);
-      newText.reserve(relative.size() + fragment.size() + 2);
       newText += quote;
       newText += relative;
       newText += fragment;
       newText += quote;
     } else {
-      newText = quote + std::string(kFileScheme) + targetPath + std::string(fragment) + quote;
+      newText += quote;
+      newText += kFileScheme;
+      newText += targetPath;
+      newText += fragment;
+      newText += quote;
       shared::text::ConvertSeparators(newText, PathForm::UrlForm, context.style);
     }
   } else if (!OpensQuoted(document, valuePos, /*parenthesisCounts=*/false)) {
-    newText = "\"\"";
+    newText.assign("\"\"");
   }
   AddLinkRecord(context.table, newText, foundText, fileIndex, tagPos, valuePos, valueLength,
                 quoteWidth);
@@ -144,7 +149,7 @@ void MakeLinkRecord(const ScanContext& context, const shared::text::DocumentBuff
 
 int ClassifyUrl(const ScanContext& context, const shared::text::DocumentBuffer& document,
                 std::int32_t fileIndex, std::int32_t tagPos, std::uint32_t valuePos) {
-  std::string value;
+  std::string& value = context.cache->value;
   std::int64_t valueLength = 0;
   std::int64_t quoteWidth = 0;
   const auto mode = tagPos == kStyleUrlTag ? shared::text::ValueMode::StyleValue
@@ -157,9 +162,11 @@ int ClassifyUrl(const ScanContext& context, const shared::text::DocumentBuffer& 
   if (context.options.decode) {
     shared::text::DecodeUrlText(value);
   }
-  std::string urlText;
-  std::string fragment;
-  shared::text::SplitFragment(value, &urlText, &fragment);
+  // The part before the first '#' and the fragment from it on (as SplitFragment).
+  const std::size_t hash = value.find('#');
+  const std::string_view urlText = std::string_view(value).substr(0, hash);
+  const std::string_view fragment =
+      hash == std::string::npos ? std::string_view() : std::string_view(value).substr(hash);
   if (urlText.empty()) {
     return 0;
   }
@@ -186,7 +193,8 @@ int ClassifyUrl(const ScanContext& context, const shared::text::DocumentBuffer& 
   }
 
   if (StartsWithNoCase(urlText, kFileScheme)) {
-    std::string path = urlText.substr(kFileScheme.size());
+    std::string& path = context.cache->path;
+    path.assign(urlText.substr(kFileScheme.size()));
     shared::text::ConvertSeparators(path, PathForm::FilePathForm, context.style);
     const std::int32_t listed = FindListed(context, path);
     if (listed >= 0) {
@@ -229,9 +237,8 @@ int ClassifyUrl(const ScanContext& context, const shared::text::DocumentBuffer& 
   }
 
   const std::string& folder = PageFolder(context, fileIndex);
-  std::string path;
-  path.reserve(folder.size() + urlText.size());
-  path += folder;
+  std::string& path = context.cache->path;
+  path.assign(folder);
   path += urlText;
   shared::text::ConvertSeparators(path, PathForm::FilePathForm, context.style);
   const std::int32_t listed = FindListed(context, path);
