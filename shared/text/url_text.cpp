@@ -131,20 +131,18 @@ void ConvertSeparators(std::string& text, PathForm form, PathStyle style) {
     }
     return;
   }
-  for (char& c : text) {
-    if (form == PathForm::FilePathForm) {
-      if (c == '|') {
-        c = ':';
-      } else if (IsSeparator(c)) {
-        c = FileSeparator(style);
-      }
-    } else {
-      if (c == ':') {
-        c = '|';
-      } else if (c == '\\') {
-        c = '/';
-      }
+  // Selects instead of branches, with the form decided once: most bytes change nothing.
+  if (form == PathForm::FilePathForm) {
+    const char separator = FileSeparator(style);
+    for (char& c : text) {
+      const char ch = c;
+      c = ch == '|' ? ':' : (ch == '\\' || ch == '/') ? separator : ch;
     }
+    return;
+  }
+  for (char& c : text) {
+    const char ch = c;
+    c = ch == ':' ? '|' : ch == '\\' ? '/' : ch;
   }
 }
 
