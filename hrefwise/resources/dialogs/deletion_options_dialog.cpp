@@ -55,14 +55,7 @@ constexpr std::array kControls = {
                               "&Make backups before processing", 110, 175, 121, 10},
 };
 
-constexpr platform::DialogTemplate kDialog{
-    .id = kDeletionOptionsDialogId,
-    .caption = "",
-    .cx = kStepPageWidth,
-    .cy = kStepPageHeight,
-    .styles = platform::dialog_style::kChild,
-    .controls = kControls,
-};
+constexpr platform::DialogTemplate kDialog = StepPageTemplate(kDeletionOptionsDialogId, kControls);
 
 }  // namespace
 

@@ -27,14 +27,7 @@ constexpr std::array kControls = {
                               61, 14},
 };
 
-constexpr platform::DialogTemplate kDialog{
-    .id = kFileListDialogId,
-    .caption = "",
-    .cx = kStepPageWidth,
-    .cy = kStepPageHeight,
-    .styles = platform::dialog_style::kChild,
-    .controls = kControls,
-};
+constexpr platform::DialogTemplate kDialog = StepPageTemplate(kFileListDialogId, kControls);
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 // separator; the step pages sit in its right-hand area.
 #pragma once
 
+#include <span>
+
 #include "platform/dialog_template.h"
 
 namespace hrefwise::resources {
@@ -22,6 +24,19 @@ inline constexpr int kStepPageY = 5;
 // Every step page is this large, in dialog units.
 inline constexpr int kStepPageWidth = 231;
 inline constexpr int kStepPageHeight = 186;
+
+// The template of a step page: a captionless child dialog of the step page's size.
+constexpr platform::DialogTemplate StepPageTemplate(
+    int id, std::span<const platform::ControlTemplate> controls) {
+  return platform::DialogTemplate{
+      .id = id,
+      .caption = "",
+      .cx = kStepPageWidth,
+      .cy = kStepPageHeight,
+      .styles = platform::dialog_style::kChild,
+      .controls = controls,
+  };
+}
 
 const platform::DialogTemplate& FrameDialog();
 

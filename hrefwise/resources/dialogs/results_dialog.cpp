@@ -34,14 +34,7 @@ constexpr std::array kControls = {
                               176, 90, 9},
 };
 
-constexpr platform::DialogTemplate kDialog{
-    .id = kResultsDialogId,
-    .caption = "",
-    .cx = kStepPageWidth,
-    .cy = kStepPageHeight,
-    .styles = platform::dialog_style::kChild,
-    .controls = kControls,
-};
+constexpr platform::DialogTemplate kDialog = StepPageTemplate(kResultsDialogId, kControls);
 
 }  // namespace
 

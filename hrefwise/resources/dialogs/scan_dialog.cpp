@@ -20,14 +20,7 @@ constexpr std::array kControls = {
                               st::kAlignCentre},
 };
 
-constexpr platform::DialogTemplate kDialog{
-    .id = kScanDialogId,
-    .caption = "",
-    .cx = kStepPageWidth,
-    .cy = kStepPageHeight,
-    .styles = platform::dialog_style::kChild,
-    .controls = kControls,
-};
+constexpr platform::DialogTemplate kDialog = StepPageTemplate(kScanDialogId, kControls);
 
 }  // namespace
 

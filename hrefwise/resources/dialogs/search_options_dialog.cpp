@@ -38,14 +38,7 @@ constexpr std::array kControls = {
                               "&Convert coded characters in URLs", 15, 164, 125, 10},
 };
 
-constexpr platform::DialogTemplate kDialog{
-    .id = kSearchOptionsDialogId,
-    .caption = "",
-    .cx = kStepPageWidth,
-    .cy = kStepPageHeight,
-    .styles = platform::dialog_style::kChild,
-    .controls = kControls,
-};
+constexpr platform::DialogTemplate kDialog = StepPageTemplate(kSearchOptionsDialogId, kControls);
 
 }  // namespace
 

@@ -19,14 +19,7 @@ constexpr std::array kControls = {
                               st::kAlignCentre},
 };
 
-constexpr platform::DialogTemplate kDialog{
-    .id = kWelcomeDialogId,
-    .caption = "",
-    .cx = kStepPageWidth,
-    .cy = kStepPageHeight,
-    .styles = platform::dialog_style::kChild,
-    .controls = kControls,
-};
+constexpr platform::DialogTemplate kDialog = StepPageTemplate(kWelcomeDialogId, kControls);
 
 }  // namespace
 
