@@ -8,6 +8,8 @@
 #include "hrefwise/review/replacement_text.h"
 #include "hrefwise/review/result_groups.h"
 #include "hrefwise/scan/scan_page.h"
+#include "hrefwise/shell/html_file_filters.h"
+#include "hrefwise/shell/list_extent.h"
 #include "hrefwise/shell/refresh_pacer.h"
 #include "hrefwise/shell/shell_routines.h"
 #include "platform/dialog.h"
@@ -21,25 +23,9 @@ namespace {
 using namespace hrefwise::resources;
 
 constexpr std::string_view kBrowseTitle = "Replace";
-// Room beyond the widest line, so that its end is not hidden under the scroll bar.
-constexpr std::int32_t kExtentMargin = 180;
 // The controls that edit the selected group, usable only while the list has lines.
 constexpr int kEditingControls[] = {kBrowseButton, kDoNotChangeButton, kReplacementEdit,
                                     kApplyButton, kUseRelativePathBox};
-
-const std::vector<platform::FileFilter>& BrowseFilters() {
-  static const std::vector<platform::FileFilter> filters = {
-      {"All HTML-related Files (*.htm, *.html, *.shtml, *.gif, *.jpg, *.png, *.css, *.js)",
-       "*.htm;*.html;*.shtml;*.gif;*.jpg;*.png;*.css;*.js"},
-      {"HTML Files (*.htm, *.html, *.shtml)", "*.htm;*.html;*.shtml"},
-      // The label names four kinds and the pattern three, as the program always had it.
-      {"Image Files (*.gif, *.jpg, *.png, *.bmp)", "*.gif;*.jpg;*.png"},
-      {"Style Sheets (*.css)", "*.css"},
-      {"JavaScript Files (*.js)", "*.js"},
-      {"All Files (*.*)", "*.*"},
-  };
-  return filters;
-}
 
 struct PageState {
   platform::Dialog* page = nullptr;
@@ -77,11 +63,7 @@ void UpdateResultsExtent(platform::Dialog& page, std::string_view text) {
     page.ListSetHorizontalExtent(kResultsList, 0);
     return;
   }
-  const std::int32_t width = page.TextWidth(text) + kExtentMargin;
-  if (width > state.widestExtent) {
-    state.widestExtent = width;
-    page.ListSetHorizontalExtent(kResultsList, width);
-  }
+  shell::WidenListExtent(page, kResultsList, text, state.widestExtent);
 }
 
 void SetEditText(platform::Dialog& page, std::string_view text) {
@@ -113,7 +95,7 @@ std::int32_t SelectedGroup(const platform::Dialog& page) {
 void Browse(platform::Dialog& page) {
   platform::OpenFileRequest request;
   request.title = kBrowseTitle;
-  request.filters = BrowseFilters();
+  request.filters = shell::HtmlRelatedFileFilters();
   request.multipleSelection = false;
   const std::optional<platform::FileSelection> picked = platform::OpenFileDialog(&page, request);
   if (!picked || picked->names.empty()) {

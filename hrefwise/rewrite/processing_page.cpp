@@ -13,6 +13,7 @@
 #include "hrefwise/scan/scan_page.h"
 #include "hrefwise/setup/deletion_options_page.h"
 #include "hrefwise/setup/file_list_page.h"
+#include "hrefwise/shell/list_extent.h"
 #include "hrefwise/shell/refresh_pacer.h"
 #include "hrefwise/shell/shell_routines.h"
 #include "platform/dialog.h"
@@ -25,8 +26,6 @@ namespace {
 using namespace hrefwise::resources;
 
 constexpr std::string_view kMessageCaption = "Hrefwise";
-// Room beyond the widest line, so that its end is not hidden under the scroll bar.
-constexpr std::int32_t kExtentMargin = 180;
 
 struct PageState {
   std::int32_t fileCount = 0;
@@ -41,11 +40,7 @@ PageState& State() {
 // Appends the line and widens the sideways range; the caller brings it into view.
 void AppendLogLine(platform::Dialog& page, std::string_view text) {
   page.ListAdd(kProcessingLogList, text);
-  const std::int32_t width = page.TextWidth(text) + kExtentMargin;
-  if (width > State().logWidest) {
-    State().logWidest = width;
-    page.ListSetHorizontalExtent(kProcessingLogList, width);
-  }
+  shell::WidenListExtent(page, kProcessingLogList, text, State().logWidest);
 }
 
 // The run's reports go to the page; Esc brings up the cancel question.

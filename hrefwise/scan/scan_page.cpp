@@ -9,6 +9,7 @@
 #include "hrefwise/scan/scan_driver.h"
 #include "hrefwise/setup/file_list_page.h"
 #include "hrefwise/setup/search_options_page.h"
+#include "hrefwise/shell/list_extent.h"
 #include "hrefwise/shell/refresh_pacer.h"
 #include "hrefwise/shell/shell_routines.h"
 #include "platform/dialog.h"
@@ -21,8 +22,6 @@ namespace {
 using namespace hrefwise::resources;
 
 constexpr std::string_view kMessageCaption = "Hrefwise";
-// Room beyond the widest line, so that its end is not hidden under the scroll bar.
-constexpr std::int32_t kExtentMargin = 180;
 
 struct PageState {
   LinkTable table;
@@ -231,11 +230,7 @@ ScanOptions ReadScanOptions() {
 void AddLogLine(platform::Dialog& page, std::string_view text) {
   page.ListAdd(kScanLogList, text);
   State().lastLineToShow = true;
-  const std::int32_t width = page.TextWidth(text) + kExtentMargin;
-  if (width > State().logExtent) {
-    State().logExtent = width;
-    page.ListSetHorizontalExtent(kScanLogList, width);
-  }
+  shell::WidenListExtent(page, kScanLogList, text, State().logExtent);
   RefreshWhenDue(page);
 }
 

@@ -8,6 +8,8 @@
 #include "hrefwise/resources/dialogs/file_list_dialog.h"
 #include "hrefwise/resources/dialogs/frame_dialog.h"
 #include "hrefwise/shell/current_settings.h"
+#include "hrefwise/shell/html_file_filters.h"
+#include "hrefwise/shell/list_extent.h"
 #include "hrefwise/shell/shell_routines.h"
 #include "platform/dialog.h"
 #include "platform/prompts.h"
@@ -26,22 +28,6 @@ constexpr std::string_view kBusyLabel = "Press ESC to stop";
 constexpr std::string_view kCountLabel = "File(s) added: ";
 constexpr std::string_view kRemoveAllQuestion = "Do you really want to clear the list?";
 constexpr std::string_view kRemoveAllCaption = "Remove All";
-// Room beyond the widest entry, so that its end is not hidden under the scroll bar.
-constexpr int kExtentMargin = 180;
-
-const std::vector<platform::FileFilter>& AddFilesFilters() {
-  static const std::vector<platform::FileFilter> filters = {
-      {"All HTML-related Files (*.htm, *.html, *.shtml, *.gif, *.jpg, *.png, *.css, *.js)",
-       "*.htm;*.html;*.shtml;*.gif;*.jpg;*.png;*.css;*.js"},
-      {"HTML Files (*.htm, *.html, *.shtml)", "*.htm;*.html;*.shtml"},
-      // The label names four kinds and the pattern three, as the program always had it.
-      {"Image Files (*.gif, *.jpg, *.png, *.bmp)", "*.gif;*.jpg;*.png"},
-      {"Style Sheets (*.css)", "*.css"},
-      {"JavaScript Files (*.js)", "*.js"},
-      {"All Files (*.*)", "*.*"},
-  };
-  return filters;
-}
 
 struct PageState {
   platform::Dialog* page = nullptr;
@@ -111,7 +97,7 @@ void ShowBusy() {
 void AddFiles(platform::Dialog& page) {
   platform::OpenFileRequest request;
   request.title = kAddFilesTitle;
-  request.filters = AddFilesFilters();
+  request.filters = shell::HtmlRelatedFileFilters();
   request.multipleSelection = true;
   const std::optional<platform::FileSelection> picked = platform::OpenFileDialog(&page, request);
   if (picked && !picked->names.empty()) {
@@ -260,11 +246,7 @@ void UpdateListExtent(std::string_view text) {
     state.page->ListSetHorizontalExtent(kFileListBox, 0);
     return;
   }
-  const int width = state.page->TextWidth(text) + kExtentMargin;
-  if (width > state.widestEntry) {
-    state.widestEntry = width;
-    state.page->ListSetHorizontalExtent(kFileListBox, width);
-  }
+  shell::WidenListExtent(*state.page, kFileListBox, text, state.widestEntry);
 }
 
 void UpdateFilesAddedLabel(bool busy) {
