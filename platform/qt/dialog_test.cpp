@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/qt/dialog_widget.h"
@@ -215,6 +216,66 @@ TEST_F(DialogTest, ButtonsSendClicksOnlyWhileEnabled) {
   page_->CheckButton(1034, 0);
   EXPECT_EQ(page_->IsButtonChecked(1034), 0);
   EXPECT_EQ(Commands().size(), 3u);  // setting a check sends nothing
+}
+
+// The focus is the control that has it within the dialog's own window, also while another
+// window is the active one (as after a message box or file dialog closes), and it follows
+// Qt's own move when the focused control is disabled.
+TEST_F(DialogTest, FocusIsTheControlFocusedInItsOwnWindowWhileAnotherIsActive) {
+  frame_->Show(true);
+  page_->Show(true);
+  QApplication::processEvents();
+  page_->SetFocus(1020);
+  EXPECT_EQ(page_->FocusedControl(), 1020);
+
+  QWidget other;
+  other.setWindowTitle("Another window");
+  other.resize(120, 60);
+  other.show();
+  other.activateWindow();
+  for (int round = 0; round < 20 && QApplication::activeWindow() != &other; ++round) {
+    QApplication::processEvents();
+  }
+  ASSERT_EQ(QApplication::activeWindow(), &other);
+  ASSERT_NE(QApplication::focusWidget(), Widget(*page_, 1020));
+
+  struct Step {
+    const char* what;
+    std::function<void()> action;
+    int focused;
+  };
+  const Step steps[] = {
+      {"kept while the other window is active", [] {}, 1020},
+      {"moved by the program", [this] { page_->SetFocus(1034); }, 1034},
+      {"moved on by Qt when the focused control is disabled",
+       [this] { page_->EnableControl(1034, false); }, kNoId},
+  };
+  for (const Step& step : steps) {
+    step.action();
+    QApplication::processEvents();
+    if (step.focused != kNoId) {
+      EXPECT_EQ(page_->FocusedControl(), step.focused) << step.what;
+    } else {
+      // Whichever control Qt chose, the page reports that one.
+      const QWidget* held = Widget(*page_, 1020)->window()->focusWidget();
+      int heldId = kNoId;
+      for (const ControlTemplate& control : kPageControls) {
+        if (control.id != kNoId && Widget(*page_, control.id) == held) {
+          heldId = control.id;
+        }
+      }
+      EXPECT_NE(heldId, kNoId) << step.what;
+      EXPECT_NE(heldId, 1034) << step.what;
+      EXPECT_EQ(page_->FocusedControl(), heldId) << step.what;
+    }
+    EXPECT_EQ(frame_->FocusedControl(), kNoId) << step.what;  // the frame has no controls
+  }
+
+  // Enter goes to the push button focused in the window, not to the default button.
+  page_->SetFocus(1020);
+  messages_.clear();
+  testing::PressKey(*page_, testing::Key::Enter);
+  EXPECT_EQ(Commands(), (std::vector<std::pair<int, int>>{{1020, kClicked}}));
 }
 
 TEST_F(DialogTest, RadioGroupsRunFromGroupStartToGroupStart) {

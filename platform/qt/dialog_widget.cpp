@@ -497,7 +497,9 @@ void DialogWidget::keyPressEvent(QKeyEvent* event) {
     event->ignore();  // the top-level dialog handles the other dialog keys
     return;
   }
-  DialogWidget* inner = Holding(QApplication::focusWidget());
+  // The control with the focus in this window: the key was sent to it, active window or not.
+  QWidget* const focusedWidget = focusWidget();
+  DialogWidget* inner = Holding(focusedWidget);
   if (inner == nullptr || inner->window() != this) {
     inner = this;
   }
@@ -513,7 +515,7 @@ void DialogWidget::keyPressEvent(QKeyEvent* event) {
     }
     case Qt::Key_Return:
     case Qt::Key_Enter: {
-      if (auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+      if (auto* focused = qobject_cast<QPushButton*>(focusedWidget);
           focused != nullptr && focused->window() == this) {
         focused->click();
         return;
@@ -594,7 +596,11 @@ void DialogWidget::SetFocus(int id) {
 }
 
 int DialogWidget::FocusedControl() const {
-  const QWidget* focused = QApplication::focusWidget();
+  // The focus within this dialog's own window, whether or not that window is the active
+  // one: right after a message box or file dialog closes, or with no window manager, the
+  // application's focus is elsewhere or nowhere, while the window keeps the control that
+  // its own focus moves (Tab, SetFocus) start from.
+  const QWidget* focused = window()->focusWidget();
   for (const auto& [id, entry] : entries_) {
     if (entry.widget == focused) {
       return id;

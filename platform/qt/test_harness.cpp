@@ -192,8 +192,8 @@ void PressKey(Dialog& dialog, Key key) {
                        : key == Key::Escape ? Qt::Key_Escape
                                             : Qt::Key_F1;
   QWidget* window = Widget(dialog).window();
-  QWidget* target = QApplication::focusWidget();
-  if (target == nullptr || target->window() != window) {
+  QWidget* target = window->focusWidget();
+  if (target == nullptr) {
     target = &Widget(dialog);
   }
   QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
