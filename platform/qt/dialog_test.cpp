@@ -341,6 +341,54 @@ TEST_F(DialogTest, ListSelectionsAndTheirNotifications) {
   EXPECT_EQ(page_->ListSelection(1036), -1);
 }
 
+// Only the user's own changes of a list's selection notify: whatever the program does to
+// the entries (adding, inserting beside or in place of the selected one, deleting it,
+// setting item data, resetting) sends nothing, even when the list moves its current
+// entry to a neighbour.
+TEST_F(DialogTest, ProgramChangesToListEntriesSendNoSelectionChange) {
+  frame_->Show(true);
+  page_->Show(true);
+  struct Case {
+    const char* what;
+    int list;
+    std::function<void(Dialog&, int)> change;
+  };
+  const Case cases[] = {
+      {"a line put in place of the selected one", 1036,
+       [](Dialog& d, int id) {
+         d.ListDelete(id, 2);
+         d.ListInsert(id, 2, "c2");
+         d.ListSetItemData(id, 2, 5);
+         d.ListSetSelection(id, 2);
+       }},
+      {"a line inserted before the selected one", 1036,
+       [](Dialog& d, int id) { d.ListInsert(id, 0, "first"); }},
+      {"a line inserted at the selected one", 1019,
+       [](Dialog& d, int id) { d.ListInsert(id, 2, "between"); }},
+      {"a line added", 1036, [](Dialog& d, int id) { d.ListAdd(id, "last"); }},
+      {"the selected line deleted", 1019, [](Dialog& d, int id) { d.ListDelete(id, 2); }},
+      {"item data set on the selected line", 1036,
+       [](Dialog& d, int id) { d.ListSetItemData(id, 2, 9); }},
+      {"the list reset", 1019, [](Dialog& d, int id) { d.ListReset(id); }},
+  };
+  for (const Case& c : cases) {
+    page_->ListReset(c.list);
+    for (const char* text : {"a", "b", "c", "d"}) {
+      page_->ListAdd(c.list, text);
+    }
+    testing::UserSelectListItems(*page_, c.list, {2});
+    ASSERT_EQ(Commands(), (std::vector<std::pair<int, int>>{{c.list, kSelChange}})) << c.what;
+    messages_.clear();
+    c.change(*page_, c.list);
+    QApplication::processEvents();
+    EXPECT_TRUE(Commands().empty()) << c.what;
+    messages_.clear();
+  }
+  // The user's own choice after all that still notifies.
+  testing::UserSelectListItems(*page_, 1036, {0});
+  EXPECT_EQ(Commands(), (std::vector<std::pair<int, int>>{{1036, kSelChange}}));
+}
+
 TEST_F(DialogTest, CaretAndHorizontalExtent) {
   page_->Show(true);
   frame_->Show(true);

@@ -115,6 +115,7 @@ ListBox::ListBox(QWidget* parent, bool extendedSelection, bool horizontalScroll)
 }
 
 int ListBox::Add(std::string_view text) {
+  ProgrammaticChange change(*this);
   addItem(MakeItem(text));
   return count() - 1;
 }
@@ -126,6 +127,9 @@ int ListBox::Insert(int index, std::string_view text) {
   if (index < 0 || index > count()) {
     return -1;
   }
+  // Rows inserted at or before the selected one shift the selection, which the list
+  // reports as a change of it: the program's doing, not the user's choice.
+  ProgrammaticChange change(*this);
   insertItem(index, MakeItem(text));
   return index;
 }
@@ -141,6 +145,7 @@ std::string ListBox::Text(int index) const {
 
 void ListBox::SetItemData(int index, std::int64_t data) {
   if (QListWidgetItem* entry = item(index)) {
+    ProgrammaticChange change(*this);
     entry->setData(kItemDataRole, QVariant::fromValue<qlonglong>(data));
   }
 }

@@ -30,7 +30,8 @@ class ListBox final : public QListWidget {
   int TopIndex() const;
   void SetTopIndex(int index);
 
-  // True while the program (not the user) changes the selection: no notification then.
+  // True while the program (not the user) changes the entries or the selection: no
+  // notification then. Add, Insert and SetItemData hold it themselves.
   bool ChangingSelection() const { return changing_ > 0; }
   struct ProgrammaticChange {
     explicit ProgrammaticChange(ListBox& box) : box_(box) { ++box_.changing_; }
