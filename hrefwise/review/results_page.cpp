@@ -40,11 +40,6 @@ struct PageState {
   // shows it in, so that an unchanged box gives back the exact bytes.
   std::string editBytes;
   std::string editShown;
-  // True while Apply puts a group's new line in place of its old one. Taking out the
-  // selected line moves the list's current line to its neighbour, and the list may report
-  // that as a change of selection; it is the page's own doing, and showing that
-  // neighbour's group would put its value in the box for the next Apply to store.
-  bool replacingLine = false;
 };
 
 PageState& State() {
@@ -156,7 +151,7 @@ bool ResultsPageProc(platform::Dialog& page, const platform::Message& message) {
           ShowSelectedGroup();
           break;
         case kResultsList:
-          if (message.code == platform::kSelChange && !state.replacingLine) {
+          if (message.code == platform::kSelChange) {
             ShowSelectedGroup();
           }
           break;
@@ -292,13 +287,11 @@ void ApplyReplacement() {
   const int top = page.ListTopIndex(kResultsList);
   const std::string text =
       GroupLineText(Table().record(members.back()), static_cast<std::int32_t>(members.size()));
-  state.replacingLine = true;
   page.ListDelete(kResultsList, line);
   page.ListInsert(kResultsList, line, text);
   page.ListSetItemData(kResultsList, line, group);
   page.ListSetTopIndex(kResultsList, top);
   page.ListSetSelection(kResultsList, line);
-  state.replacingLine = false;
 
   UpdateResultsExtent(page, "");
   const int count = page.ListCount(kResultsList);
