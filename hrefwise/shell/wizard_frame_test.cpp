@@ -8,7 +8,10 @@
 
 #include <array>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -100,6 +103,33 @@ TEST(RevertoStandInProcess, DISABLED_AnnounceAndAnswer) {
   platform::RunModalDialog(
       kWindow, [](platform::Dialog&, const platform::Message&) { return false; }, nullptr);
 }
+
+// A runtime folder of its own for the test's life: windows announced there (the stand-ins
+// started with this environment) are found by this test alone, whatever Reverto windows
+// run elsewhere on the machine under the same user.
+class OwnRuntimeFolder {
+ public:
+  OwnRuntimeFolder() {
+    if (const char* previous = std::getenv("XDG_RUNTIME_DIR")) {
+      previous_ = previous;
+    }
+    std::filesystem::permissions(folder_.Path(), std::filesystem::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", folder_.Path().c_str(), 1);
+  }
+  ~OwnRuntimeFolder() {
+    if (previous_) {
+      setenv("XDG_RUNTIME_DIR", previous_->c_str(), 1);
+    } else {
+      unsetenv("XDG_RUNTIME_DIR");
+    }
+  }
+  OwnRuntimeFolder(const OwnRuntimeFolder&) = delete;
+  OwnRuntimeFolder& operator=(const OwnRuntimeFolder&) = delete;
+
+ private:
+  TempFolder folder_{"frame_runtime"};
+  std::optional<std::string> previous_;
+};
 
 class WizardFrameTest : public ::testing::Test {
  protected:
@@ -232,6 +262,7 @@ TEST_F(WizardFrameTest, HelpAsksForTheTopicOfTheCurrentStep) {
 }
 
 TEST_F(WizardFrameTest, RevertoButtonStartsRaisesOrLeavesReverto) {
+  const OwnRuntimeFolder runtime;  // for the wizard's knocks and the stand-ins it meets
   InstallReverto();
   RunWizardWith(ProgramFolder(), [&](platform::Dialog& frame) -> bool {
     EXPECT_TRUE(frame.IsControlEnabled(kFrameRevertoButton));
