@@ -155,6 +155,61 @@ TEST_F(ListBoxTest, LongFilePathsShowTheBarOnceAlsoWithTheVerticalBar) {
   EXPECT_EQ(window_->ListHorizontalExtent(kPlain), window_->TextWidth(path) + 180);
 }
 
+// A page's log filled while the page is hidden (the scan page before its step shows):
+// once shown, the sideways range is the extent beyond the client width at once.
+TEST(ListBoxOnAPageTest, FilledWhileHiddenHasTheRangeOnceShown) {
+  testing::EnsureApplication();
+  static constexpr ControlTemplate kPageControls[] = {kControls[0]};
+  static constexpr DialogTemplate kPage{
+      121, "", 231, 100, dialog_style::kChild, "MS Sans Serif", 8, kPageControls};
+  struct Case {
+    const char* what;
+    bool windowShownFirst;
+    bool pumpWhileHidden;
+  };
+  const Case cases[] = {
+      {"window shown, page hidden, no pumping", true, false},
+      {"window shown, page hidden, pumped between lines", true, true},
+      {"window and page hidden, pumped between lines", false, true},
+      {"window and page hidden, no pumping", false, false},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<Dialog> window = testing::BuildDialog(kWindow, nullptr);
+    ASSERT_NE(window, nullptr);
+    Dialog* page = CreateChildDialog(
+        kPage, [](Dialog&, const Message&) { return false; }, *window);
+    ASSERT_NE(page, nullptr);
+    if (c.windowShownFirst) {
+      window->Show(true);
+      QApplication::processEvents();
+    }
+    const std::string path = "/home/user/Sites/example/pages/2024/a-rather-long-name.html";
+    for (int i = 0; i < 5; ++i) {
+      const std::string line = "Scanning " + path + std::to_string(i);
+      page->ListAdd(kLog, line);
+      const int wanted = page->TextWidth(line) + 180;
+      if (wanted > page->ListHorizontalExtent(kLog)) {
+        page->ListSetHorizontalExtent(kLog, wanted);
+      }
+      page->ListSetCaret(kLog, i, false);
+      if (c.pumpWhileHidden) {
+        QApplication::processEvents();
+      }
+    }
+    page->Show(true);
+    window->Show(true);
+    for (int round = 0; round < 20; ++round) {
+      QApplication::processEvents();
+    }
+    auto& list = *static_cast<qt::ListBox*>(dynamic_cast<qt::DialogWidget&>(*page).Control(kLog));
+    const QScrollBar& bar = *list.horizontalScrollBar();
+    const int client = list.viewport()->width();
+    ASSERT_GT(page->ListHorizontalExtent(kLog), client) << c.what;
+    EXPECT_TRUE(bar.isVisible()) << c.what;
+    EXPECT_EQ(bar.maximum(), page->ListHorizontalExtent(kLog) - client) << c.what;
+  }
+}
+
 // The scan log of a big site: thousands of long lines, each followed by pumping.
 TEST_F(ListBoxTest, ThousandsOfLongLinesKeepTheirTextsAndTheWidestExtent) {
   qt::ListBox& list = List(kLog);
