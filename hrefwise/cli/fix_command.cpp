@@ -197,7 +197,6 @@ int RunFixCommand(const std::vector<std::string>& argv) {
     json.Number(result.processed);
     json.EndObject();
     json.Flush();
-    std::fputc('\n', stdout);
   } else {
     WriteScanText(stdout, scanLog, *table, scanStatus);
     for (const std::string& line : observer.log) {

@@ -96,6 +96,8 @@ TEST_F(FixCommandTest, JsonOutputAddsTheProcessingMembers) {
   EXPECT_EQ(run.status, 0);
   const auto json = ParseJson(run.out);
   ASSERT_TRUE(json.has_value()) << run.out;
+  // One object and nothing else: no blank line after it, as scan --json ends.
+  EXPECT_TRUE(run.out.ends_with("\n}\n") && !run.out.ends_with("\n\n")) << run.out;
   EXPECT_EQ(json->Find("processingLog")->items.size(), 2u);
   EXPECT_EQ(json->Find("processingStatus")->text, "Done (2 of 2 URL(s) processed successfully)");
   EXPECT_EQ(json->Find("processed")->number, 2);
