@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <unordered_set>
 
 #include "hrefwise/cli/cli_options.h"
 #include "hrefwise/cli/file_list_builder.h"
@@ -24,6 +25,8 @@ namespace {
 constexpr int kExitAllProcessed = 0;
 constexpr int kExitSomePassedOver = 1;
 constexpr std::string_view kCommand = "hrefwise-cli fix: ";
+constexpr std::string_view kChangedSincePlan =
+    ": changed since the plan was made; left untouched\n";
 // A plan is a JSON text; one larger than this is not one that a scan wrote.
 constexpr std::uint64_t kMaxPlanSize = 1ull << 32;
 
@@ -39,21 +42,41 @@ class FixProcessingObserver final : public rewrite::ProcessingObserver {
     progress_.SetFileProgress(index, count);
   }
   bool AcceptFile(std::int32_t index, const std::string& path, std::string_view bytes) override {
+    asked_.insert(index);
     if (plan_ == nullptr || MatchesPlan(plan_->entries[static_cast<std::size_t>(index)], bytes)) {
       return true;
     }
     progress_.ClearProgress();
-    std::cerr << kCommand << path << ": changed since the plan was made; left untouched\n";
+    std::cerr << kCommand << path << kChangedSincePlan;
     return false;
   }
   bool StopRequested() override { return TakeInterrupt(); }
   void ClearProgress() { progress_.ClearProgress(); }
+
+  // A file that is missing, unreadable or empty is passed over before AcceptFile is asked.
+  // With a plan, such a file is named as changed too, unless the plan saw it the same way
+  // (size -1 for unreadable, 0 for empty).
+  void ReportPassedOverChanges(const std::vector<rewrite::FileOutcome>& outcomes) const {
+    if (plan_ == nullptr) {
+      return;
+    }
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+      const PlanFile& entry = plan_->entries[i];
+      const bool changed = (outcomes[i] == rewrite::FileOutcome::Unreadable && entry.size >= 0 &&
+                            !asked_.contains(static_cast<std::int32_t>(i))) ||
+                           (outcomes[i] == rewrite::FileOutcome::Empty && entry.size != 0);
+      if (changed) {
+        std::cerr << kCommand << entry.path << kChangedSincePlan;
+      }
+    }
+  }
 
   std::vector<std::string> log;
 
  private:
   CliScanObserver progress_;
   const Plan* plan_;
+  std::unordered_set<std::int32_t> asked_;  // the files AcceptFile was asked about
 };
 
 // The file list as the output names it.
@@ -176,6 +199,7 @@ int RunFixCommand(const std::vector<std::string>& argv) {
   const rewrite::ProcessingResult result =
       rewrite::ProcessFiles(fs, files, *table, fix.deletion, observer);
   observer.ClearProgress();
+  observer.ReportPassedOverChanges(result.outcomes);
   if (result.fatal) {
     std::cerr << rewrite::kDiskWritingError << "\n";
     return kExitFatal;

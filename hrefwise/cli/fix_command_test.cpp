@@ -154,6 +154,25 @@ TEST_F(FixCommandTest, PlanRefusesChangedFilesAndUnfitPlans) {
   EXPECT_FALSE(other.Exists("x.htm.bak"));
 }
 
+TEST_F(FixCommandTest, PlanNamesFilesRemovedOrEmptiedSinceItWasMade) {
+  ASSERT_TRUE(tree.Write("site/removed.htm", "<a href=gone.htm>"));
+  ASSERT_TRUE(tree.Write("site/emptied.htm", "<a href=gone.htm>"));
+  const CliRun scan = Cli("scan --quiet --json " + Site());
+  ASSERT_TRUE(tree.Write("plan.json", scan.out));
+  ASSERT_TRUE(shared::fs::RemoveTree(tree.Path("site/removed.htm")));
+  ASSERT_TRUE(tree.Write("site/emptied.htm", ""));
+  const std::string err = tree.Path("err.txt");
+  const CliRun fix = Cli("fix --quiet --plan=" + Quote(tree.Path("plan.json")), err);
+  EXPECT_EQ(fix.status, 1);
+  const std::string messages = tree.Read("err.txt").value_or("");
+  for (const char* name : {"site/removed.htm", "site/emptied.htm"}) {
+    EXPECT_NE(messages.find(tree.Path(name) + ": "), std::string::npos) << name << messages;
+  }
+  EXPECT_FALSE(tree.Exists("site/removed.htm"));
+  EXPECT_EQ(tree.Read("site/emptied.htm"), "");
+  EXPECT_TRUE(tree.Exists("site/index.htm.bak"));  // the others are processed
+}
+
 TEST_F(FixCommandTest, UsageErrors) {
   for (const std::string& arguments :
        {std::string("fix"), "fix --text-links=bold " + Site(), "fix --image-urls= " + Site(),
