@@ -110,4 +110,17 @@ TEST_F(CliTest, ExitStatuses) {
   EXPECT_EQ(RunCli(tree.Path("missing")).out, "");
 }
 
+TEST_F(CliTest, UsageErrorsSayWhyInOneLine) {
+  const std::string clean = tree.Path("clean");
+  for (const std::string& arguments :
+       {std::string(), std::string("frobnicate"), std::string("scan"), "scan --bogus " + clean,
+        "scan " + tree.Path("missing"), "fix --text-links=bold " + clean, "fix --plan=" + clean}) {
+    // Standard error only: the output goes nowhere and the messages come through the pipe.
+    const CliRun run = RunCli(arguments + " 2>&1 >/dev/null #");
+    EXPECT_EQ(run.status, 2) << arguments;
+    EXPECT_TRUE(run.out.ends_with("\n") && run.out.find('\n') == run.out.size() - 1)
+        << arguments << ": " << run.out;
+  }
+}
+
 }  // namespace

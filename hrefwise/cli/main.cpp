@@ -17,6 +17,9 @@ constexpr const char* kUsage =
     "       hrefwise-cli fix  [OPTIONS] PATH...\n"
     "       hrefwise-cli --help | --version\n";
 
+// A usage error is told in one line on standard error; the usage is in the help.
+constexpr const char* kSeeHelp = " (see hrefwise-cli --help)\n";
+
 void PrintHelp() {
   std::cout << kUsage
             << "\nFinds the broken links of the web pages, style sheets and scripts below the\n"
@@ -36,7 +39,7 @@ void PrintHelp() {
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   if (arguments.empty()) {
-    std::cerr << kUsage;
+    std::cerr << "hrefwise-cli: no command given" << kSeeHelp;
     return hrefwise::cli::kExitUsage;
   }
   const std::string& first = arguments.front();
@@ -53,6 +56,6 @@ int main(int argc, char** argv) {
       return command.run(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
     }
   }
-  std::cerr << "hrefwise-cli: unknown command: " << first << "\n" << kUsage;
+  std::cerr << "hrefwise-cli: unknown command: " << first << kSeeHelp;
   return hrefwise::cli::kExitUsage;
 }
