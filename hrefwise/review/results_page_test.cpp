@@ -33,6 +33,7 @@ using platform::testing::TypeText;
 using platform::testing::ViewControl;
 using scan::CurrentLinkTable;
 using shell::StepPageWindow;
+using shell::testing::ListLines;
 using shell::testing::RunWizardWith;
 using shell::testing::TempFolder;
 
@@ -78,11 +79,7 @@ class ResultsPageTest : public ::testing::Test {
   }
 
   static std::vector<std::string> Lines(platform::Dialog& page) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < page.ListCount(kResultsList); ++i) {
-      lines.push_back(page.ListText(kResultsList, i));
-    }
-    return lines;
+    return ListLines(page, kResultsList);
   }
   static std::string NewText(int record) { return CurrentLinkTable().record(record).newText; }
   static void Select(platform::Dialog& page, int line) {

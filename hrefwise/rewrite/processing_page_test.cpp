@@ -30,6 +30,7 @@ using namespace hrefwise::resources;
 using platform::testing::Click;
 using platform::testing::ScriptedPrompts;
 using shell::StepPageWindow;
+using shell::testing::ListLines;
 using shell::testing::RunWizardWith;
 using shell::testing::TempFolder;
 
@@ -68,11 +69,7 @@ class ProcessingPageTest : public ::testing::Test {
   }
 
   static std::vector<std::string> Log(platform::Dialog& page) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < page.ListCount(kProcessingLogList); ++i) {
-      lines.push_back(page.ListText(kProcessingLogList, i));
-    }
-    return lines;
+    return ListLines(page, kProcessingLogList);
   }
 
   TempFolder settings_{"processing_settings"};

@@ -44,6 +44,7 @@ using platform::testing::Click;
 using platform::testing::ScriptedPrompts;
 using platform::testing::TypeText;
 using shell::StepPageWindow;
+using shell::testing::ListLines;
 using shell::testing::RunWizardWith;
 using shell::testing::TempFolder;
 
@@ -86,14 +87,6 @@ std::string RunCommand(const std::string& command) {
     pclose(pipe);
   }
   return out;
-}
-
-std::vector<std::string> ListLines(platform::Dialog& page, int id) {
-  std::vector<std::string> lines;
-  for (int i = 0; i < page.ListCount(id); ++i) {
-    lines.push_back(page.ListText(id, i));
-  }
-  return lines;
 }
 
 int LineOf(platform::Dialog& page, std::string_view start) {

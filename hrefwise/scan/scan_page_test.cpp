@@ -29,6 +29,7 @@ using namespace hrefwise::resources;
 using platform::testing::Click;
 using platform::testing::ScriptedPrompts;
 using shell::StepPageWindow;
+using shell::testing::ListLines;
 using shell::testing::RunWizardWith;
 using shell::testing::TempFolder;
 
@@ -60,11 +61,7 @@ class ScanPageTest : public ::testing::Test {
   }
 
   static std::vector<std::string> Log(platform::Dialog& page) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < page.ListCount(kScanLogList); ++i) {
-      lines.push_back(page.ListText(kScanLogList, i));
-    }
-    return lines;
+    return ListLines(page, kScanLogList);
   }
 
   TempFolder settings_{"scanpage_settings"};

@@ -26,6 +26,7 @@ namespace {
 using namespace hrefwise::resources;
 using platform::FileSelection;
 using platform::testing::Click;
+using shell::testing::ListLines;
 using platform::testing::ScriptedPrompts;
 using platform::testing::UserSelectListItems;
 
@@ -63,10 +64,7 @@ class FileListPageTest : public testing::SetupPageTest {
 
   // The list box's entries, which must be the list's own.
   static std::vector<std::string> Shown(platform::Dialog& page) {
-    std::vector<std::string> entries;
-    for (int i = 0; i < page.ListCount(kFileListBox); ++i) {
-      entries.push_back(page.ListText(kFileListBox, i));
-    }
+    std::vector<std::string> entries = ListLines(page, kFileListBox);
     EXPECT_EQ(entries, CurrentFileList().Entries());
     return entries;
   }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "hrefwise/shell/wizard_frame.h"
 #include "platform/dialog.h"
@@ -41,6 +42,15 @@ class TempFolder {
  private:
   std::filesystem::path path_;
 };
+
+// The lines of list box `id` of `page`, top to bottom.
+inline std::vector<std::string> ListLines(platform::Dialog& page, int id) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < page.ListCount(id); ++i) {
+    lines.push_back(page.ListText(id, i));
+  }
+  return lines;
+}
 
 // Points the settings at `folder` (its "Hrefwise/settings.ini") for the rest of the test.
 inline void UseSettingsFolder(const std::string& folder) {
