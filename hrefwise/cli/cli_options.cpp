@@ -12,6 +12,8 @@ const char* const kSearchOptionsHelp =
     "  --no-decode             do not convert coded characters in URLs\n"
     "  --no-add-http           do not add \"http://\" to web addresses\n"
     "  --no-add-mailto         do not add \"mailto:\" to e-mail addresses\n"
+    "  --modern-links          also find modern links (srcset, media, forms, style\n"
+    "                          attributes, refresh, @import strings)\n"
     "  --json                  print one JSON object instead of the text output\n"
     "  --quiet                 no progress line\n";
 
@@ -32,6 +34,7 @@ bool ParseCommonOption(std::string_view argument, CommonArguments& arguments) {
       {"--no-decode", &o.decode, false},
       {"--no-add-http", &o.addHttp, false},
       {"--no-add-mailto", &o.addMailto, false},
+      {"--modern-links", &o.modernLinks, true},
       {"--json", &arguments.json, true},
       {"--quiet", &arguments.quiet, true},
   };

@@ -16,7 +16,7 @@
 
 namespace hrefwise::scan {
 
-// The eight search options, with the defaults of a first run.
+// The nine search options, with the defaults of a first run.
 struct ScanOptions {
   bool tagsInScripts = false;    // 1028: tags written inside scripts count as tags
   bool scriptUrls = true;        // 1029: strings with a scheme inside scripts are URLs
@@ -26,6 +26,9 @@ struct ScanOptions {
   bool decode = true;            // 1033: decode character references and % escapes
   bool addHttp = true;           // 1076: propose "http://" before "www." addresses
   bool addMailto = true;         // 1077: propose "mailto:" before e-mail addresses
+  // 1080: also find the links of the modern kinds (srcset, media and form attributes,
+  // style attributes, refresh meta tags, @import strings)
+  bool modernLinks = false;
 };
 
 class ScanObserver {
