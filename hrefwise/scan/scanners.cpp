@@ -23,6 +23,10 @@ constexpr std::int32_t kPageSteps = 16;
 constexpr std::int32_t kScriptUrlStep = 1;
 constexpr std::int32_t kScriptTagSteps = 17;
 
+bool IsStyleSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
 void LogFinished(const ScanContext& context, std::string line, std::int32_t count) {
   line += ", ";
   line += std::to_string(count - 1);
@@ -47,6 +51,20 @@ BlockStart FindBlockStart(const DocumentIndex& index, std::int64_t& tag) {
     return BlockStart{next, StopRule::StopAtTagEnd};
   }
   return BlockStart{shared::text::FindTagEnd(index.document(), tag), StopRule::StopAtTagStart};
+}
+
+// Where the value of the "url(" argument whose "(" is at `parenthesis` begins: at its
+// quote when the argument opens, after optional white space, with a double or single
+// quote (the value is then the quoted string, so that a rewrite keeps "url(", the quotes
+// and ")"), else at the "(" itself.
+std::int64_t StyleUrlValuePos(const DocumentBuffer& document, std::int64_t parenthesis) {
+  const int w = document.Width();
+  std::int64_t p = parenthesis + w;
+  while (p < shared::text::SearchLimit(document) && IsStyleSpace(CharAt(document, p))) {
+    p += w;
+  }
+  const char first = CharAt(document, p);
+  return first == '"' || first == '\'' ? p : parenthesis;
 }
 
 // The absolute URLs of one scheme written as strings in script text from `start`
@@ -118,7 +136,8 @@ std::int32_t ScanPage(const ScanContext& context, const DocumentBuffer& document
     std::int64_t u = shared::text::FindInBlock(document, kStyleUrl, block.start, block.rule);
     while (u >= 0) {
       const std::int64_t v = u + 3 * w;
-      c += ClassifyUrl(context, document, fileIndex, kStyleUrlTag, static_cast<std::uint32_t>(v));
+      c += ClassifyUrl(context, document, fileIndex, kStyleUrlTag,
+                       static_cast<std::uint32_t>(StyleUrlValuePos(document, v)));
       const std::int64_t l =
           shared::text::ExtractValue(document, v, nullptr, ValueMode::StyleValue, nullptr, nullptr);
       u = shared::text::FindInBlock(document, kStyleUrl, v + (l + 1) * w, block.rule);
@@ -189,7 +208,8 @@ std::int32_t ScanStyleSheet(const ScanContext& context, const DocumentBuffer& do
   std::int64_t u = shared::text::FindInBlock(document, kStyleUrl, 0, StopRule::NoStop);
   while (u >= 0) {
     const std::int64_t v = u + 3 * w;
-    c += ClassifyUrl(context, document, fileIndex, kStyleUrlTag, static_cast<std::uint32_t>(v));
+    c += ClassifyUrl(context, document, fileIndex, kStyleUrlTag,
+                     static_cast<std::uint32_t>(StyleUrlValuePos(document, v)));
     const std::int64_t l =
         shared::text::ExtractValue(document, v, nullptr, ValueMode::StyleValue, nullptr, nullptr);
     u = shared::text::FindInBlock(document, kStyleUrl, v + (l + 2) * w, StopRule::NoStop);

@@ -26,7 +26,8 @@ inline constexpr std::string_view kAsciiText = " ASCII";
 inline constexpr std::string_view kBrokenUrlsFound = " broken URL(s) found";
 
 // The schemes searched in script text, in order.
-inline constexpr std::string_view kScriptSchemes[] = {"http://", "ftp://", "gopher://", "file://"};
+inline constexpr std::string_view kScriptSchemes[] = {"http://", "https://", "ftp://", "gopher://",
+                                                      "file://"};
 
 // The start of a file's log line: the path, " (", its size, " bytes):" and the width.
 std::string LogLineStart(const std::string& path, const shared::text::DocumentBuffer& document);

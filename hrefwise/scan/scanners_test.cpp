@@ -76,7 +76,7 @@ TEST(ScanPage, FindsWhatEachTagKindAndBlockHolds) {
       {"STYLE url( arguments, the block ending at '<'",
        "<style>a{background:url(1.gif)} b{x:url('2.gif')}</style> url(3.gif)",
        nullptr,
-       {"1.gif", "'2.gif'"}},
+       {"1.gif", "2.gif"}},
       {"a STYLE block in a comment is searched to the comment's end",
        "<style><!-- a{x:url(1.gif)} p<q c{x:url(2.gif)} --></style>",
        nullptr,
@@ -155,9 +155,9 @@ TEST(Scanners, MoveTheStepBarByTheirStepsAndLogTheirCount) {
       {"/s/p.htm", [](ScanOptions&) {}, series(17, 17)},
       {"/s/p.htm", [](ScanOptions& o) { o.scriptUrls = false; }, series(16, 16)},
       {"/s/a.js", [](ScanOptions& o) { o.scriptUrls = false; }, {}},
-      {"/s/a.js", [](ScanOptions&) {}, series(4, 4)},
+      {"/s/a.js", [](ScanOptions&) {}, series(5, 5)},
       // With tags the bar counts 17 tag steps, of which the tag scan makes 15.
-      {"/s/a.js", [](ScanOptions& o) { o.tagsInScripts = true; }, series(19, 21)},
+      {"/s/a.js", [](ScanOptions& o) { o.tagsInScripts = true; }, series(20, 22)},
       {"/s/a.js",
        [](ScanOptions& o) {
          o.tagsInScripts = true;

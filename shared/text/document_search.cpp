@@ -132,6 +132,20 @@ std::int64_t FindTagIn(const View<W>& text, std::string_view keyword, std::int64
   return -1;
 }
 
+// True when an attribute name may begin at `s` of the tag at `tagPosition`: after white
+// space, after the quote that closes a quoted value, after a "/" (as in "<img/src=x>"),
+// or right after the "<!--" of a comment, whose first word follows it directly.
+template <int W>
+bool BeginsAttributeName(const View<W>& text, std::int64_t tagPosition, std::int64_t s) {
+  const char before = text.At(s - W);
+  if (s - W > tagPosition && (static_cast<unsigned char>(before) <= ' ' || before == '"' ||
+                              before == '\'' || before == '/')) {
+    return true;
+  }
+  return s == tagPosition + 4 * W && text.At(tagPosition + W) == '!' &&
+         text.At(tagPosition + 2 * W) == '-' && text.At(tagPosition + 3 * W) == '-';
+}
+
 template <int W>
 std::int64_t FindAttributeIn(const View<W>& text, std::string_view name, std::int64_t tagPosition,
                              std::string* value, std::int64_t* valuePosition) {
@@ -187,11 +201,16 @@ std::int64_t FindAttributeIn(const View<W>& text, std::string_view name, std::in
         break;
       }
     }
+    // Only a whole name counts: "srcset" is no "src", "data-href" and "hreflang" no
+    // "href". The name must begin an attribute and be followed at once by "=".
+    if (found && (!BeginsAttributeName(text, tagPosition, s) || text.At(s + length * W) != '=')) {
+      found = false;
+    }
     if (!found) {
       s += W;
     }
   }
-  if (!found || text.At(s + length * W) != '=') {
+  if (!found) {
     return 0;
   }
 

@@ -44,12 +44,13 @@ std::int64_t FindTag(const DocumentBuffer& document, std::string_view keyword, s
 
 // Looks for the attribute `name` inside the tag whose "<" is at `tagPosition` and takes
 // its value. Double-quoted, single-quoted and backslash-quote runs are skipped while the
-// name is matched; a "<" or ">" not followed by "=" ends the tag. The first place where
-// the name matches decides, even inside a longer attribute name, and "=" must follow it
-// at once. The value begins right after the "="; its position goes to `valuePosition`
-// and its characters to `value` (either may be null). An opening quote is part of the
-// value and counted, a closing one is not; control characters 1-31 are skipped and the
-// character after them is taken without the stop tests. Returns the number of characters
+// name is matched; a "<" or ">" not followed by "=" ends the tag. The name matches only
+// as a whole name: after white space, a closing quote or "/" (or directly after a
+// comment's "<!--"), and followed at once by "="; the first such place decides, so
+// "srcset", "hreflang" and "data-href" are passed over. The value begins right after the "="; its
+// position goes to `valuePosition` and its characters to `value` (either may be null). An opening
+// quote is part of the value and counted, a closing one is not; control characters 1-31 are skipped
+// and the character after them is taken without the stop tests. Returns the number of characters
 // taken: 0 when the attribute is absent or its unquoted value is empty (name="" gives 1).
 std::int64_t FindAttribute(const DocumentBuffer& document, std::string_view name,
                            std::int64_t tagPosition, std::string* value,

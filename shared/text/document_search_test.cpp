@@ -82,7 +82,19 @@ TEST(FindAttributeTest, Table) {
       {"<a href =\"x\">", "href", 0, 0, "", -1},
       {"<a href=\"x\">", "href", 0, 2, "\"x", 8},
       {"<A HREF=x>", "href", 0, 1, "x", 8},
-      {"<img lowsrc=\"l.gif\" src=\"s.gif\">", "src", 0, 6, "\"l.gif", 12},
+      // Only whole names count: a longer name that ends or begins with it is passed over.
+      {"<img lowsrc=\"l.gif\" src=\"s.gif\">", "src", 0, 6, "\"s.gif", 24},
+      {"<img srcset=\"a.gif 2x\" src=\"b.gif\">", "src", 0, 6, "\"b.gif", 27},
+      {"<a hreflang=\"en\" href=\"b.htm\">", "href", 0, 6, "\"b.htm", 22},
+      {"<iframe srcdoc=\"<p>\" src=\"c.htm\">", "src", 0, 6, "\"c.htm", 25},
+      {"<a data-href=\"x\" href=\"y\">", "href", 0, 2, "\"y", 22},
+      {"<a data-href=x>", "href", 0, 0, "", -1},
+      {"<a\thref=x>", "href", 0, 1, "x", 8},
+      {"<a\r\nhref=x>", "href", 0, 1, "x", 9},
+      {"<a title=\"t\"href=x>", "href", 0, 1, "x", 17},
+      {"<img/src=x>", "src", 0, 1, "x", 9},
+      {"<href=x>", "href", 0, 0, "", -1},  // the tag name is no attribute
+      {"<!--saved from url=(0005)x -->", "saved from url", 0, 7, "(0005)x", 19},
       {"<a title=\"href=no\" href=\"yes\">", "href", 0, 4, "\"yes", 24},
       {"<a title='href=no' href=yes>", "href", 0, 3, "yes", 24},
       {"<a t=\\\"href=no\\\" href=y>", "href", 0, 1, "y", 22},
@@ -96,10 +108,11 @@ TEST(FindAttributeTest, Table) {
       {"<a href=a\t>x>", "href", 0, 3, "a>x", 8},
       {"<a href=\"xyz", "href", 0, 4, "\"xyz", 8},  // runs to the end
       {"<a>", "href", 0, 0, "", -1},
-      {"<a> href=x", "href", 0, 0, "", -1},          // the tag ended first
-      {"<a b<=c href=x>", "href", 0, 1, "x", 13},    // "<=" does not end the tag
-      {"<a hreff=x href=y>", "href", 0, 0, "", -1},  // the first match decides
-      {"<a xhref=1 href=2>", "href", 0, 1, "1", 9},
+      {"<a> href=x", "href", 0, 0, "", -1},        // the tag ended first
+      {"<a b<=c href=x>", "href", 0, 1, "x", 13},  // "<=" does not end the tag
+      {"<a hreff=x href=y>", "href", 0, 1, "y", 16},
+      {"<a xhref=1 href=2>", "href", 0, 1, "2", 16},
+      {"<a href=1 href=2>", "href", 0, 1, "1", 8},  // the first whole name decides
       {"<a href=x>", "href", 3, 0, "", -1},
       {"<a href=x>", "href", -1, 0, "", -1},
       {"<a href=x>", "href", 99, 0, "", -1},
