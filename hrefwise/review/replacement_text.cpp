@@ -48,10 +48,7 @@ std::string ReplacementNewText(std::string_view currentNewText, std::string_view
 }
 
 std::string BrowsedFileText(std::string_view fullPath, shared::text::PathStyle style) {
-  std::string text(kFileScheme);
-  text += fullPath;
-  shared::text::ConvertSeparators(text, shared::text::PathForm::UrlForm, style);
-  return text;
+  return shared::text::FileUrlOfPath(fullPath, style);
 }
 
 }  // namespace hrefwise::review

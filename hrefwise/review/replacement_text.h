@@ -22,8 +22,9 @@ bool TakesRelativeMarker(std::string_view editText, shared::text::PathStyle styl
 std::string ReplacementNewText(std::string_view currentNewText, std::string_view editText,
                                bool relativeWanted, shared::text::PathStyle style);
 
-// The text that a file picked in the Browse dialog puts into the edit box: "file://"
-// and the full path, with the separators of a URL ("file://D|\web\a.gif" for D:\web\a.gif).
+// The text that a file picked in the Browse dialog puts into the edit box: the file URL
+// of the full path ("file:///home/me/a.gif"; "file://D|\web\a.gif" for D:\web\a.gif in
+// the Windows style).
 std::string BrowsedFileText(std::string_view fullPath, shared::text::PathStyle style);
 
 }  // namespace hrefwise::review

@@ -48,7 +48,9 @@ TEST(ReplacementNewText, MarkerAndQuotesFollowTheTextAndTheRecord) {
 TEST(BrowsedFileText, GivesAFileUrlWithTheSeparatorsOfAUrl) {
   EXPECT_EQ(BrowsedFileText("D:\\web\\img\\a.gif", PathStyle::Windows),
             "file://D|\\web\\img\\a.gif");
-  EXPECT_EQ(BrowsedFileText("/srv/web/a b.gif", PathStyle::Posix), "file://\\srv\\web\\a b.gif");
+  EXPECT_EQ(BrowsedFileText("/srv/web/a b.gif", PathStyle::Posix), "file:///srv/web/a b.gif");
+  EXPECT_EQ(BrowsedFileText("/srv/100%/#1?.gif", PathStyle::Posix),
+            "file:///srv/100%25/%231%3F.gif");
 }
 
 }  // namespace

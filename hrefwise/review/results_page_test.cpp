@@ -337,9 +337,9 @@ TEST_F(ResultsPageTest, BrowseProposesTheChosenFileAsARelativeFileUrl) {
 
     prompts_.fileAnswers.push_back(platform::FileSelection{"/srv/web/img", {"a b.gif"}});
     Click(page, kBrowseButton);
-    EXPECT_EQ(page.ControlText(kReplacementEdit), "file://\\srv\\web\\img\\a b.gif");
+    EXPECT_EQ(page.ControlText(kReplacementEdit), "file:///srv/web/img/a b.gif");
     EXPECT_EQ(page.IsButtonChecked(kUseRelativePathBox), 1);
-    EXPECT_EQ(NewText(4), "???\"file://\\srv\\web\\img\\a b.gif\"");  // kept its quotes
+    EXPECT_EQ(NewText(4), "???\"file:///srv/web/img/a b.gif\"");  // kept its quotes
   });
 }
 

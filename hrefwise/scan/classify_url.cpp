@@ -135,7 +135,7 @@ void MakeLinkRecord(const ScanContext& context, const shared::text::DocumentBuff
     } else {
       newText += quote;
       newText += kFileScheme;
-      newText += targetPath;
+      newText += shared::text::EscapeFileUrlPath(targetPath, context.style);
       newText += fragment;
       newText += quote;
       shared::text::ConvertSeparators(newText, PathForm::UrlForm, context.style);

@@ -147,7 +147,7 @@ TEST(ClassifyUrl, OptionsChangeTheProposals) {
       {[](ScanOptions& o) { o.relativePaths = false; },
        "<a href=\"img/logo.gif\">",
        0,
-       {{"file://\\site\\img\\logo.gif", "img/logo.gif"}}},
+       {{"file:///site/img/logo.gif", "img/logo.gif"}}},
       {[](ScanOptions& o) { o.relativePaths = false; },
        "<a href=\"file:///site/img/logo.gif\">",
        0,
@@ -155,7 +155,7 @@ TEST(ClassifyUrl, OptionsChangeTheProposals) {
       {[](ScanOptions& o) { o.relativePaths = false; },
        "<a href=x/a%20b.gif>",
        0,
-       {{"\"file://\\site\\a b.gif\"", "x/a b.gif"}}},
+       {{"\"file:///site/a b.gif\"", "x/a b.gif"}}},
       // Relative from a page in a subfolder.
       {[](ScanOptions&) {}, "<a href=\"logo.gif\">", 5, {{"../img/logo.gif", "logo.gif"}}},
       // No same-name search for unrecognised web URLs; local links still get it.
@@ -261,6 +261,38 @@ TEST(FindByFileName, FirstMatchFromTheGivenIndexLetterCaseAside) {
   EXPECT_EQ(FindByFileName(files, "q\\Y.htm", 0), 2);
   EXPECT_EQ(FindByFileName(files, "http://h/dir/", 0), -1);
   EXPECT_EQ(FindByFileName(files, "z.htm", 0), -1);
+}
+
+// With relative paths off a proposal is an absolute file URL: in the Posix style a
+// standard one whose '%', '#' and '?' are escapes (the fragment stays a fragment); in the
+// Windows style the designed notation, letter for letter.
+TEST(ClassifyUrl, AbsoluteProposalsAreFileUrlsOfTheStyle) {
+  struct Case {
+    shared::text::PathStyle style;
+    std::vector<std::string> files;
+    std::string html;
+    Made record;
+  };
+  const std::vector<Case> cases = {
+      {shared::text::PathStyle::Posix,
+       {"/site/index.htm", "/site/100%/a#1?/c.gif"},
+       "<a href=\"old/c.gif\">",
+       {"file:///site/100%25/a%231%3F/c.gif", "old/c.gif"}},
+      {shared::text::PathStyle::Posix,
+       {"/site/index.htm", "/site/pics/b.gif"},
+       "<a href=\"b.gif#top\">",
+       {"file:///site/pics/b.gif#top", "b.gif#top"}},
+      {shared::text::PathStyle::Windows,
+       {"C:\\site\\index.htm", "C:\\site\\pics\\b.gif"},
+       "<a href=\"b.gif#top\">",
+       {"file://C|\\site\\pics\\b.gif#top", "b.gif#top"}},
+  };
+  for (const Case& c : cases) {
+    Scene scene(c.files);
+    scene.context.style = c.style;
+    scene.options.relativePaths = false;
+    Expect(Classify(scene, c.html), {c.record}, c.html);
+  }
 }
 
 }  // namespace

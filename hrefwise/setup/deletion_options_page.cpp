@@ -17,7 +17,6 @@ namespace {
 using namespace hrefwise::resources;
 
 constexpr std::string_view kBrowseTitle = "Replace";
-constexpr std::string_view kFileScheme = "file://";
 
 platform::Dialog*& PageWindow() {
   static platform::Dialog* page = nullptr;
@@ -145,10 +144,7 @@ void BrowseReplacementImage(int editId) {
   if (!picked || picked->names.empty()) {
     return;
   }
-  std::string url(kFileScheme);
-  url += picked->Paths().front();
-  shared::text::ConvertSeparators(url, shared::text::PathForm::UrlForm);
-  page->SetControlText(editId, url);
+  page->SetControlText(editId, shared::text::FileUrlOfPath(picked->Paths().front()));
 }
 
 void EmptyReplacementUrls() {

@@ -235,19 +235,19 @@ TEST_F(DeletionOptionsPageTest, BrowsePutsTheFileUrlOfThePickedPictureInItsOwnBo
     EXPECT_EQ(call.filters, (std::vector<std::pair<std::string, std::string>>{
                                 {"Image Files (*.gif, *.jpg, *.png, *.bmp)", "*.gif;*.jpg;*.png"},
                                 {"All Files (*.*)", "*.*"}}));
-    // Behind "://" every '/' reads as '\' and every ':' as '|'.
-    EXPECT_EQ(page.ControlText(kBackgroundUrlEdit), "file://\\home\\me\\pics\\new logo.gif");
+    // A standard file URL, which URL parsers read with an empty host and the whole path.
+    EXPECT_EQ(page.ControlText(kBackgroundUrlEdit), "file:///home/me/pics/new logo.gif");
     EXPECT_EQ(page.ControlText(kImageUrlEdit), "kept.gif");
     EXPECT_EQ(Selected(page)[2], kBackgroundReplaceRadio);  // picking changes no choice
 
-    prompts_.fileAnswers.push_back(platform::FileSelection{"/a:b", {"c.png"}});
+    prompts_.fileAnswers.push_back(platform::FileSelection{"/a:b#1", {"c.png"}});
     Click(page, kImageBrowseButton);
-    EXPECT_EQ(page.ControlText(kImageUrlEdit), "file://\\a|b\\c.png");
+    EXPECT_EQ(page.ControlText(kImageUrlEdit), "file:///a:b%231/c.png");
 
     prompts_.fileAnswers.push_back(std::nullopt);  // cancelled: the box keeps its text
     Click(page, kImageBrowseButton);
     EXPECT_EQ(prompts_.fileDialogs.size(), 3u);
-    EXPECT_EQ(page.ControlText(kImageUrlEdit), "file://\\a|b\\c.png");
+    EXPECT_EQ(page.ControlText(kImageUrlEdit), "file:///a:b%231/c.png");
   });
 }
 

@@ -4,9 +4,10 @@
 // letter: '\' is the file-path separator, a drive letter is followed by ':' (or '|' in a
 // URL). `Posix` applies the same rules with the separator roles swapped: '/' is the
 // separator that file-path form produces, that is appended to folders and that joins a
-// folder and a name, while a '\' met in a link still counts as a separator. URL form and
-// the rule behind "://" are the same in both styles. The programs use the native style;
-// tests name the style they check.
+// folder and a name, while a '\' met in a link still counts as a separator. URL form is
+// the same in both styles. Behind "://" the Windows style keeps the designed rule
+// (file://C|\web\a.htm) and the Posix style writes standard file URLs
+// (file:///web/a.htm). The programs use the native style; tests name the style they check.
 #pragma once
 
 namespace shared::text {

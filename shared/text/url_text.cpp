@@ -122,7 +122,17 @@ void ReplaceEscapes(std::string& text) {
 void ConvertSeparators(std::string& text, PathForm form, PathStyle style) {
   const std::size_t scheme = text.find(kSchemeMark);
   if (scheme != std::string::npos) {
-    for (std::size_t i = scheme + kSchemeMark.size(); i < text.size(); ++i) {
+    const std::size_t start = scheme + kSchemeMark.size();
+    if (style == PathStyle::Posix) {
+      // A standard URL: a backslash here would make a parser read the path as a host.
+      for (std::size_t i = start; i < text.size(); ++i) {
+        if (text[i] == '\\') {
+          text[i] = '/';
+        }
+      }
+      return;
+    }
+    for (std::size_t i = start; i < text.size(); ++i) {
       if (text[i] == ':') {
         text[i] = '|';
       } else if (text[i] == '/') {
@@ -144,6 +154,32 @@ void ConvertSeparators(std::string& text, PathForm form, PathStyle style) {
     const char ch = c;
     c = ch == ':' ? '|' : ch == '\\' ? '/' : ch;
   }
+}
+
+std::string EscapeFileUrlPath(std::string_view path, PathStyle style) {
+  std::string escaped;
+  escaped.reserve(path.size());
+  for (const char c : path) {
+    if (style == PathStyle::Posix && (c == '%' || c == '#' || c == '?')) {
+      // Written as escapes, these characters of a file name would start an escape, a
+      // fragment or a query instead of naming the file.
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      const auto byte = static_cast<unsigned char>(c);
+      escaped.push_back('%');
+      escaped.push_back(kHex[byte >> 4]);
+      escaped.push_back(kHex[byte & 0xF]);
+    } else {
+      escaped.push_back(c);
+    }
+  }
+  return escaped;
+}
+
+std::string FileUrlOfPath(std::string_view path, PathStyle style) {
+  std::string url(kFileScheme);
+  url += EscapeFileUrlPath(path, style);
+  ConvertSeparators(url, PathForm::UrlForm, style);
+  return url;
 }
 
 std::string MakeRelativePath(std::string_view documentPath, std::string_view target, PathForm form,

@@ -19,10 +19,21 @@ enum class PathForm {
 };
 
 // Converts `text` in place between the notations. When the text holds "://", only what
-// follows its first "://" changes, and always by the rule behind a scheme (':' to '|',
-// '/' to '\'), whatever the form. Otherwise FilePathForm turns '|' into ':' and every
-// separator into the style's file separator; UrlForm turns ':' into '|' and '\' into '/'.
+// follows its first "://" changes, and always by the rule behind a scheme, whatever the
+// form: in the Windows style ':' becomes '|' and '/' becomes '\' ("file://C|\web\a.htm");
+// in the Posix style '\' becomes '/' and ':' stays, so that a file URL is a standard one
+// ("file:///web/a.htm"). Otherwise FilePathForm turns '|' into ':' and every separator
+// into the style's file separator; UrlForm turns ':' into '|' and '\' into '/'.
 void ConvertSeparators(std::string& text, PathForm form, PathStyle style = NativePathStyle());
+
+// `path` (a file's path, not yet a URL) with the characters that a file URL cannot hold
+// as they are written as escapes: in the Posix style '%', '#' and '?' become "%25", "%23"
+// and "%3F"; the Windows style keeps the path as it is.
+std::string EscapeFileUrlPath(std::string_view path, PathStyle style = NativePathStyle());
+
+// The "file://" URL of the full path `path`: "file://", the escaped path, converted by
+// the rule behind a scheme ("file:///home/me/a%23b.gif", "file://D|\web\a.gif").
+std::string FileUrlOfPath(std::string_view path, PathStyle style = NativePathStyle());
 
 // The reference to `target` (a "file://" URL or a path, either optionally in double
 // quotes) to write into the document at `documentPath`: relative to the document's folder

@@ -33,9 +33,12 @@ TEST(ConvertSeparatorsTest, Table) {
       {PathStyle::Posix, kFile, "C|/web\\a.htm", "C:/web/a.htm"},
       {PathStyle::Posix, kFile, "\\web\\sub/a.htm", "/web/sub/a.htm"},
       {PathStyle::Posix, kUrl, "/web\\a:b.htm", "/web/a|b.htm"},
-      {PathStyle::Posix, kUrl, "file:///web/a.htm", "file://\\web\\a.htm"},
-      {PathStyle::Posix, kFile, "ftp://h:21/a/b", "ftp://h|21\\a\\b"},
-      {PathStyle::Posix, kUrl, "a:b\\c://d:/e://f", "a:b\\c://d|\\e|\\\\f"},
+      // Behind "://" a standard URL: backslashes become slashes and ':' stays.
+      {PathStyle::Posix, kUrl, "file:///web/a.htm", "file:///web/a.htm"},
+      {PathStyle::Posix, kFile, "file://\\web\\a.htm", "file:///web/a.htm"},
+      {PathStyle::Posix, kUrl, "file://C:\\web/a.htm", "file://C:/web/a.htm"},
+      {PathStyle::Posix, kFile, "ftp://h:21/a/b", "ftp://h:21/a/b"},
+      {PathStyle::Posix, kUrl, "a:b\\c://d:/e:\\f", "a:b\\c://d:/e:/f"},
       {PathStyle::Posix, kFile, "", ""},
   };
   for (const ConvertCase& c : cases) {
@@ -43,6 +46,29 @@ TEST(ConvertSeparatorsTest, Table) {
     ConvertSeparators(text, c.form, c.style);
     EXPECT_EQ(text, c.expected) << c.text;
   }
+}
+
+TEST(FileUrlOfPathTest, PosixGivesAStandardFileUrlWithItsSpecialCharactersEscaped) {
+  const struct {
+    const char* path;
+    const char* url;
+  } cases[] = {
+      {"/home/me/site/img/a.gif", "file:///home/me/site/img/a.gif"},
+      {"/home/me/a b.gif", "file:///home/me/a b.gif"},
+      {"/home/me/100%/a#1?.gif", "file:///home/me/100%25/a%231%3F.gif"},
+      {"/home/me/c:d\\e.gif", "file:///home/me/c:d/e.gif"},
+      {"/", "file:///"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FileUrlOfPath(c.path, PathStyle::Posix), c.url) << c.path;
+  }
+}
+
+TEST(FileUrlOfPathTest, WindowsKeepsTheDesignedRuleLetterForLetter) {
+  EXPECT_EQ(FileUrlOfPath("D:\\web\\img\\a.gif", PathStyle::Windows), "file://D|\\web\\img\\a.gif");
+  EXPECT_EQ(FileUrlOfPath("D:\\100%\\a#1?.gif", PathStyle::Windows), "file://D|\\100%\\a#1?.gif");
+  EXPECT_EQ(EscapeFileUrlPath("C:\\a#b", PathStyle::Windows), "C:\\a#b");
+  EXPECT_EQ(EscapeFileUrlPath("/a#b%c?d", PathStyle::Posix), "/a%23b%25c%3Fd");
 }
 
 struct RelativeCase {
@@ -104,14 +130,15 @@ TEST(MakeRelativePathTest, PosixStyle) {
       {index, "file://x.gif", kUrl, "file://x.gif"},
       {"/index.htm", "file:///img/a.gif", kUrl, "img/a.gif"},
       // A relative document folder shares nothing with an absolute target.
-      {"site/index.htm", "/pics/a.gif", kUrl, "file://\\pics\\a.gif"},
+      {"site/index.htm", "/pics/a.gif", kUrl, "file:///pics/a.gif"},
+      {"site/index.htm", "\\pics\\a.gif", kUrl, "file:///pics/a.gif"},
       {"site/index.htm", "\\pics\\a.gif", kFile, "/pics/a.gif"},
       {"site/index.htm", "\"/pics/a.gif\"", kFile, "\"/pics/a.gif\""},
       {index, "\"file:///site/a b.gif\"", kUrl, "\"a b.gif\""},
       {index, "ftp://host/x.gif", kFile, "ftp://host/x.gif"},
       {"/index.htm", "/a.gif", kFile, "a.gif"},
       // A quote at one end only stays part of the text, and the URL is not passed through.
-      {index, "\"http://host/a.gif", kUrl, "file://\"http|\\\\host\\a.gif"},
+      {index, "\"http://host/a.gif", kUrl, "file://\"http://host/a.gif"},
       {"/a/b/c/d.htm", "/x/y.htm", kFile, "../../../x/y.htm"},
   };
   for (const RelativeCase& c : cases) {
