@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 namespace platform {
@@ -110,18 +111,34 @@ std::filesystem::path SettingsFile::DefaultPath() {
   return DefaultPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
 }
 
-SettingsResult SettingsFile::Open() {
-  lines_.clear();
+SettingsResult SettingsFile::Fail(SettingsResult result, std::string reason) {
+  failureReason_ = std::move(reason);
+  return result;
+}
+
+SettingsResult SettingsFile::MakeFolder() {
+  failureReason_.clear();
   if (path_.empty()) {
-    return SettingsResult::FolderFailed;
+    return Fail(SettingsResult::FolderFailed, "neither XDG_CONFIG_HOME nor HOME names a folder");
   }
   std::error_code error;
   const std::filesystem::path folder = path_.parent_path();
   if (!folder.empty()) {
     std::filesystem::create_directories(folder, error);
-    if (error || !std::filesystem::is_directory(folder, error)) {
-      return SettingsResult::FolderFailed;
+    if (error) {
+      return Fail(SettingsResult::FolderFailed, error.message());
     }
+    if (!std::filesystem::is_directory(folder, error)) {
+      return Fail(SettingsResult::FolderFailed, std::make_error_code(std::errc::not_a_directory).message());
+    }
+  }
+  return SettingsResult::Ok;
+}
+
+SettingsResult SettingsFile::Open() {
+  lines_.clear();
+  if (const SettingsResult made = MakeFolder(); made != SettingsResult::Ok) {
+    return made;
   }
   if (std::optional<std::string> text = ReadWhole(path_)) {
     Parse(*text);
@@ -172,34 +189,35 @@ std::string SettingsFile::Format() const {
 }
 
 SettingsResult SettingsFile::Save() {
-  if (path_.empty()) {
-    return SettingsResult::FolderFailed;
+  if (const SettingsResult made = MakeFolder(); made != SettingsResult::Ok) {
+    return made;
   }
   std::error_code error;
-  const std::filesystem::path folder = path_.parent_path();
-  if (!folder.empty()) {
-    std::filesystem::create_directories(folder, error);
-    if (error || !std::filesystem::is_directory(folder, error)) {
-      return SettingsResult::FolderFailed;
-    }
-  }
   // A name of this process's own, so that two copies saving at once do not share it.
   std::filesystem::path temporary = path_;
   temporary += ".tmp-" + std::to_string(::getpid());
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
-    return SettingsResult::FileFailed;
+    return Fail(SettingsResult::FileFailed, std::strerror(errno));
   }
   bool written = WriteAll(fd, Format());
   written = ::fsync(fd) == 0 && written;
+  int writeError = written ? 0 : errno;
   written = ::close(fd) == 0 && written;
+  if (!written && writeError == 0) {
+    writeError = errno;
+  }
+  std::string reason = written ? std::string() : std::string(std::strerror(writeError));
   if (written) {
     std::filesystem::rename(temporary, path_, error);
     written = !error;
+    if (error) {
+      reason = error.message();
+    }
   }
   if (!written) {
     std::filesystem::remove(temporary, error);
-    return SettingsResult::FileFailed;
+    return Fail(SettingsResult::FileFailed, reason);
   }
   return SettingsResult::Ok;
 }

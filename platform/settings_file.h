@@ -48,6 +48,10 @@ class SettingsFile {
   // save leaves the previous file whole. Creates the folder first when it is missing.
   SettingsResult Save();
 
+  // Why the last Open or Save failed, in the system's words ("Permission denied"); empty
+  // after a success.
+  const std::string& FailureReason() const { return failureReason_; }
+
   // The parsing and formatting, apart from any file.
   void Parse(std::string_view text);
   std::string Format() const;
@@ -59,6 +63,9 @@ class SettingsFile {
   };
   std::filesystem::path path_;
   std::vector<Line> lines_;
+  std::string failureReason_;
+  SettingsResult Fail(SettingsResult result, std::string reason);
+  SettingsResult MakeFolder();
 };
 
 }  // namespace platform

@@ -116,8 +116,12 @@ TEST_F(SettingsFileTest, AFolderThatCannotBeMadeIsReported) {
   WriteAll(folder_ / "file", "x");
   SettingsFile settings(folder_ / "file" / "Hrefwise" / "settings.ini");
   EXPECT_EQ(settings.Open(), SettingsResult::FolderFailed);
+  EXPECT_EQ(settings.FailureReason(), "Not a directory");
   EXPECT_EQ(settings.Save(), SettingsResult::FolderFailed);
-  EXPECT_EQ(SettingsFile(fs::path()).Open(), SettingsResult::FolderFailed);
+  EXPECT_EQ(settings.FailureReason(), "Not a directory");
+  SettingsFile nowhere{fs::path()};
+  EXPECT_EQ(nowhere.Open(), SettingsResult::FolderFailed);
+  EXPECT_EQ(nowhere.FailureReason(), "neither XDG_CONFIG_HOME nor HOME names a folder");
 }
 
 TEST_F(SettingsFileTest, AFolderInPlaceOfTheFileReadsAsMissingAndFailsToSave) {
@@ -129,6 +133,7 @@ TEST_F(SettingsFileTest, AFolderInPlaceOfTheFileReadsAsMissingAndFailsToSave) {
   EXPECT_EQ(settings.Read("Step2Chk1"), std::nullopt);
   settings.Set("Step2Chk1", 1);
   EXPECT_EQ(settings.Save(), SettingsResult::FileFailed);
+  EXPECT_FALSE(settings.FailureReason().empty());
   EXPECT_TRUE(fs::is_directory(path / "inside"));
   EXPECT_EQ(Names(folder_), std::vector<std::string>{"settings.ini"});
 }

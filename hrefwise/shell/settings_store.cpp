@@ -1,5 +1,6 @@
 #include "hrefwise/shell/settings_store.h"
 
+#include <cstdio>
 #include <string_view>
 
 #include "hrefwise/resources/dialogs/deletion_options_dialog.h"
@@ -21,9 +22,19 @@ using namespace hrefwise::resources;
 constexpr std::string_view kOpenKeyFailed = "Main - Unable to open a needed registry key!";
 constexpr std::string_view kSetValueFailed = "Main - Unable to set a needed registry value!";
 
+// The fatal box names no file (its texts are the designed ones), so the file and the
+// system's reason go to standard error for whoever has to mend it.
+[[noreturn]] void FailWith(const platform::SettingsFile& file, std::string_view text) {
+  std::fprintf(stderr, "hrefwise: settings file %s: %s\n",
+               file.Path().empty() ? "(none)" : file.Path().c_str(),
+               file.FailureReason().c_str());
+  std::fflush(stderr);
+  FatalError(text);
+}
+
 void OpenOrDie(platform::SettingsFile& file) {
-  if (file.Path().empty() || file.Open() != platform::SettingsResult::Ok) {
-    FatalError(kOpenKeyFailed);
+  if (file.Open() != platform::SettingsResult::Ok) {
+    FailWith(file, kOpenKeyFailed);
   }
 }
 
@@ -96,9 +107,9 @@ void SaveSettings() {
     case platform::SettingsResult::Ok:
       break;
     case platform::SettingsResult::FolderFailed:
-      FatalError(kOpenKeyFailed);
+      FailWith(file, kOpenKeyFailed);
     case platform::SettingsResult::FileFailed:
-      FatalError(kSetValueFailed);
+      FailWith(file, kSetValueFailed);
   }
   CurrentSettings() = settings;
 }

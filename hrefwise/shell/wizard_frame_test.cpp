@@ -432,6 +432,8 @@ TEST_F(WizardFrameTest, ASettingsFolderThatCannotBeMadeEndsTheProgram) {
         RunWizardWith(ProgramFolder(), [](platform::Dialog&) { return false; });
       },
       ::testing::ExitedWithCode(255),
+      // First the one line that names the file and the reason, then the box.
+      "hrefwise: settings file .*blocker/Hrefwise/settings.ini: Not a directory\n"
       "\\[Emergency Quit\\] Main - Unable to open a needed registry key!");
 }
 
