@@ -12,6 +12,7 @@
 #include "reverto/about_box.h"
 #include "reverto/backup_messages.h"
 #include "reverto/backup_walk.h"
+#include "reverto/folder_check.h"
 #include "reverto/resources/main_dialog.h"
 #include "reverto/reverto_marker.h"
 
@@ -74,6 +75,10 @@ void ShowMessage(platform::Dialog& window, std::string_view text, platform::Mess
 void Process(platform::Dialog& window, WindowState& state) {
   const std::string folder = window.ControlText(kFolderEdit);
   if (folder.empty()) {
+    return;
+  }
+  if (!IsExistingFolder(state.fs, folder)) {
+    ShowMessage(window, MissingFolderMessage(folder), platform::MessageIcon::Warning);
     return;
   }
   platform::MessageBoxRequest question;

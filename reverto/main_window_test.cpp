@@ -169,7 +169,9 @@ TEST_F(MainWindowTest, ProcessWithoutAFolderOrAnsweredNoTouchesNothing) {
       EXPECT_FALSE(IsWaitCursorShown()) << c.what;
     });
     EXPECT_EQ(Files(), kSite) << c.what;
-    EXPECT_TRUE(fs.Calls().empty()) << c.what;
+    // At most the look at whether the folder is there; no walk.
+    EXPECT_EQ(fs.Calls().size(), fs.CallsOf(Operation::Examine).size()) << c.what;
+    EXPECT_LE(fs.Calls().size(), 1u) << c.what;
     ASSERT_EQ(prompts_.messageBoxes.size(), c.questions) << c.what;
     if (c.questions == 1) {
       const ScriptedPrompts::MessageBoxCall& question = prompts_.messageBoxes[0];
@@ -255,15 +257,21 @@ TEST_F(MainWindowTest, TheFieldsDecideWhatTheRunDoes) {
   }
 }
 
-TEST_F(MainWindowTest, AFolderThatIsNotThereCountsNothing) {
-  prompts_.messageBoxAnswers = {Answer::Yes, Answer::Ok};
-  RunWindow(RealFileSystem(), [&](platform::Dialog& window) {
-    TypeText(window, kFolderEdit, tree_->Path("no such folder"));
-    Click(window, kProcessButton);
-  });
-  ASSERT_EQ(prompts_.messageBoxes.size(), 2u);
-  EXPECT_EQ(prompts_.messageBoxes[1].text, "0 backup file(s) processed successfully");
-  EXPECT_EQ(prompts_.messageBoxes[1].icon, MessageIcon::Information);
+TEST_F(MainWindowTest, AFolderThatIsNotThereIsWarnedOfBeforeTheQuestionAndNothingIsDone) {
+  const std::map<std::string, std::string> before = Files();
+  for (const std::string folder : {tree_->Path("no such folder"), site_ + "/page.htm"}) {
+    prompts_.messageBoxes.clear();
+    prompts_.messageBoxAnswers = {Answer::Ok};
+    RunWindow(RealFileSystem(), [&](platform::Dialog& window) {
+      TypeText(window, kFolderEdit, folder);
+      Click(window, kProcessButton);
+    });
+    ASSERT_EQ(prompts_.messageBoxes.size(), 1u) << folder;  // no question, no count
+    EXPECT_EQ(prompts_.messageBoxes[0].text, "The folder does not exist:\n" + folder);
+    EXPECT_EQ(prompts_.messageBoxes[0].caption, "Reverto");
+    EXPECT_EQ(prompts_.messageBoxes[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(Files(), before) << folder;
+  }
 }
 
 TEST_F(MainWindowTest, AFailedRunShowsTheErrorUnderTheWaitCursorAndNoCount) {

@@ -6,6 +6,7 @@
 
 #include "reverto/backup_messages.h"
 #include "reverto/backup_walk.h"
+#include "reverto/folder_check.h"
 #include "reverto/cli/arguments.h"
 #include "shared/fs/file_system.h"
 
@@ -28,7 +29,8 @@ constexpr std::string_view kHelpText =
     "  --help            show this help\n"
     "  --version         show the version\n"
     "\n"
-    "Exit status: 0 when the run finished, 1 when it failed, 2 for a usage error.\n";
+    "Exit status: 0 when the run finished, 1 when it failed, 2 for a usage error or a\n"
+    "FOLDER that is not a folder.\n";
 
 constexpr int kExitFinished = 0;
 constexpr int kExitFailed = 1;
@@ -54,6 +56,10 @@ int main(int argc, char** argv) {
       break;
   }
 
+  if (!reverto::IsExistingFolder(shared::fs::RealFileSystem(), args.folder)) {
+    std::cerr << "reverto-cli: no such folder: " << args.folder << '\n';
+    return kExitUsage;
+  }
   reverto::ProcessedBackupCount = 0;
   const int result =
       reverto::ProcessBackups(shared::fs::RealFileSystem(), args.folder, args.extension,

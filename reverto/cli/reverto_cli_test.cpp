@@ -113,10 +113,13 @@ TEST_F(RevertoCliTest, OptionsChooseModeDepthAndExtension) {
   }
 }
 
-TEST_F(RevertoCliTest, AMissingFolderCountsNothingAndSucceeds) {
-  const Outcome run = RunCli(tree, {tree.Path("no-such-folder")});
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.out, "0 backup file(s) processed successfully\n");
+TEST_F(RevertoCliTest, AFolderThatIsNotThereOrNotAFolderIsAUsageError) {
+  for (const std::string folder : {tree.Path("no-such-folder"), tree.Path("site/page.htm")}) {
+    const Outcome run = RunCli(tree, {folder});
+    EXPECT_EQ(run.exitCode, 2) << folder;
+    EXPECT_EQ(run.out, "") << folder;
+    EXPECT_EQ(run.err, "reverto-cli: no such folder: " + folder + "\n") << folder;
+  }
 }
 
 // A folder in the place a backup is to go back to makes the move fail, for any user.
