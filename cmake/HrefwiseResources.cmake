@@ -11,6 +11,9 @@
 set(HREFWISE_EMBED_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/EmbedResource.cmake)
 
 function(hrefwise_add_resources target)
+  if(NOT TARGET ${target})
+    return()  # a test of a build without tests
+  endif()
   set(args ${ARGN})
   list(LENGTH args count)
   math(EXPR remainder "${count} % 3")

@@ -5,9 +5,14 @@
 #       of its files includes a Qt or platform header.
 #   hrefwise_page_library(<name> SOURCES ... [DEPS ...])
 #       A static library over the platform layer (only built with Qt).
-#   hrefwise_folder_test(<name> SOURCES ... [DEPS ...] [GUI])
+#   hrefwise_folder_test(<name> SOURCES ... [POSIX_SOURCES ...] [DEPS ...] [LABELS ...] [GUI])
 #       One test program per folder, registered as one CTest entry. GUI tests run with
-#       the offscreen Qt platform and are skipped without Qt.
+#       the offscreen Qt platform and are skipped without Qt. POSIX_SOURCES are the test
+#       files that need what only a POSIX system has (symbolic links, owners and
+#       permission bits, fork, signals, terminals): a Windows build leaves them out.
+#       Entries that run programs through a shell or a terminal carry the label `posix`
+#       (LABELS posix), so that a run can leave them out with `ctest -LE posix`.
+#       Nothing is made when the build has no tests (HREFWISE_BUILD_TESTS=OFF).
 
 set(HREFWISE_CHECK_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/CheckEngineIncludes.cmake)
 
@@ -44,12 +49,22 @@ function(hrefwise_page_library name)
 endfunction()
 
 function(hrefwise_folder_test name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;POSIX_SOURCES;DEPS;LABELS" ${ARGN})
+  if(NOT HREFWISE_BUILD_TESTS)
+    return()
+  endif()
+  set(sources ${ARG_SOURCES})
+  if(NOT WIN32)
+    list(APPEND sources ${ARG_POSIX_SOURCES})
+  endif()
+  add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  if(ARG_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
   if(ARG_GUI)
     set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}-config")

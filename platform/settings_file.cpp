@@ -135,6 +135,10 @@ SettingsResult SettingsFile::MakeFolder() {
   return SettingsResult::Ok;
 }
 
+std::string SettingsFile::Location() const {
+  return "settings file " + (path_.empty() ? std::string("(none)") : path_.string());
+}
+
 SettingsResult SettingsFile::Open() {
   lines_.clear();
   if (const SettingsResult made = MakeFolder(); made != SettingsResult::Ok) {

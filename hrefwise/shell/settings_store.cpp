@@ -1,6 +1,7 @@
 #include "hrefwise/shell/settings_store.h"
 
 #include <cstdio>
+#include <memory>
 #include <string_view>
 
 #include "hrefwise/resources/dialogs/deletion_options_dialog.h"
@@ -12,7 +13,7 @@
 #include "hrefwise/shell/current_settings.h"
 #include "hrefwise/shell/shell_routines.h"
 #include "platform/dialog.h"
-#include "platform/settings_file.h"
+#include "platform/settings_storage.h"
 
 namespace hrefwise::shell {
 namespace {
@@ -22,28 +23,27 @@ using namespace hrefwise::resources;
 constexpr std::string_view kOpenKeyFailed = "Main - Unable to open a needed registry key!";
 constexpr std::string_view kSetValueFailed = "Main - Unable to set a needed registry value!";
 
-// The fatal box names no file (its texts are the designed ones), so the file and the
+// The fatal box names no store (its texts are the designed ones), so the store and the
 // system's reason go to standard error for whoever has to mend it.
-[[noreturn]] void FailWith(const platform::SettingsFile& file, std::string_view text) {
-  std::fprintf(stderr, "hrefwise: settings file %s: %s\n",
-               file.Path().empty() ? "(none)" : file.Path().c_str(),
-               file.FailureReason().c_str());
+[[noreturn]] void FailWith(const platform::SettingsStorage& store, std::string_view text) {
+  std::fprintf(stderr, "hrefwise: %s: %s\n", store.Location().c_str(),
+               store.FailureReason().c_str());
   std::fflush(stderr);
   FatalError(text);
 }
 
-void OpenOrDie(platform::SettingsFile& file) {
-  if (file.Open() != platform::SettingsResult::Ok) {
-    FailWith(file, kOpenKeyFailed);
+void OpenOrDie(platform::SettingsStorage& store) {
+  if (store.Open() != platform::SettingsResult::Ok) {
+    FailWith(store, kOpenKeyFailed);
   }
 }
 
 }  // namespace
 
-Settings ReadSettings(const platform::SettingsFile& file) {
+Settings ReadSettings(const platform::SettingsStorage& store) {
   Settings settings;
   for (const SettingField& field : kSettingFields) {
-    if (const std::optional<std::uint32_t> value = file.Read(field.name)) {
+    if (const std::optional<std::uint32_t> value = store.Read(field.name)) {
       settings.*field.field = *value;
     }
   }
@@ -91,25 +91,25 @@ Settings LiveSettings(const Settings& fallback) {
 }
 
 void LoadSettings() {
-  platform::SettingsFile file(platform::SettingsFile::DefaultPath());
-  OpenOrDie(file);
-  CurrentSettings() = ReadSettings(file);
+  const std::unique_ptr<platform::SettingsStorage> store = platform::UserSettingsStorage();
+  OpenOrDie(*store);
+  CurrentSettings() = ReadSettings(*store);
 }
 
 void SaveSettings() {
   const Settings settings = LiveSettings(CurrentSettings());
-  platform::SettingsFile file(platform::SettingsFile::DefaultPath());
-  OpenOrDie(file);
+  const std::unique_ptr<platform::SettingsStorage> store = platform::UserSettingsStorage();
+  OpenOrDie(*store);
   for (const SettingField& field : kSettingFields) {
-    file.Set(field.name, settings.*field.field);
+    store->Set(field.name, settings.*field.field);
   }
-  switch (file.Save()) {
+  switch (store->Save()) {
     case platform::SettingsResult::Ok:
       break;
     case platform::SettingsResult::FolderFailed:
-      FailWith(file, kOpenKeyFailed);
+      FailWith(*store, kOpenKeyFailed);
     case platform::SettingsResult::FileFailed:
-      FailWith(file, kSetValueFailed);
+      FailWith(*store, kSetValueFailed);
   }
   CurrentSettings() = settings;
 }

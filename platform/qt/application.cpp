@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <system_error>
 
+#include "platform/process_info.h"
 #include "platform/qt/event_loop.h"
 #include "platform/qt/qt_text.h"
 #include "platform/ui.h"
@@ -28,12 +28,11 @@ Application::~Application() {
 }
 
 std::string Application::ProgramDirectory() {
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) {
+  const std::string program = ProgramFilePath();
+  if (program.empty()) {
     return {};
   }
-  return program.parent_path().string();
+  return std::filesystem::path(program).parent_path().string();
 }
 
 void SetCursorShape(CursorShape shape) {

@@ -9,8 +9,7 @@
 #include <QLocalSocket>
 #include <QPointer>
 
-#include <unistd.h>
-
+#include "platform/process_info.h"
 #include "platform/qt/dialog_widget.h"
 #include "platform/qt/qt_text.h"
 #include "platform/window_marker.h"
@@ -39,7 +38,7 @@ QString SocketName(std::string_view title, int slot) {
       name += QStringLiteral("_%1").arg(byte, 2, 16, QLatin1Char('0'));
     }
   }
-  name += QStringLiteral("-%1-%2").arg(::getuid()).arg(slot);
+  name += QStringLiteral("-%1-%2").arg(QString::fromStdString(CurrentUserTag())).arg(slot);
   const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
   const QString folder = !runtime.isEmpty() && QDir(QString::fromLocal8Bit(runtime)).exists()
                              ? QString::fromLocal8Bit(runtime)
