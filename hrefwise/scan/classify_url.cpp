@@ -86,6 +86,17 @@ const std::string& RelativeUrl(const ScanContext& context, std::int32_t fileInde
   return cache.relative.emplace(target, std::move(relative)).first->second;
 }
 
+// A space of a path written inside an attribute value of its own would split it.
+void EscapeSpaces(std::string& text) {
+  for (std::size_t at = text.find(' '); at != std::string::npos; at = text.find(' ', at)) {
+    text.replace(at, 1, "%20");
+  }
+}
+
+int ClassifyTakenValue(const ScanContext& context, const shared::text::DocumentBuffer& document,
+                       std::int32_t fileIndex, std::int32_t tagPos, std::uint32_t valuePos,
+                       std::int32_t valueLength, std::int32_t quoteWidth, LinkKind kind);
+
 }  // namespace
 
 bool BeginsWithUriScheme(std::string_view text) {
@@ -112,18 +123,23 @@ std::int32_t FindByFileName(const setup::FileList& files, std::string_view text,
   return files.FindByFileName(text, static_cast<std::size_t>(first));
 }
 
+bool StandsInsideAttributeValue(LinkKind kind) {
+  return kind == LinkKind::Srcset || kind == LinkKind::StyleAttribute || kind == LinkKind::Refresh;
+}
+
 void MakeLinkRecord(const ScanContext& context, const shared::text::DocumentBuffer& document,
                     std::int32_t fileIndex, std::int32_t tagPos, std::uint32_t valuePos,
                     std::int32_t valueLength, std::int32_t quoteWidth, std::int32_t target,
-                    std::string_view urlText, std::string_view fragment) {
+                    std::string_view urlText, std::string_view fragment, LinkKind kind) {
   std::string& foundText = context.cache->foundText;
   foundText.assign(urlText);
   foundText += fragment;
   std::string& newText = context.cache->newText;
   newText.clear();
+  const bool insideAttribute = StandsInsideAttributeValue(kind);
   if (target >= 0) {
     const std::string& targetPath = context.files.Entry(static_cast<std::size_t>(target));
-    const bool addQuotes = targetPath.find(' ') != std::string::npos &&
+    const bool addQuotes = !insideAttribute && targetPath.find(' ') != std::string::npos &&
                            !OpensQuoted(document, valuePos, /*parenthesisCounts=*/true);
     const std::string_view quote = addQuotes ? "\"" : "";
     if (context.options.relativePaths) {
@@ -140,11 +156,14 @@ void MakeLinkRecord(const ScanContext& context, const shared::text::DocumentBuff
       newText += quote;
       shared::text::ConvertSeparators(newText, PathForm::UrlForm, context.style);
     }
-  } else if (!OpensQuoted(document, valuePos, /*parenthesisCounts=*/false)) {
+    if (insideAttribute) {
+      EscapeSpaces(newText);
+    }
+  } else if (!insideAttribute && !OpensQuoted(document, valuePos, /*parenthesisCounts=*/false)) {
     newText.assign("\"\"");
   }
   AddLinkRecord(context.table, newText, foundText, fileIndex, tagPos, valuePos, valueLength,
-                quoteWidth);
+                quoteWidth, kind);
 }
 
 int ClassifyUrl(const ScanContext& context, const shared::text::DocumentBuffer& document,
@@ -159,6 +178,28 @@ int ClassifyUrl(const ScanContext& context, const shared::text::DocumentBuffer& 
       value.empty()) {
     return 0;
   }
+  return ClassifyTakenValue(context, document, fileIndex, tagPos, valuePos,
+                            static_cast<std::int32_t>(valueLength),
+                            static_cast<std::int32_t>(quoteWidth), LinkKind::Tag);
+}
+
+int ClassifyFoundValue(const ScanContext& context, const shared::text::DocumentBuffer& document,
+                       std::int32_t fileIndex, std::int32_t tagPos, const FoundValue& found) {
+  if (found.text.empty()) {
+    return 0;
+  }
+  context.cache->value.assign(found.text);
+  return ClassifyTakenValue(context, document, fileIndex, tagPos, found.valuePos, found.valueLength,
+                            found.quoteWidth, found.kind);
+}
+
+namespace {
+
+// The rules of ClassifyUrl for the value now held in the cache's `value`.
+int ClassifyTakenValue(const ScanContext& context, const shared::text::DocumentBuffer& document,
+                       std::int32_t fileIndex, std::int32_t tagPos, std::uint32_t valuePos,
+                       std::int32_t valueLength, std::int32_t quoteWidth, LinkKind kind) {
+  std::string& value = context.cache->value;
   if (context.options.decode) {
     shared::text::DecodeUrlText(value);
   }
@@ -170,11 +211,11 @@ int ClassifyUrl(const ScanContext& context, const shared::text::DocumentBuffer& 
   if (urlText.empty()) {
     return 0;
   }
-  const auto length = static_cast<std::int32_t>(valueLength);
-  const auto width = static_cast<std::int32_t>(quoteWidth);
+  const std::int32_t length = valueLength;
+  const std::int32_t width = quoteWidth;
   const auto record = [&](std::int32_t target) {
     MakeLinkRecord(context, document, fileIndex, tagPos, valuePos, length, width, target, urlText,
-                   fragment);
+                   fragment, kind);
   };
   const ScanOptions& options = context.options;
 
@@ -210,7 +251,7 @@ int ClassifyUrl(const ScanContext& context, const shared::text::DocumentBuffer& 
 
   if (options.addHttp && StartsWithNoCase(urlText, kWebAddressStart)) {
     const std::string web = std::string(kHttpScheme) + value;
-    AddLinkRecord(context.table, web, value, fileIndex, tagPos, valuePos, length, width);
+    AddLinkRecord(context.table, web, value, fileIndex, tagPos, valuePos, length, width, kind);
     std::int32_t target = -1;
     const std::int32_t saved = FindSavedFrom(context.table, web);
     if (saved >= 0) {
@@ -231,7 +272,7 @@ int ClassifyUrl(const ScanContext& context, const shared::text::DocumentBuffer& 
     const std::size_t dot = urlText.find('.');
     if (dot != std::string::npos && dot > at) {
       AddLinkRecord(context.table, std::string(kMailtoScheme) + value, value, fileIndex, tagPos,
-                    valuePos, length, width);
+                    valuePos, length, width, kind);
       return 1;
     }
   }
@@ -252,5 +293,7 @@ int ClassifyUrl(const ScanContext& context, const shared::text::DocumentBuffer& 
   record(FindByName(context, path));
   return 1;
 }
+
+}  // namespace
 
 }  // namespace hrefwise::scan

@@ -32,12 +32,33 @@ namespace hrefwise::scan {
 int ClassifyUrl(const ScanContext& context, const shared::text::DocumentBuffer& document,
                 std::int32_t fileIndex, std::int32_t tagPos, std::uint32_t valuePos);
 
+// A value whose place its finder has worked out itself (a srcset candidate, the URL of a
+// refresh content, ...): where it stands, what it holds as taken from the document
+// (control characters dropped, not decoded) and what kind of record it makes.
+struct FoundValue {
+  std::uint32_t valuePos = 0;
+  std::int32_t valueLength = 0;
+  std::int32_t quoteWidth = 0;
+  std::string_view text;
+  LinkKind kind = LinkKind::Tag;
+};
+
+// Classifies a value that its finder has taken; the same rules as ClassifyUrl.
+int ClassifyFoundValue(const ScanContext& context, const shared::text::DocumentBuffer& document,
+                       std::int32_t fileIndex, std::int32_t tagPos, const FoundValue& found);
+
+// True for the kinds whose values stand inside a quoted attribute value of their own
+// (srcset candidates, style attribute arguments, refresh URLs): no quotes can be added
+// there, so an empty proposal is the empty text and a space of a proposed path is "%20".
+bool StandsInsideAttributeValue(LinkKind kind);
+
 // Makes one record whose proposal points at file list entry `target`, or proposes an
 // empty value when `target` is -1.
 void MakeLinkRecord(const ScanContext& context, const shared::text::DocumentBuffer& document,
                     std::int32_t fileIndex, std::int32_t tagPos, std::uint32_t valuePos,
                     std::int32_t valueLength, std::int32_t quoteWidth, std::int32_t target,
-                    std::string_view urlText, std::string_view fragment);
+                    std::string_view urlText, std::string_view fragment,
+                    LinkKind kind = LinkKind::Tag);
 
 // The first file list entry from `first` on whose file name equals that of `text` (a
 // path or URL) without regard to ASCII letter case, or -1; an empty name matches nothing.

@@ -1,5 +1,7 @@
 #include "hrefwise/scan/link_table.h"
 
+#include <utility>
+
 namespace hrefwise::scan {
 namespace {
 
@@ -13,7 +15,34 @@ std::string FoldAscii(std::string_view text) {
   return folded;
 }
 
+constexpr std::pair<LinkKind, std::string_view> kKindNames[] = {
+    {LinkKind::Tag, "tag"},
+    {LinkKind::Srcset, "srcset"},
+    {LinkKind::Attribute, "attribute"},
+    {LinkKind::StyleAttribute, "style-attribute"},
+    {LinkKind::Refresh, "refresh"},
+    {LinkKind::Import, "import"},
+};
+
 }  // namespace
+
+std::string_view LinkKindName(LinkKind kind) {
+  for (const auto& [k, name] : kKindNames) {
+    if (k == kind) {
+      return name;
+    }
+  }
+  return "tag";
+}
+
+std::optional<LinkKind> LinkKindFromName(std::string_view name) {
+  for (const auto& [k, known] : kKindNames) {
+    if (known == name) {
+      return k;
+    }
+  }
+  return std::nullopt;
+}
 
 void ClearLinkTable(LinkTable& table) {
   table.records_.clear();
@@ -24,10 +53,10 @@ void ClearLinkTable(LinkTable& table) {
 
 std::int32_t AddLinkRecord(LinkTable& table, std::string_view newText, std::string_view foundText,
                            std::int32_t fileIndex, std::int32_t tagPos, std::uint32_t valuePos,
-                           std::int32_t valueLength, std::int32_t quoteWidth) {
+                           std::int32_t valueLength, std::int32_t quoteWidth, LinkKind kind) {
   const auto index = static_cast<std::int32_t>(table.records_.size());
   table.records_.push_back(LinkRecord{std::string(newText), std::string(foundText), fileIndex,
-                                      tagPos, valuePos, valueLength, quoteWidth});
+                                      tagPos, valuePos, valueLength, quoteWidth, kind});
   if (fileIndex >= 0) {
     if (static_cast<std::size_t>(fileIndex) >= table.recordsByFile_.size()) {
       table.recordsByFile_.resize(static_cast<std::size_t>(fileIndex) + 1);

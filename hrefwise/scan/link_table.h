@@ -18,12 +18,30 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace hrefwise::scan {
+
+// Where a record's value was found. The classic records (the fifteen tag kinds, style
+// "url(" arguments and script strings) are `Tag`; the others come from the modern link
+// search and are treated by the " Other URLs and Links " choice when they stay broken.
+enum class LinkKind {
+  Tag,             // the classic kinds
+  Srcset,          // one candidate URL of a srcset or imagesrcset attribute
+  Attribute,       // a URL attribute of the modern tags (media, forms, quotations, SVG)
+  StyleAttribute,  // a "url(" argument inside a style attribute
+  Refresh,         // the URL of a refresh meta tag's content
+  Import,          // the string of an @import in style text
+};
+
+// The kind as plans and JSON name it ("tag", "srcset", "attribute", "style-attribute",
+// "refresh", "import"), and back; an unknown name gives nothing.
+std::string_view LinkKindName(LinkKind kind);
+std::optional<LinkKind> LinkKindFromName(std::string_view name);
 
 struct LinkRecord {
   std::string newText;         // the proposal, in the format above
@@ -35,6 +53,7 @@ struct LinkRecord {
   std::uint32_t valuePos = 0;    // byte offset of the value, at its opening quote if any
   std::int32_t valueLength = 0;  // characters the value occupies, quotes included
   std::int32_t quoteWidth = 0;   // characters opening (and closing) the value: 0, 1 or 2
+  LinkKind kind = LinkKind::Tag;
 };
 
 inline constexpr std::int32_t kScriptStringTag = -1;
@@ -53,7 +72,8 @@ void ClearLinkTable(LinkTable& table);
 // Appends a record and returns its index.
 std::int32_t AddLinkRecord(LinkTable& table, std::string_view newText, std::string_view foundText,
                            std::int32_t fileIndex, std::int32_t tagPos, std::uint32_t valuePos,
-                           std::int32_t valueLength, std::int32_t quoteWidth);
+                           std::int32_t valueLength, std::int32_t quoteWidth,
+                           LinkKind kind = LinkKind::Tag);
 
 // Appends a saved-from entry.
 void AddSavedFromEntry(LinkTable& table, std::string_view url, std::int32_t fileIndex);
@@ -83,7 +103,8 @@ class LinkTable {
  private:
   friend void ClearLinkTable(LinkTable&);
   friend std::int32_t AddLinkRecord(LinkTable&, std::string_view, std::string_view, std::int32_t,
-                                    std::int32_t, std::uint32_t, std::int32_t, std::int32_t);
+                                    std::int32_t, std::uint32_t, std::int32_t, std::int32_t,
+                                    LinkKind);
   friend void AddSavedFromEntry(LinkTable&, std::string_view, std::int32_t);
   friend std::int32_t FindSavedFrom(const LinkTable&, std::string_view);
   friend bool SetNewText(LinkTable&, std::int32_t, std::string_view);
