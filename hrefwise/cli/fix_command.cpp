@@ -79,13 +79,6 @@ class FixProcessingObserver final : public rewrite::ProcessingObserver {
   std::unordered_set<std::int32_t> asked_;  // the files AcceptFile was asked about
 };
 
-// The file list as the output names it.
-setup::FileList ListOf(const std::vector<std::string>& paths) {
-  setup::FileList list;
-  list.AppendBlock(paths);
-  return list;
-}
-
 std::vector<PlanEntry> PlanEntriesOf(const Plan& plan) {
   std::vector<PlanEntry> entries;
   for (const PlanFile& file : plan.entries) {
@@ -107,7 +100,8 @@ int RunFixCommand(const std::vector<std::string>& argv) {
     std::cerr << kCommand << *error << " (see hrefwise-cli --help)\n";
     return kExitUsage;
   }
-  if (!optionError.empty() || (!fix.planPath && arguments.paths.empty())) {
+  // A plan is outside input: the PATHs, not the plan, name the files that may be written.
+  if (!optionError.empty() || arguments.paths.empty()) {
     std::cerr << kCommand << (optionError.empty() ? "no PATH given" : optionError)
               << " (see hrefwise-cli --help)\n";
     return kExitUsage;
@@ -118,13 +112,11 @@ int RunFixCommand(const std::vector<std::string>& argv) {
   std::optional<Plan> plan;
   std::vector<std::string> files;
   setup::FileList fileList;
-  if (!arguments.paths.empty()) {
-    if (auto error = BuildFileList(arguments.paths, arguments.includeSubfolders, fs, fileList)) {
-      std::cerr << kCommand << *error << "\n";
-      return kExitUsage;
-    }
-    files = fileList.Entries();
+  if (auto error = BuildFileList(arguments.paths, arguments.includeSubfolders, fs, fileList)) {
+    std::cerr << kCommand << *error << "\n";
+    return kExitUsage;
   }
+  files = fileList.Entries();
   if (fix.planPath) {
     std::string text;
     std::string error;
@@ -134,9 +126,13 @@ int RunFixCommand(const std::vector<std::string>& argv) {
     } else {
       plan = ReadPlan(text, error);
     }
-    if (plan && !arguments.paths.empty() && files != plan->files) {
+    if (plan && files != plan->files) {
       error = "its file list differs from the one the PATHs give";
       plan.reset();
+    }
+    if (plan && files.size() > scan::kMaxScanFiles) {
+      std::cerr << kCommand << TooManyFilesLine() << "\n";
+      return kExitUsage;
     }
     if (plan) {
       if (auto misfit = CheckRecordsFitFiles(*plan, fs)) {
@@ -148,8 +144,6 @@ int RunFixCommand(const std::vector<std::string>& argv) {
       std::cerr << kCommand << "unreadable plan " << *fix.planPath << ": " << error << "\n";
       return kExitUsage;
     }
-    files = plan->files;
-    fileList = ListOf(files);
   }
 
   CatchInterrupts();
@@ -168,12 +162,7 @@ int RunFixCommand(const std::vector<std::string>& argv) {
     const scan::ScanOutcome outcome = scan::RunScan(context);
     observer.ClearProgress();
     if (outcome == scan::ScanOutcome::TooManyFiles) {
-      std::string message(scan::kTooManyFilesMessage);
-      for (char& ch : message) {
-        if (ch == '\n')
-          ch = ' ';
-      }
-      std::cerr << kCommand << message << "\n";
+      std::cerr << kCommand << TooManyFilesLine() << "\n";
       return kExitUsage;
     }
     const bool stopped = outcome == scan::ScanOutcome::Stopped;

@@ -7,6 +7,7 @@
 
 #include "hrefwise/cli/json_reader.h"
 #include "hrefwise/cli/json_writer.h"
+#include "hrefwise/cli/sha256.h"
 #include "shared/fs/temp_tree.h"
 
 namespace hrefwise::cli {
@@ -119,7 +120,7 @@ TEST_F(FixCommandTest, PlanWithAnEditedRecordIsWrittenAsEdited) {
   plan.replace(at, std::string("\"gone.htm\", \"newText\": \"\"").size(),
                "\"gone.htm\", \"newText\": " + edited);
   ASSERT_TRUE(tree.Write("plan.json", plan));
-  const CliRun fix = Cli("fix --quiet --plan=" + Quote(tree.Path("plan.json")));
+  const CliRun fix = Cli("fix --quiet --plan=" + Quote(tree.Path("plan.json")) + " " + Site());
   EXPECT_EQ(fix.status, 0) << fix.out;
   EXPECT_EQ(tree.Read("site/index.htm"),
             "<a href=\"page.htm\">ok</a> <a href=\"caf\xE9.htm\">gone</a>\n<img src=sub/pic.gif>");
@@ -130,7 +131,7 @@ TEST_F(FixCommandTest, PlanRefusesChangedFilesAndUnfitPlans) {
   ASSERT_TRUE(tree.Write("plan.json", scan.out));
   ASSERT_TRUE(tree.Write("site/page.htm", "<a href=index.htm>home, changed</a>"));
   const std::string err = tree.Path("err.txt");
-  const CliRun fix = Cli("fix --quiet --plan=" + Quote(tree.Path("plan.json")), err);
+  const CliRun fix = Cli("fix --quiet --plan=" + Quote(tree.Path("plan.json")) + " " + Site(), err);
   EXPECT_EQ(fix.status, 1);
   EXPECT_EQ(tree.Read("site/page.htm"), "<a href=index.htm>home, changed</a>");
   EXPECT_FALSE(tree.Exists("site/page.htm.bak"));
@@ -148,29 +149,90 @@ TEST_F(FixCommandTest, PlanRefusesChangedFilesAndUnfitPlans) {
   const auto at = unfit.find("\"valuePos\": ");
   unfit.replace(at, 12, "\"valuePos\": 9999");
   ASSERT_TRUE(tree.Write("unfit.json", unfit));
-  EXPECT_EQ(Cli("fix --quiet --plan=" + Quote(tree.Path("unfit.json"))).status, 2);
-  EXPECT_EQ(Cli("fix --quiet --plan=" + Quote(tree.Path("missing.json"))).status, 2);
+  EXPECT_EQ(Cli("fix --quiet --plan=" + Quote(tree.Path("unfit.json")) + " " + Site()).status, 2);
+  EXPECT_EQ(Cli("fix --quiet --plan=" + Quote(tree.Path("missing.json")) + " " + Site()).status, 2);
   EXPECT_EQ(other.Read("x.htm"), "<a href=a.htm>");
   EXPECT_FALSE(other.Exists("x.htm.bak"));
 }
 
-TEST_F(FixCommandTest, PlanNamesFilesRemovedOrEmptiedSinceItWasMade) {
+TEST_F(FixCommandTest, PlanNamesFilesEmptiedSinceItWasMadeAndRefusesAListWithoutARemovedOne) {
   ASSERT_TRUE(tree.Write("site/removed.htm", "<a href=gone.htm>"));
   ASSERT_TRUE(tree.Write("site/emptied.htm", "<a href=gone.htm>"));
   const CliRun scan = Cli("scan --quiet --json " + Site());
   ASSERT_TRUE(tree.Write("plan.json", scan.out));
-  ASSERT_TRUE(shared::fs::RemoveTree(tree.Path("site/removed.htm")));
   ASSERT_TRUE(tree.Write("site/emptied.htm", ""));
   const std::string err = tree.Path("err.txt");
-  const CliRun fix = Cli("fix --quiet --plan=" + Quote(tree.Path("plan.json")), err);
+  const CliRun fix = Cli("fix --quiet --plan=" + Quote(tree.Path("plan.json")) + " " + Site(), err);
   EXPECT_EQ(fix.status, 1);
-  const std::string messages = tree.Read("err.txt").value_or("");
-  for (const char* name : {"site/removed.htm", "site/emptied.htm"}) {
-    EXPECT_NE(messages.find(tree.Path(name) + ": "), std::string::npos) << name << messages;
-  }
-  EXPECT_FALSE(tree.Exists("site/removed.htm"));
+  EXPECT_NE(tree.Read("err.txt").value_or("").find(tree.Path("site/emptied.htm") + ": "),
+            std::string::npos);
   EXPECT_EQ(tree.Read("site/emptied.htm"), "");
   EXPECT_TRUE(tree.Exists("site/index.htm.bak"));  // the others are processed
+
+  // Without the removed file the PATHs build another list than the plan's.
+  ASSERT_TRUE(shared::fs::RemoveTree(tree.Path("site/removed.htm")));
+  ASSERT_TRUE(tree.Write("site/emptied.htm", "<a href=gone.htm>"));
+  ASSERT_TRUE(shared::fs::RemoveTree(tree.Path("site/index.htm.bak")));
+  EXPECT_EQ(Cli("fix --quiet --plan=" + Quote(tree.Path("plan.json")) + " " + Site()).status, 2);
+  EXPECT_FALSE(tree.Exists("site/index.htm.bak"));
+}
+
+// A plan is outside input: it never chooses the files to write. Without PATHs it is not
+// read, and one whose list the PATHs do not give exactly, or whose paths are not absolute
+// and normal, writes nothing.
+TEST_F(FixCommandTest, PlanWritesOnlyTheFilesThePathsGive) {
+  shared::fs::TempTree elsewhere;
+  ASSERT_TRUE(elsewhere.Write("page.htm", "<a href=gone.htm>x</a>"));
+  ASSERT_TRUE(tree.Write("plan.json", Cli("scan --quiet --json " + Quote(elsewhere.Path("page.htm"))).out));
+  const std::string err = tree.Path("err.txt");
+  EXPECT_EQ(Cli("fix --quiet --text-links=text --plan=" + Quote(tree.Path("plan.json")), err).status, 2);
+  EXPECT_NE(tree.Read("err.txt").value_or("").find("no PATH given"), std::string::npos);
+  EXPECT_EQ(Cli("fix --quiet --text-links=text --plan=" + Quote(tree.Path("plan.json")) + " " +
+                Site())
+                .status,
+            2);
+  EXPECT_EQ(elsewhere.Read("page.htm"), "<a href=gone.htm>x</a>");
+  EXPECT_FALSE(elsewhere.Exists("page.htm.bak"));
+
+  // The same list named through "..": unreadable, though it names the same file.
+  const std::string plan = Cli("scan --quiet --json " + Site()).out;
+  const std::string site = tree.Path("site");
+  std::string dotted = plan;
+  const std::string roundabout = site + "/../site";
+  for (std::string::size_type at = 0; (at = dotted.find(site + "/", at)) != std::string::npos;
+       at += roundabout.size()) {
+    dotted.replace(at, site.size(), roundabout);
+  }
+  ASSERT_TRUE(tree.Write("dotted.json", dotted));
+  EXPECT_EQ(Cli("fix --quiet --plan=" + Quote(tree.Path("dotted.json")) + " " + Site()).status, 2);
+  EXPECT_FALSE(tree.Exists("site/index.htm.bak"));
+}
+
+// A plan of as many files as the scan refuses is refused with the scan's own line.
+TEST_F(FixCommandTest, PlanIsHeldToTheScansFileLimit) {
+  const std::string folder = tree.Path("many");
+  std::string json = "{\"files\": [";
+  std::string entries;
+  for (int i = 0; i <= 65535; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "many/f%05d.htm", i);
+    ASSERT_TRUE(tree.Write(name, ""));
+    const std::string separator = i == 0 ? "" : ", ";
+    json += separator + "\"" + tree.Path(name) + "\"";
+    entries += separator + "{\"path\": \"" + tree.Path(name) + "\", \"size\": 0, \"sha256\": \"" +
+               Sha256Hex("") + "\"}";
+  }
+  json += "], \"savedFrom\": [], \"records\": [], \"log\": [], \"status\": \"Done\", \"plan\": [" +
+          entries + "]}";
+  ASSERT_TRUE(tree.Write("plan.json", json));
+  const CliRun scanned = Cli("fix --quiet " + Quote(folder), tree.Path("scanned.txt"));
+  const CliRun planned = Cli("fix --quiet --plan=" + Quote(tree.Path("plan.json")) + " " +
+                             Quote(folder), tree.Path("planned.txt"));
+  EXPECT_EQ(scanned.status, 2);
+  EXPECT_EQ(planned.status, 2);
+  const std::string line = tree.Read("scanned.txt").value_or("");
+  EXPECT_NE(line.find("exceeds the maximum allowed!"), std::string::npos) << line;
+  EXPECT_EQ(tree.Read("planned.txt"), line);
 }
 
 TEST_F(FixCommandTest, UsageErrors) {

@@ -39,8 +39,8 @@ const char* const kFixOptionsHelp =
     "  --background-url=URL                  the replacement of broken background URLs\n"
     "  --absolute-replacements               write the replacement URLs as given\n"
     "  --no-backup                           keep no .bak copy of the files\n"
-    "  --plan=FILE                           rewrite from a plan (scan --json) instead of "
-    "scanning\n"
+    "  --plan=FILE                           rewrite from a plan (scan --json) of the files\n"
+    "                                        the PATHs give, instead of scanning\n"
     "fix exit status: 0 every file processed, 1 some passed over or refused, 130 stopped,\n"
     "2 usage error, missing PATH or unreadable plan, 255 fatal error.\n";
 

@@ -177,7 +177,7 @@ TEST_F(InterruptTest, CtrlCStopsFixAfterTheFileBeingWritten) {
   const std::string original = tree.Read("site/p0000.htm").value_or("");
 
   const TerminalRun fix =
-      RunOnTerminal({"fix", "--text-links=empty", "--plan=" + tree.Path("plan.json")},
+      RunOnTerminal({"fix", "--text-links=empty", "--plan=" + tree.Path("plan.json"), site},
                     tree.Path("fix.txt"), [](const std::string& t) { return FilesShown(t) >= 1; });
   EXPECT_EQ(fix.status, 130);
   const std::vector<std::string> lines = Lines(fix.out);

@@ -2,9 +2,10 @@
 
 #include <limits>
 
+#include "hrefwise/cli/file_list_builder.h"
 #include "hrefwise/cli/json_reader.h"
 #include "hrefwise/cli/sha256.h"
-#include "hrefwise/rewrite/value_text.h"
+#include "hrefwise/rewrite/value_place.h"
 #include "shared/text/document_buffer.h"
 
 namespace hrefwise::cli {
@@ -111,8 +112,11 @@ std::optional<Plan> ReadPlan(std::string_view json, std::string& error) {
     return std::nullopt;
   }
   for (std::size_t i = 0; i < files->items.size(); ++i) {
-    if (files->items[i].kind != Kind::String || files->items[i].text.empty()) {
-      error = "file " + std::to_string(i) + " of the plan is not a path";
+    // Only a path as the PATHs give it can be compared with theirs: absolute, without
+    // "." or ".." elements, doubled or trailing separators.
+    if (files->items[i].kind != Kind::String || files->items[i].text.empty() ||
+        AbsoluteNormalPath(files->items[i].text) != files->items[i].text) {
+      error = "file " + std::to_string(i) + " of the plan is not an absolute normal path";
       return std::nullopt;
     }
     plan.files.push_back(files->items[i].text);
@@ -156,17 +160,20 @@ std::optional<Plan> ReadPlan(std::string_view json, std::string& error) {
     const auto fileIndex = static_cast<std::int32_t>(record.Number("fileIndex", 0, fileCount - 1));
     const auto tagPos = static_cast<std::int32_t>(record.Number("tagPos", -2, kInt32Max));
     const auto valuePos = static_cast<std::uint32_t>(record.Number("valuePos", 0, kUint32Max));
-    const auto valueLength = static_cast<std::int32_t>(record.Number("valueLength", 0, kInt32Max));
     const auto quoteWidth = static_cast<std::int32_t>(record.Number("quoteWidth", 0, 2));
+    const auto valueLength =
+        static_cast<std::int32_t>(record.Number("valueLength", quoteWidth + 1, kInt32Max));
     const std::string foundText = record.String("foundText");
     const std::string newText = record.String("newText");
+    // Plans written before records had a `kind` have none; a kind, when given, is taken
+    // as the scan wrote it and does not change how the place is checked.
     if (!record.ok()) {
       return std::nullopt;
     }
-    // Every file is at least one byte per character: the finer check by width follows
-    // in CheckRecordsFitFiles.
+    // Every file is at least one byte per character: the finer check against the bytes
+    // follows in CheckRecordsFitFiles.
     const std::int64_t size = plan.entries[static_cast<std::size_t>(fileIndex)].size;
-    if (2 * quoteWidth > valueLength || tagPos >= size ||
+    if (tagPos >= static_cast<std::int64_t>(valuePos) ||
         static_cast<std::int64_t>(valuePos) + valueLength > size) {
       record.Fail("does not fit its file " + plan.files[static_cast<std::size_t>(fileIndex)]);
       return std::nullopt;
@@ -189,14 +196,11 @@ std::optional<std::string> CheckRecordsFitFiles(const Plan& plan, shared::fs::Fi
       continue;
     }
     std::string bytes;
+    // A file that cannot be read or changed since is passed over when it is processed,
+    // so none of its records is ever applied.
     if (files.ReadFile(plan.files[i], bytes, shared::text::kMaxDocumentSize) !=
-        shared::fs::ReadStatus::Ok) {
-      continue;
-    }
-    const bool wide = bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') ||
-                                            (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
-    // 8-bit files were checked by ReadPlan; changed files will be refused.
-    if (!wide || !MatchesPlan(plan.entries[i], bytes)) {
+            shared::fs::ReadStatus::Ok ||
+        !MatchesPlan(plan.entries[i], bytes)) {
       continue;
     }
     const std::optional<shared::text::DocumentBuffer> document =

@@ -1,10 +1,13 @@
 // Plans: the JSON that `scan --json` prints, read back so that `fix --plan` rewrites from
 // its records (edited or not) instead of scanning again.
 //
-// Reading checks everything that could make the rewriting go wrong before anything is
-// written: the shape and types of the members, a file list entry in `plan` for every
-// file, and records whose places fit their files (a `fileIndex` inside the list, `tagPos`
-// before the end, the value's characters inside the file).
+// A plan is outside input: reading checks everything that could make the rewriting go
+// wrong before anything is written: the shape and types of the members, absolute normal
+// paths, a `plan` entry for every file (size at least -1, a SHA-256 of 64 hex digits or
+// none exactly for size -1), and records whose places fit their files as a scan of the
+// same bytes could have found them (value_place.h): `fileIndex` inside the list, `tagPos`
+// -1, -2 or a "<" before the value, the value on a character boundary and inside the
+// file, at least one character longer than its opening, whose width it matches.
 #pragma once
 
 #include <cstdint>
@@ -39,9 +42,9 @@ std::optional<Plan> ReadPlan(std::string_view json, std::string& error);
 // True when `bytes` are the file as the plan saw it: the same size and SHA-256.
 bool MatchesPlan(const PlanFile& entry, std::string_view bytes);
 
-// Checks the records against the files that are still as the plan saw them, now that
-// each one's width (8-bit or UTF-16) is known: a value of a UTF-16 file takes two bytes
-// per character. Files that changed are left to be refused when they are processed.
+// Checks the records against the bytes of the files that are still as the plan saw them
+// (RecordFitsDocument): character boundaries and widths, the "<" of each tag, the opening
+// of each value. Files that changed are left to be passed over when they are processed.
 // Returns an error naming the file of the first record that does not fit.
 std::optional<std::string> CheckRecordsFitFiles(const Plan& plan, shared::fs::FileSystem& files);
 

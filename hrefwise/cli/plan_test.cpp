@@ -23,6 +23,15 @@ std::string PlanJson(const std::string& records, const std::string& second = "/s
          ", \"sha256\": \"" + (secondSize == "-1" ? "" : kDigest) + "\"}]}";
 }
 
+// `json` with every `from` replaced by `to`.
+std::string Replaced(std::string json, const std::string& from, const std::string& to) {
+  for (std::string::size_type at = 0; (at = json.find(from, at)) != std::string::npos;
+       at += to.size()) {
+    json.replace(at, from.size(), to);
+  }
+  return json;
+}
+
 std::string Record(int fileIndex, int tagPos, int valuePos, int valueLength, int quoteWidth) {
   return "{\"fileIndex\": " + std::to_string(fileIndex) +
          ", \"tagPos\": " + std::to_string(tagPos) + ", \"valuePos\": " + std::to_string(valuePos) +
@@ -80,7 +89,19 @@ TEST(PlanTest, RefusesPlansThatDoNotHoldTogether) {
       {"tag past the end", PlanJson(Record(1, 10, 1, 3, 1))},
       {"tag position below -2", PlanJson(Record(0, -3, 1, 3, 1))},
       {"quote width 3", PlanJson(Record(0, 0, 1, 8, 3))},
-      {"quotes longer than the value", PlanJson(Record(0, 0, 1, 3, 2))},
+      {"value no longer than its opening", PlanJson(Record(0, 0, 1, 2, 2))},
+      {"quoted value of one character", PlanJson(Record(0, 0, 1, 1, 1))},
+      {"empty unquoted value", PlanJson(Record(0, 0, 1, 0, 0))},
+      {"tag not before its value", PlanJson(Record(0, 5, 5, 3, 1))},
+      {"relative path", Replaced(PlanJson(""), "/s/b.css", "s/b.css")},
+      {"\".\" element", Replaced(PlanJson(""), "/s/b.css", "/s/./b.css")},
+      {"\"..\" element", Replaced(PlanJson(""), "/s/b.css", "/t/../s/b.css")},
+      {"doubled separator", Replaced(PlanJson(""), "/s/b.css", "/s//b.css")},
+      {"trailing separator", Replaced(PlanJson(""), "/s/b.css", "/s/b.css/")},
+      {"size below -1", PlanJson("", "/s/b.css", "-2")},
+      {"digest of 63 digits", Replaced(PlanJson(""), kDigest, kDigest.substr(1))},
+      {"digest not hexadecimal", Replaced(PlanJson(""), kDigest, "g" + kDigest.substr(1))},
+      {"digest of an unread file", Replaced(PlanJson("", "/s/b.css", "-1"), "\"\"}]", "\"" + kDigest + "\"}]")},
       {"records of an unread file", PlanJson(Record(1, 0, 0, 1, 0), "/s/b.css", "-1")},
       {"plan entry for another file", PlanJson("", "/s/c.css")},
       {"wrong type", PlanJson("{\"fileIndex\": \"0\", \"tagPos\": 0, \"valuePos\": 1, "
@@ -97,6 +118,9 @@ TEST(PlanTest, RefusesPlansThatDoNotHoldTogether) {
   std::string error;
   EXPECT_TRUE(ReadPlan(PlanJson(Record(1, 0, 7, 3, 1)), error).has_value()) << error;
   EXPECT_TRUE(ReadPlan(PlanJson(Record(1, -2, 0, 10, 1), "/s/b.css"), error).has_value()) << error;
+  // A value that a tag end cut off, as a scan records it: two characters after its opening.
+  EXPECT_TRUE(ReadPlan(PlanJson(Record(0, 0, 8, 3, 2)), error).has_value()) << error;
+  EXPECT_TRUE(ReadPlan(Replaced(PlanJson(""), kDigest, "A" + kDigest.substr(1)), error)) << error;
 }
 
 TEST(PlanTest, WideFilesNeedTwoBytesPerCharacter) {
@@ -130,6 +154,71 @@ TEST(PlanTest, WideFilesNeedTwoBytesPerCharacter) {
   // A file that changed since is left to be refused, not judged here.
   ASSERT_TRUE(tree.Write("a.htm", wide + std::string("\0\0", 2)));
   EXPECT_EQ(CheckRecordsFitFiles(*plan, shared::fs::RealFileSystem()), std::nullopt);
+}
+
+// A record of an edited plan must stand where a scan of the file's bytes could have put
+// it; else the plan is unreadable, whatever else it holds.
+TEST(PlanTest, RecordsMustFitTheBytesOfTheirFile) {
+  // The href's value at 8, the src's at 25, the "(" at 36; 39 characters.
+  const std::string text = "<a href=\"x.htm\"><img src='y.gif'>url(z)";
+  struct Case {
+    const char* what;
+    std::int32_t tagPos;       // characters, or -1 / -2
+    std::int64_t valuePos;     // characters
+    std::int32_t valueLength;  // characters
+    std::int32_t quoteWidth;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"the href as scanned", 0, 8, 7, 1, true},
+      {"the src as scanned", 16, 25, 7, 1, true},
+      {"a style argument", -2, 36, 3, 1, true},
+      {"unquoted where a quote opens", 0, 8, 7, 0, false},
+      {"quoted where none opens", 0, 9, 5, 1, false},
+      {"width 2 at a quote", 0, 8, 7, 2, false},
+      {"tag not at a '<'", 1, 8, 7, 1, false},
+      {"value to the last character", -2, 36, 3, 1, true},
+      {"value past the last character", -2, 36, 4, 1, false},
+  };
+  for (bool wide : {false, true}) {
+    std::string bytes = text;
+    if (wide) {
+      bytes = "\xFF\xFE";
+      for (char c : text) {
+        bytes.push_back(c);
+        bytes.push_back('\0');
+      }
+    }
+    const auto at = [wide](std::int64_t index) { return wide ? 2 + 2 * index : index; };
+    shared::fs::TempTree tree;
+    ASSERT_TRUE(tree.Write("a.htm", bytes));
+    setup::FileList files;
+    files.Append(tree.Path("a.htm"));
+    const std::vector<PlanEntry> entries = {
+        {tree.Path("a.htm"), static_cast<std::int64_t>(bytes.size()), Sha256Hex(bytes)}};
+    for (const Case& c : cases) {
+      scan::LinkTable table;
+      scan::AddLinkRecord(table, "n", "x", 0,
+                          c.tagPos < 0 ? c.tagPos : static_cast<std::int32_t>(at(c.tagPos)),
+                          static_cast<std::uint32_t>(at(c.valuePos)), c.valueLength, c.quoteWidth);
+      // What the plan's sizes alone refuse is refused while reading.
+      std::string error;
+      auto plan = ReadPlan(ScanJson(files, table, {}, "Done", entries), error);
+      EXPECT_EQ(plan.has_value() &&
+                    !CheckRecordsFitFiles(*plan, shared::fs::RealFileSystem()).has_value(),
+                c.fits)
+          << c.what << (wide ? " (UTF-16)" : " (8-bit)");
+    }
+    if (wide) {
+      // Between the two bytes of a character.
+      scan::LinkTable table;
+      scan::AddLinkRecord(table, "n", "x", 0, 2, 19, 7, 1);
+      std::string error;
+      auto plan = ReadPlan(ScanJson(files, table, {}, "Done", entries), error);
+      ASSERT_TRUE(plan.has_value()) << error;
+      EXPECT_TRUE(CheckRecordsFitFiles(*plan, shared::fs::RealFileSystem()).has_value());
+    }
+  }
 }
 
 }  // namespace

@@ -42,12 +42,7 @@ int RunScanCommand(const std::vector<std::string>& argv) {
   const scan::ScanOutcome outcome = scan::RunScan(context);
   observer.ClearProgress();
   if (outcome == scan::ScanOutcome::TooManyFiles) {
-    std::string message(scan::kTooManyFilesMessage);
-    for (char& ch : message) {
-      if (ch == '\n')
-        ch = ' ';
-    }
-    std::cerr << "hrefwise-cli scan: " << message << "\n";
+    std::cerr << "hrefwise-cli scan: " << TooManyFilesLine() << "\n";
     return kExitUsage;
   }
   const bool stopped = outcome == scan::ScanOutcome::Stopped;

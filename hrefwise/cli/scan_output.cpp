@@ -2,6 +2,7 @@
 
 #include "hrefwise/cli/json_writer.h"
 #include "hrefwise/review/result_groups.h"
+#include "hrefwise/scan/scan_driver.h"
 
 namespace hrefwise::cli {
 
@@ -21,6 +22,16 @@ void EmitScanText(const std::vector<std::string>& log, const scan::LinkTable& ta
 }
 
 }  // namespace
+
+std::string TooManyFilesLine() {
+  std::string line(scan::kTooManyFilesMessage);
+  for (char& ch : line) {
+    if (ch == '\n') {
+      ch = ' ';
+    }
+  }
+  return line;
+}
 
 std::string ScanText(const std::vector<std::string>& log, const scan::LinkTable& table,
                      const std::string& status) {

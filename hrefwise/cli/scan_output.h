@@ -19,6 +19,10 @@ struct PlanEntry {
   std::string sha256;      // empty when size is -1
 };
 
+// The scan's refusal of too many files as one line of standard error; a plan is held to
+// the same limit with the same line.
+std::string TooManyFilesLine();
+
 // The log lines, the group lines of the results (both hide boxes off) and the status.
 std::string ScanText(const std::vector<std::string>& log, const scan::LinkTable& table,
                      const std::string& status);

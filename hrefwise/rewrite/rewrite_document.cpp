@@ -6,6 +6,7 @@
 
 #include "hrefwise/review/new_text.h"
 #include "hrefwise/rewrite/delete_treatment.h"
+#include "hrefwise/rewrite/value_place.h"
 #include "hrefwise/rewrite/value_text.h"
 #include "shared/text/document_search.h"
 
@@ -94,6 +95,11 @@ class Rewriter {
       if (following.fileIndex == record.fileIndex && following.valuePos == record.valuePos) {
         return true;
       }
+    }
+    // A value that is to stay as found keeps its bytes: writing the found text back would
+    // write it decoded and without the control characters the scan left out.
+    if (record.newText == record.foundText) {
+      return true;
     }
     const std::string_view newText = record.newText;
     if (newText.starts_with(review::kRelativeMarker)) {

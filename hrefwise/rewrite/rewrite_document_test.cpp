@@ -235,6 +235,86 @@ INSTANTIATE_TEST_SUITE_P(Widths, RewriteDocumentTest,
                            return info.param == Width::Narrow ? "EightBit" : "Utf16";
                          });
 
+// A value that a tag end or the end of the document cut off has no closing delimiter:
+// its last characters are its own, and the new value is written without a closer; a
+// closed one keeps its closer. Every opening form, before a tag end and at the very end.
+TEST(RewriteDocumentEdgeTest, WritesTheCloserOnlyForAClosedValue) {
+  struct Case {
+    std::string_view text;
+    Place place;
+    std::string_view expected;
+  };
+  const Case cases[] = {
+      {"<img src=\"x.gif><p>", {"<img", "\"x.gif", 1}, "<img src=\"n.gif><p>"},
+      {"<img src='x.gif><p>", {"<img", "'x.gif", 1}, "<img src='n.gif><p>"},
+      {"<a href=\\\"sub.htm>", {"<a", "\\\"sub.htm", 2}, "<a href=\\\"n.gif>"},
+      {"<a href=\\'sub.htm>", {"<a", "\\'sub.htm", 2}, "<a href=\\'n.gif>"},
+      {"<a href=\\\"x<b>", {"<a", "\\\"x", 2}, "<a href=\\\"n.gif<b>"},
+      {"p{b:url(x.gif}", {"", "(x.gif", 1}, "p{b:url(n.gif}"},
+      {"<img src=\"x.gif\"", {"<img", "\"x.gif\"", 1}, "<img src=\"n.gif\""},
+      {"<img src='x.gif'", {"<img", "'x.gif'", 1}, "<img src='n.gif'"},
+      {"<a href=\\\"x.htm\\\"", {"<a", "\\\"x.htm\\\"", 2}, "<a href=\\\"n.gif\\\""},
+      {"<a href=\\'x.htm\\'", {"<a", "\\'x.htm\\'", 2}, "<a href=\\'n.gif\\'"},
+      {"<a href=\\'x.htm\\\"", {"<a", "\\'x.htm\\\"", 2}, "<a href=\\'n.gif\\\""},
+      {"p{b:url(x.gif)", {"", "(x.gif)", 1}, "p{b:url(n.gif)"},
+      {"<img src=x.gif", {"<img", "x.gif", 0}, "<img src=n.gif"},
+      // Cut off by the end of the document: only a plan made by hand holds such a record.
+      {"<img src=\"x.gif", {"<img", "\"x.gif", 1}, "<img src=\"n.gif"},
+      {"<img src='x.gif", {"<img", "'x.gif", 1}, "<img src='n.gif"},
+      {"<a href=\\\"x.htm", {"<a", "\\\"x.htm", 2}, "<a href=\\\"n.gif"},
+      {"<a href=\\'x.htm", {"<a", "\\'x.htm", 2}, "<a href=\\'n.gif"},
+      {"p{b:url(x.gif", {"", "(x.gif", 1}, "p{b:url(n.gif"},
+  };
+  for (Width width : {Width::Narrow, Width::WideLittleEndian}) {
+    for (const Case& c : cases) {
+      scan::LinkTable table;
+      testing::AddAt(table, c.text, width, 0, c.place, "n.gif");
+      const auto document = testing::Document(c.text, width);
+      std::string out;
+      StringSink sink(out);
+      EXPECT_EQ(RewriteDocument(document, sink, 0, "/d/i.htm", table, {}, PathStyle::Posix), 1);
+      EXPECT_EQ(out, testing::Encode(c.expected, width)) << c.text;
+    }
+  }
+}
+
+// "Do not change" sets the proposal to the found text, which is the value decoded and
+// without its control characters: the value's bytes must stay as they are.
+TEST(RewriteDocumentEdgeTest, AProposalEqualToTheFoundTextWritesNothing) {
+  struct Case {
+    std::string_view text;
+    Place place;
+    std::string_view foundText;
+  };
+  const Case cases[] = {
+      {"<a href=\"gone%20x.htm?a=1&amp;b=2\">", {"<a", "\"gone%20x.htm?a=1&amp;b=2\"", 1},
+       "gone x.htm?a=1&b=2"},
+      {"<a href=\"x\n.htm\">", {"<a", "\"x\n.htm\"", 1}, "x.htm"},
+      {"<img src=\"x.gif><p>", {"<img", "\"x.gif", 1}, "x.gif"},
+  };
+  for (Width width : {Width::Narrow, Width::WideLittleEndian}) {
+    for (const Case& c : cases) {
+      scan::LinkTable table;
+      testing::AddAt(table, c.text, width, 0, c.place, c.foundText, c.foundText);
+      const auto document = testing::Document(c.text, width);
+      std::string out;
+      StringSink sink(out);
+      EXPECT_EQ(RewriteDocument(document, sink, 0, "/d/i.htm", table, {}, PathStyle::Posix), 1);
+      EXPECT_EQ(out, document.bytes) << c.text;
+    }
+  }
+  // The last record for the place decides: an unchanged value after a replacement stays.
+  const std::string_view text = "<a href=\"x%20y.htm\">";
+  scan::LinkTable table;
+  testing::AddAt(table, text, Width::Narrow, 0, {"<a", "\"x%20y.htm\"", 1}, "b.htm", "x y.htm");
+  testing::AddAt(table, text, Width::Narrow, 0, {"<a", "\"x%20y.htm\"", 1}, "x y.htm", "x y.htm");
+  std::string out;
+  StringSink sink(out);
+  const auto document = testing::Document(text, Width::Narrow);
+  EXPECT_EQ(RewriteDocument(document, sink, 0, "/d/i.htm", table, {}, PathStyle::Posix), 2);
+  EXPECT_EQ(out, text);
+}
+
 TEST(RewriteDocumentEdgeTest, RecordThatDoesNotFitTheDocumentIsLeft) {
   const std::string_view text = "<a href=\"x\">1</a>";
   scan::LinkTable table;

@@ -1,5 +1,6 @@
 #include "hrefwise/rewrite/value_text.h"
 
+#include "hrefwise/rewrite/value_place.h"
 #include "shared/text/code_page.h"
 #include "shared/text/url_text.h"
 
@@ -38,20 +39,6 @@ bool AbsolutePathAt(std::string_view text, std::size_t at, PathStyle style) {
 
 }  // namespace
 
-bool RecordFitsDocument(const DocumentBuffer& document, const scan::LinkRecord& record) {
-  const std::int64_t limit = static_cast<std::int64_t>(document.bytes.size());
-  const std::int64_t width = document.Width();
-  if (record.valueLength < 0 || record.quoteWidth < 0 ||
-      2 * static_cast<std::int64_t>(record.quoteWidth) > record.valueLength) {
-    return false;
-  }
-  const std::int64_t end = static_cast<std::int64_t>(record.valuePos) + record.valueLength * width;
-  if (end > limit) {
-    return false;
-  }
-  return record.tagPos < limit;
-}
-
 std::string BuildValueText(const DocumentBuffer& document, const scan::LinkRecord& record,
                            std::string_view newText) {
   const std::size_t width = static_cast<std::size_t>(document.Width());
@@ -71,7 +58,9 @@ std::string BuildValueText(const DocumentBuffer& document, const scan::LinkRecor
       out.push_back(static_cast<char>(unit >> 8));
     }
   }
-  out.append(document.bytes, closing, delimiter);
+  if (ValueIsClosed(document, record)) {
+    out.append(document.bytes, closing, delimiter);
+  }
   return out;
 }
 

@@ -14,18 +14,13 @@
 
 namespace hrefwise::rewrite {
 
-// True when the record's place lies wholly inside the document: its value from
-// `valuePos` for `valueLength` characters, its delimiters inside the value, and its tag
-// (when it has one) before the end. Records of a plan are checked when it is read; this
-// keeps a record that does not fit from ever reading outside the buffer.
-bool RecordFitsDocument(const shared::text::DocumentBuffer& document,
-                        const scan::LinkRecord& record);
-
 // The bytes that take the place of the record's value: its first `quoteWidth`
 // characters (the opening delimiter) as they stand, then `newText` (byte for byte in an
 // 8-bit document; in a UTF-16 document each byte on its own mapped to one unit through
 // the code page, low byte first, '_' for a byte without a unit), then its last
-// `quoteWidth` characters. The record must fit the document.
+// `quoteWidth` characters when they close the value (value_place.h). A value that a tag
+// end cut off gets no closer: its last characters are part of the old value, not a
+// delimiter. The record must fit the document (RecordFitsDocument).
 std::string BuildValueText(const shared::text::DocumentBuffer& document,
                            const scan::LinkRecord& record, std::string_view newText);
 

@@ -55,31 +55,6 @@ TEST(BuildValueTextTest, WideDocumentsMapEachByteThroughTheCodePage) {
             "caf\xC3\xA9");
 }
 
-TEST(RecordFitsDocumentTest, RejectsPlacesOutsideTheDocument) {
-  const auto document = testing::Document("<a href=\"x\">", Width::Narrow);  // 12 bytes
-  struct Case {
-    std::int32_t tagPos;
-    std::uint32_t valuePos;
-    std::int32_t valueLength;
-    std::int32_t quoteWidth;
-    bool fits;
-  };
-  const Case cases[] = {
-      {0, 8, 3, 1, true},           {-1, 8, 3, 1, true},  {-2, 9, 3, 0, true}, {0, 8, 4, 1, true},
-      {0, 8, 5, 1, false},          {12, 8, 3, 1, false}, {0, 8, 3, 2, false}, {0, 8, -1, 0, false},
-      {0, 0xFFFFFFFF, 1, 0, false}, {0, 12, 0, 0, true},
-  };
-  for (const Case& c : cases) {
-    scan::LinkRecord record;
-    record.tagPos = c.tagPos;
-    record.valuePos = c.valuePos;
-    record.valueLength = c.valueLength;
-    record.quoteWidth = c.quoteWidth;
-    EXPECT_EQ(RecordFitsDocument(document, record), c.fits)
-        << c.tagPos << " " << c.valuePos << " " << c.valueLength << " " << c.quoteWidth;
-  }
-}
-
 TEST(ApplyRelativePathRuleTest, WindowsStyle) {
   const std::string_view document = "D:\\web\\sub\\index.htm";
   struct Case {

@@ -243,7 +243,7 @@ TEST(WizardJob, AJobThroughThePagesWritesWhatTheCommandLineWritesForTheSameDecis
   std::ofstream(planFile, std::ios::binary) << plan;
   const int status =
       std::system((std::string(HREFWISE_CLI) + " fix --quiet --plan=" + planFile.string() +
-                   kFixOptions + " > " + (work.Path() / "fix.out").string())
+                   kFixOptions + " " + site.string() + " > " + (work.Path() / "fix.out").string())
                       .c_str());
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(ReadTree(site), rewritten);

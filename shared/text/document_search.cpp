@@ -316,17 +316,46 @@ std::int64_t FindInBlockIn(const View<W>& text, std::string_view keyword, std::i
   return -1;
 }
 
+enum class ValueState { Plain, Double, Single, Escaped, Parenthesis };
+
+// The delimiter that opens a value at p: the openings tested one after another at the
+// advancing position, the last one found deciding the state and the quote width.
+struct Opening {
+  ValueState state = ValueState::Plain;
+  std::int64_t width = 0;   // the quote width
+  std::int64_t length = 0;  // characters taken by all the openings
+  bool escapedBySingle = false;
+};
+
+template <int W>
+Opening OpeningIn(const View<W>& text, std::int64_t position, ValueMode mode) {
+  Opening opening;
+  std::int64_t p = position;
+  if (text.At(p) == '"') {
+    opening = {ValueState::Double, 1, opening.length + 1, false};
+    p += W;
+  }
+  if (text.At(p) == '\'') {
+    opening = {ValueState::Single, 1, opening.length + 1, false};
+    p += W;
+  }
+  if (text.At(p) == '\\' && (text.At(p + W) == '"' || text.At(p + W) == '\'')) {
+    opening = {ValueState::Escaped, 2, opening.length + 2, text.At(p + W) == '\''};
+    p += 2 * W;
+  }
+  if (mode == ValueMode::StyleValue && text.At(p) == '(') {
+    opening = {ValueState::Parenthesis, 1, opening.length + 1, false};
+  }
+  return opening;
+}
+
 template <int W>
 std::int64_t ExtractValueIn(const View<W>& text, std::int64_t position, std::string* value,
                             ValueMode mode, std::int64_t* valueLength, std::int64_t* quoteWidth) {
-  enum class State { Plain, Double, Single, Escaped, Parenthesis } state = State::Plain;
+  using State = ValueState;
   if (value != nullptr) {
     value->clear();
   }
-  std::int64_t length = 0;
-  std::int64_t width = 0;
-  bool escapedBySingle = false;
-  std::int64_t p = position;
   auto noValue = [&]() -> std::int64_t {
     if (value != nullptr) {
       value->clear();
@@ -342,33 +371,12 @@ std::int64_t ExtractValueIn(const View<W>& text, std::int64_t position, std::str
   if (position < 0) {
     return noValue();
   }
-
-  // The openings are tested one after another at the advancing position.
-  if (text.At(p) == '"') {
-    state = State::Double;
-    width = 1;
-    length += 1;
-    p += W;
-  }
-  if (text.At(p) == '\'') {
-    state = State::Single;
-    width = 1;
-    length += 1;
-    p += W;
-  }
-  if (text.At(p) == '\\' && (text.At(p + W) == '"' || text.At(p + W) == '\'')) {
-    state = State::Escaped;
-    escapedBySingle = text.At(p + W) == '\'';
-    width = 2;
-    length += 2;
-    p += 2 * W;
-  }
-  if (mode == ValueMode::StyleValue && text.At(p) == '(') {
-    state = State::Parenthesis;
-    width = 1;
-    length += 1;
-    p += W;
-  }
+  const Opening opening = OpeningIn(text, position, mode);
+  const State state = opening.state;
+  const std::int64_t width = opening.width;
+  const bool escapedBySingle = opening.escapedBySingle;
+  std::int64_t length = opening.length;
+  std::int64_t p = position + opening.length * W;
   if (p >= text.limit) {
     return noValue();
   }
@@ -509,6 +517,15 @@ std::int64_t ExtractValue(const DocumentBuffer& document, std::int64_t position,
   return document.isWide
              ? ExtractValueIn(View<2>(document), position, value, mode, valueLength, quoteWidth)
              : ExtractValueIn(View<1>(document), position, value, mode, valueLength, quoteWidth);
+}
+
+std::int64_t ValueOpeningWidth(const DocumentBuffer& document, std::int64_t position,
+                               ValueMode mode) {
+  if (position < 0) {
+    return 0;
+  }
+  return document.isWide ? OpeningIn(View<2>(document), position, mode).width
+                         : OpeningIn(View<1>(document), position, mode).width;
 }
 
 std::int64_t FindTagEnd(const DocumentBuffer& document, std::int64_t start) {

@@ -78,6 +78,11 @@ std::int64_t FindInBlock(const DocumentBuffer& document, std::string_view keywor
 std::int64_t ExtractValue(const DocumentBuffer& document, std::int64_t position, std::string* value,
                           ValueMode mode, std::int64_t* valueLength, std::int64_t* quoteWidth);
 
+// The quote width that ExtractValue reads for a value at `position` in `mode`, from its
+// opening delimiters alone (whether or not the value ends before the document does).
+std::int64_t ValueOpeningWidth(const DocumentBuffer& document, std::int64_t position,
+                               ValueMode mode);
+
 // The position just after the first ">" at or after `start` that is not followed by "=";
 // quotes are not considered. -1 when there is none.
 std::int64_t FindTagEnd(const DocumentBuffer& document, std::int64_t start);
