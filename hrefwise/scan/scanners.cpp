@@ -4,6 +4,8 @@
 
 #include "hrefwise/scan/classify_url.h"
 #include "hrefwise/scan/document_index.h"
+#include "hrefwise/scan/modern_links.h"
+#include "hrefwise/scan/style_text.h"
 #include "hrefwise/scan/tag_scanner.h"
 #include "shared/text/document_search.h"
 
@@ -17,54 +19,16 @@ using shared::text::ValueMode;
 
 constexpr std::string_view kStyleTag = "STYLE";
 constexpr std::string_view kScriptTag = "SCRIPT";
-constexpr std::string_view kCommentOpener = "!--";
 constexpr std::string_view kStyleUrl = "url(";
 constexpr std::int32_t kPageSteps = 16;
 constexpr std::int32_t kScriptUrlStep = 1;
 constexpr std::int32_t kScriptTagSteps = 17;
-
-bool IsStyleSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
 
 void LogFinished(const ScanContext& context, std::string line, std::int32_t count) {
   line += ", ";
   line += std::to_string(count - 1);
   line += kBrokenUrlsFound;
   context.observer.AddLogLine(line);
-}
-
-// Where the text of a STYLE or SCRIPT block whose tag is at `tag` begins and what ends
-// it. A block whose text opens with a comment is searched to the comment's end, any
-// other to the next "<" outside strings. `tag` moves to the comment when there is one.
-struct BlockStart {
-  std::int64_t start;
-  StopRule rule;
-};
-BlockStart FindBlockStart(const DocumentIndex& index, std::int64_t& tag) {
-  const std::int64_t next = index.FindTag("", tag);
-  // The next "<" is the first comment opener from the tag exactly when it opens a
-  // comment; with no "<" after the tag at all the block has no comment (and the tag
-  // search must not restart from a negative position).
-  if (index.TagAt(kCommentOpener, next)) {
-    tag = next;
-    return BlockStart{next, StopRule::StopAtTagEnd};
-  }
-  return BlockStart{shared::text::FindTagEnd(index.document(), tag), StopRule::StopAtTagStart};
-}
-
-// Where the value of the "url(" argument whose "(" is at `parenthesis` begins: at its
-// quote when the argument opens, after optional white space, with a double or single
-// quote (the value is then the quoted string, so that a rewrite keeps "url(", the quotes
-// and ")"), else at the "(" itself.
-std::int64_t StyleUrlValuePos(const DocumentBuffer& document, std::int64_t parenthesis) {
-  const int w = document.Width();
-  std::int64_t p = parenthesis + w;
-  while (p < shared::text::SearchLimit(document) && IsStyleSpace(CharAt(document, p))) {
-    p += w;
-  }
-  const char first = CharAt(document, p);
-  return first == '"' || first == '\'' ? p : parenthesis;
 }
 
 // The absolute URLs of one scheme written as strings in script text from `start`
@@ -112,12 +76,17 @@ std::int32_t ScanPage(const ScanContext& context, const DocumentBuffer& document
                       const std::string& path, std::int32_t fileIndex) {
   const std::string line = LogLineStart(path, document);
   const bool takeAll = context.options.tagsInScripts;
-  const std::int32_t steps = kPageSteps + (context.options.scriptUrls ? kScriptUrlStep : 0);
+  const bool modern = context.options.modernLinks;
+  const std::int32_t steps = kPageSteps + (context.options.scriptUrls ? kScriptUrlStep : 0) +
+                             (modern ? kModernLinkSteps : 0);
   std::int32_t step = 0;
   DocumentIndex index(document);
   const int w = document.Width();
 
   std::int32_t c = ScanTags(context, index, fileIndex, 1, step, steps, takeAll);
+  if (c >= 0 && modern) {
+    c = ScanModernLinks(context, index, fileIndex, c, step, steps, takeAll);
+  }
   if (c < 0) {
     return c;
   }
@@ -177,8 +146,12 @@ std::int32_t ScanScript(const ScanContext& context, const DocumentBuffer& docume
       context.options.scriptUrls ? static_cast<std::int32_t>(std::size(kScriptSchemes)) : 0;
   DocumentIndex index(document);
   if (context.options.tagsInScripts) {
-    steps += kScriptTagSteps;
+    const bool modern = context.options.modernLinks;
+    steps += kScriptTagSteps + (modern ? kModernLinkSteps : 0);
     c = ScanTags(context, index, fileIndex, 1, step, steps, /*takeAll=*/true);
+    if (c >= 0 && modern) {
+      c = ScanModernLinks(context, index, fileIndex, c, step, steps, /*takeAll=*/true);
+    }
     if (c < 0) {
       return c;
     }
@@ -213,6 +186,9 @@ std::int32_t ScanStyleSheet(const ScanContext& context, const DocumentBuffer& do
     const std::int64_t l =
         shared::text::ExtractValue(document, v, nullptr, ValueMode::StyleValue, nullptr, nullptr);
     u = shared::text::FindInBlock(document, kStyleUrl, v + (l + 2) * w, StopRule::NoStop);
+  }
+  if (context.options.modernLinks) {
+    c += ScanImports(context, document, fileIndex, 0, StopRule::NoStop);
   }
   LogFinished(context, line, c);
   return c;

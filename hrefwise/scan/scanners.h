@@ -1,10 +1,13 @@
 // The page, script and style-sheet scanners: each finds the URLs of its kind of text in
 // one loaded document, has every one classified and logs one line for the file.
 //
-//   ScanPage        the fifteen tag kinds, the "url(" arguments of STYLE blocks and, with
-//                   scriptUrls, the strings with a scheme inside SCRIPT blocks;
-//   ScanScript      with tagsInScripts the tag kinds, with scriptUrls the scheme strings;
-//   ScanStyleSheet  every "url(" argument (comments included).
+//   ScanPage        the fifteen tag kinds, with modernLinks the five steps of the modern
+//                   link search (modern_links.h), the "url(" arguments of STYLE blocks
+//                   and, with scriptUrls, the strings with a scheme inside SCRIPT blocks;
+//   ScanScript      with tagsInScripts the tag kinds (and the modern steps), with
+//                   scriptUrls the scheme strings;
+//   ScanStyleSheet  every "url(" argument (comments included), with modernLinks the
+//                   @import strings too.
 //
 // Each returns its running count c (1 plus the records made; the log line reports c - 1)
 // or a negative number when Esc was reported at one of its step boundaries; a stopped
