@@ -95,4 +95,34 @@ bool FaultInjectingFileSystem::Delete(const std::string& path) {
   return Record(Operation::Delete, path, {}, ok);
 }
 
+std::unique_ptr<OpenFolder> FaultInjectingFileSystem::OpenFolderAt(const std::string& path) {
+  return wrapped_.OpenFolderAt(path);
+}
+
+std::unique_ptr<OpenFolder> FaultInjectingFileSystem::OpenSubfolder(OpenFolder& parent,
+                                                                    const std::string& name,
+                                                                    const std::string& path) {
+  return wrapped_.OpenSubfolder(parent, name, path);
+}
+
+std::unique_ptr<OpenFolder> FaultInjectingFileSystem::OpenAncestor(OpenFolder& from,
+                                                                   std::size_t levels,
+                                                                   const std::string& path) {
+  return wrapped_.OpenAncestor(from, levels, path);
+}
+
+std::optional<std::vector<FolderEntry>> FaultInjectingFileSystem::ListOpenFolder(
+    OpenFolder& folder, const std::string& path) {
+  std::optional<std::vector<FolderEntry>> entries;
+  if (!ShouldFail(Operation::ListFolder, path)) {
+    entries = wrapped_.ListOpenFolder(folder, path);
+  }
+  Record(Operation::ListFolder, path, {}, entries.has_value());
+  return entries;
+}
+
+FileIdentity FaultInjectingFileSystem::IdentityOf(OpenFolder& folder) {
+  return wrapped_.IdentityOf(folder);
+}
+
 }  // namespace shared::fs

@@ -51,6 +51,16 @@ class FaultInjectingFileSystem final : public FileSystem {
   bool WriteNewFile(const std::string& path, std::string_view bytes, std::uint32_t mode) override;
   bool Rename(const std::string& from, const std::string& to) override;
   bool Delete(const std::string& path) override;
+  // Open folders are the wrapped file system's; listing one counts, records and fails as
+  // a ListFolder of its path.
+  std::unique_ptr<OpenFolder> OpenFolderAt(const std::string& path) override;
+  std::unique_ptr<OpenFolder> OpenSubfolder(OpenFolder& parent, const std::string& name,
+                                            const std::string& path) override;
+  std::unique_ptr<OpenFolder> OpenAncestor(OpenFolder& from, std::size_t levels,
+                                           const std::string& path) override;
+  std::optional<std::vector<FolderEntry>> ListOpenFolder(OpenFolder& folder,
+                                                         const std::string& path) override;
+  FileIdentity IdentityOf(OpenFolder& folder) override;
 
  private:
   // Counts the call and tells whether it is to fail.

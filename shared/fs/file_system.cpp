@@ -1,10 +1,21 @@
 #include "shared/fs/file_system.h"
 
 #include <random>
+#include <utility>
 
 namespace shared::fs {
 
 namespace {
+
+// The open folder of the plain forms: nothing held but the path.
+class PathFolder final : public OpenFolder {
+ public:
+  explicit PathFolder(std::string path) : path_(std::move(path)) {}
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
 
 // Hidden, short and unlikely to be a name the user chose: a long page name plus a suffix
 // could pass the system's limit on the length of one name.
@@ -64,6 +75,35 @@ std::optional<std::string> FileSystem::WriteTemporaryFile(const std::string& bes
     }
   }
   return std::nullopt;
+}
+
+std::unique_ptr<OpenFolder> FileSystem::OpenFolderAt(const std::string& path) {
+  return std::make_unique<PathFolder>(path);
+}
+
+std::unique_ptr<OpenFolder> FileSystem::OpenSubfolder(OpenFolder& /*parent*/,
+                                                      const std::string& /*name*/,
+                                                      const std::string& path) {
+  return std::make_unique<PathFolder>(path);
+}
+
+std::unique_ptr<OpenFolder> FileSystem::OpenAncestor(OpenFolder& /*from*/, std::size_t /*levels*/,
+                                                     const std::string& path) {
+  return std::make_unique<PathFolder>(path);
+}
+
+std::optional<std::vector<FolderEntry>> FileSystem::ListOpenFolder(OpenFolder& /*folder*/,
+                                                                   const std::string& path) {
+  return ListFolder(path);
+}
+
+FileIdentity FileSystem::IdentityOf(OpenFolder& folder) {
+  const auto* byPath = dynamic_cast<const PathFolder*>(&folder);
+  if (byPath == nullptr) {
+    return {};
+  }
+  const std::optional<FileInfo> info = Examine(byPath->Path());
+  return info && info->kind == EntryKind::Folder ? info->identity : FileIdentity{};
 }
 
 }  // namespace shared::fs

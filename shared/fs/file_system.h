@@ -7,7 +7,9 @@
 // thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,15 +24,35 @@ enum class EntryKind {
   Other,       // anything else: devices, sockets, dangling links
 };
 
+// Which file a path leads to: two paths with one identity name the same file (a folder
+// reached through a link, a link beside its target). An inode of 0 means not known, and
+// an unknown identity equals nothing.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+
+  bool Known() const { return inode != 0; }
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
 struct FolderEntry {
   std::string name;  // the name inside the folder, never "." or ".."
   EntryKind kind = EntryKind::Other;
+  FileIdentity identity = {};  // of what the entry leads to, where the listing tells it
 };
 
 struct FileInfo {
   EntryKind kind = EntryKind::Other;  // follows a final symbolic link, as opening would
   std::uint64_t size = 0;
-  std::uint32_t mode = 0;  // permission bits (07777)
+  std::uint32_t mode = 0;      // permission bits (07777)
+  FileIdentity identity = {};  // of the file reached, links followed
+};
+
+// A folder held open by a walk (folder_walk.h): what each file system keeps to reach it
+// again without looking up its whole path.
+class OpenFolder {
+ public:
+  virtual ~OpenFolder() = default;
 };
 
 enum class ReadStatus {
@@ -84,6 +106,27 @@ class FileSystem {
   // wrapping file system sees (and may fail) the calls it makes.
   virtual std::optional<std::string> WriteTemporaryFile(const std::string& beside,
                                                         std::string_view bytes, std::uint32_t mode);
+
+  // Open folders, for walks (folder_walk.h). Each call is also given the path of the folder
+  // it reaches, so that a file system that works by paths, or that records or fails calls
+  // by path, can serve them; the plain forms below do exactly that, and a file system that
+  // can hold folders open does it with no lookup of the whole path. nullptr or
+  // std::nullopt where the folder cannot be reached or listed.
+  //
+  // The folder at `path`, a final symbolic link followed as ListFolder follows it.
+  virtual std::unique_ptr<OpenFolder> OpenFolderAt(const std::string& path);
+  // The real folder `name` of `parent` (never through a symbolic link), which is `path`.
+  virtual std::unique_ptr<OpenFolder> OpenSubfolder(OpenFolder& parent, const std::string& name,
+                                                    const std::string& path);
+  // The folder `levels` levels above `from` (by its ".." entries), which is `path`. The
+  // caller checks its identity: a folder moved meanwhile has another parent.
+  virtual std::unique_ptr<OpenFolder> OpenAncestor(OpenFolder& from, std::size_t levels,
+                                                   const std::string& path);
+  // The entries of `folder` (which is `path`), as ListFolder gives them.
+  virtual std::optional<std::vector<FolderEntry>> ListOpenFolder(OpenFolder& folder,
+                                                                 const std::string& path);
+  // The identity of `folder`; unknown where the file system cannot tell it.
+  virtual FileIdentity IdentityOf(OpenFolder& folder);
 };
 
 // The file system of the machine.

@@ -1,11 +1,25 @@
 #include "shared/fs/memory_file_system.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace shared::fs {
 
+namespace {
+
+// Every node of every memory file system gets a number of its own, as an inode.
+std::uint64_t NextInode() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
+constexpr std::uint64_t kMemoryDevice = 1;
+
+}  // namespace
+
 struct MemoryFileSystem::Node {
   EntryKind kind = EntryKind::Folder;
+  std::uint64_t inode = NextInode();
   std::string bytes;       // a file's contents
   std::uint32_t mode = 0;  // a file's permission bits
   std::string target;      // a folder link's target path
@@ -187,12 +201,16 @@ std::optional<std::vector<FolderEntry>> MemoryFileSystem::ListFolder(const std::
   std::vector<FolderEntry> entries;
   for (const auto& [name, child] : node->entries) {
     EntryKind kind = child->kind;
+    FileIdentity identity{kMemoryDevice, child->inode};
     if (kind == EntryKind::FolderLink) {
       const Node* target = Follow(child.get(), 0);
       kind = target != nullptr && target->kind == EntryKind::Folder ? EntryKind::FolderLink
                                                                     : EntryKind::Other;
+      if (target != nullptr) {
+        identity.inode = target->inode;
+      }
     }
-    entries.push_back({name, kind});
+    entries.push_back({name, kind, identity});
   }
   return entries;
 }
@@ -202,10 +220,11 @@ std::optional<FileInfo> MemoryFileSystem::Examine(const std::string& path) {
   if (node == nullptr) {
     return std::nullopt;
   }
+  const FileIdentity identity{kMemoryDevice, node->inode};
   if (node->kind == EntryKind::File) {
-    return FileInfo{EntryKind::File, node->bytes.size(), node->mode};
+    return FileInfo{EntryKind::File, node->bytes.size(), node->mode, identity};
   }
-  return FileInfo{EntryKind::Folder, 0, 0755};
+  return FileInfo{EntryKind::Folder, 0, 0755, identity};
 }
 
 ReadStatus MemoryFileSystem::ReadFile(const std::string& path, std::string& bytes,

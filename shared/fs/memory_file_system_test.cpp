@@ -37,6 +37,21 @@ TEST(MemoryFileSystemTest, ListsInTheOrderOfMakingAndTellsLinksApart) {
   EXPECT_FALSE(fs.Examine("/loop1"));
 }
 
+TEST(MemoryFileSystemTest, EachNodeHasAnIdentityThatLinksAndRenamesKeep) {
+  MemoryFileSystem fs;
+  ASSERT_TRUE(fs.AddFile("/site/a.htm", "a"));
+  ASSERT_TRUE(fs.AddFile("/site/b.htm", "b"));
+  ASSERT_TRUE(fs.AddFolderLink("/alias", "/site"));
+  const FileIdentity a = fs.Examine("/site/a.htm").value().identity;
+  ASSERT_TRUE(a.Known());
+  EXPECT_EQ(fs.Examine("/alias/a.htm").value().identity, a);
+  EXPECT_NE(fs.Examine("/site/b.htm").value().identity, a);
+  EXPECT_EQ(fs.ListFolder("/alias").value().front().identity, a);
+  EXPECT_EQ(fs.ListFolder("/").value().front().identity, fs.Examine("/site").value().identity);
+  ASSERT_TRUE(fs.Rename("/site/a.htm", "/site/c.htm"));
+  EXPECT_EQ(fs.Examine("/site/c.htm").value().identity, a);
+}
+
 TEST(MemoryFileSystemTest, ReadsAndExaminesAsTheInterfaceSays) {
   MemoryFileSystem fs;
   ASSERT_TRUE(fs.AddFile("/ten", "0123456789", 0600));

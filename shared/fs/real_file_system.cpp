@@ -1,7 +1,9 @@
 // The file system of the machine, over the POSIX calls. Every call goes through
 // AnchoredPath so that paths deeper than one call can name still work.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -25,12 +27,18 @@ EntryKind KindOf(mode_t mode) {
   return EntryKind::Other;
 }
 
-// What the entry `name` of the open folder `folder` is, without entering a link.
-EntryKind EntryKindAt(int folder, const char* name) {
+FileIdentity IdentityFromStat(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+// What the entry `name` of the open folder `folder` is, without entering a link, and the
+// identity of what it leads to.
+EntryKind EntryKindAt(int folder, const char* name, FileIdentity& identity) {
   struct stat own {};
   if (fstatat(folder, name, &own, AT_SYMLINK_NOFOLLOW) != 0) {
     return EntryKind::Other;
   }
+  identity = IdentityFromStat(own);
   if (!S_ISLNK(own.st_mode)) {
     return KindOf(own.st_mode);
   }
@@ -38,11 +46,95 @@ EntryKind EntryKindAt(int folder, const char* name) {
   if (fstatat(folder, name, &target, 0) != 0) {
     return EntryKind::Other;  // a dangling link
   }
+  identity = IdentityFromStat(target);
   if (S_ISDIR(target.st_mode)) {
     return EntryKind::FolderLink;
   }
   return S_ISREG(target.st_mode) ? EntryKind::File : EntryKind::Other;
 }
+
+// The entries of the folder open for reading as `fd`, which this call closes.
+std::optional<std::vector<FolderEntry>> ListOpen(int fd) {
+  struct stat folder {};
+  if (fstat(fd, &folder) != 0) {
+    close(fd);
+    return std::nullopt;
+  }
+  DIR* dir = fdopendir(fd);
+  if (dir == nullptr) {
+    close(fd);
+    return std::nullopt;
+  }
+  std::vector<FolderEntry> entries;
+  bool failed = false;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(dir);
+    if (entry == nullptr) {
+      failed = errno != 0;
+      break;
+    }
+    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) {
+      continue;
+    }
+    // The folder's own record of the kind and the inode spares a lookup per entry; links,
+    // and file systems that do not record kinds, are looked up.
+    FileIdentity identity{static_cast<std::uint64_t>(folder.st_dev),
+                          static_cast<std::uint64_t>(entry->d_ino)};
+    EntryKind kind = EntryKind::Other;
+    switch (entry->d_type) {
+      case DT_REG:
+        kind = EntryKind::File;
+        break;
+      case DT_DIR:
+        kind = EntryKind::Folder;
+        break;
+      case DT_LNK:
+      case DT_UNKNOWN:
+        kind = EntryKindAt(dirfd(dir), entry->d_name, identity);
+        break;
+      default:
+        break;  // devices, pipes, sockets
+    }
+    entries.push_back({entry->d_name, kind, identity});
+  }
+  closedir(dir);
+  if (failed) {
+    return std::nullopt;
+  }
+  return entries;
+}
+
+// A folder held open by its descriptor (O_PATH: no right to read it is needed to hold it
+// or to pass through it), with its identity.
+class RealOpenFolder final : public OpenFolder {
+ public:
+  // Takes `fd`; nullptr (and `fd` closed) when it is not a folder.
+  static std::unique_ptr<OpenFolder> Adopt(int fd) {
+    if (fd < 0) {
+      return nullptr;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) {
+      close(fd);
+      return nullptr;
+    }
+    return std::unique_ptr<OpenFolder>(new RealOpenFolder(fd, IdentityFromStat(st)));
+  }
+  ~RealOpenFolder() override { close(fd_); }
+  RealOpenFolder(const RealOpenFolder&) = delete;
+  RealOpenFolder& operator=(const RealOpenFolder&) = delete;
+
+  int Fd() const { return fd_; }
+  FileIdentity Identity() const { return identity_; }
+
+ private:
+  RealOpenFolder(int fd, FileIdentity identity) : fd_(fd), identity_(identity) {}
+  int fd_;
+  FileIdentity identity_;
+};
+
+constexpr int kHoldFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
 // True when the open file's permission bits are exactly `mode`.
 bool HasMode(int fd, std::uint32_t mode) {
@@ -86,47 +178,68 @@ class RealFileSystemImpl final : public FileSystem {
     if (fd < 0) {
       return std::nullopt;
     }
-    DIR* dir = fdopendir(fd);
-    if (dir == nullptr) {
-      close(fd);
+    return ListOpen(fd);
+  }
+
+  std::unique_ptr<OpenFolder> OpenFolderAt(const std::string& path) override {
+    AnchoredPath at(path);
+    return at.Valid() ? RealOpenFolder::Adopt(openat(at.Folder(), at.Rest(), kHoldFlags)) : nullptr;
+  }
+
+  std::unique_ptr<OpenFolder> OpenSubfolder(OpenFolder& parent, const std::string& name,
+                                            const std::string& /*path*/) override {
+    const auto* held = dynamic_cast<const RealOpenFolder*>(&parent);
+    if (held == nullptr || name.empty() || name.find('/') != std::string::npos) {
+      return nullptr;
+    }
+    // O_NOFOLLOW: a link put in the folder's place since the listing is not entered
+    // (opened with O_PATH it is the link itself, which Adopt refuses as no folder).
+    return RealOpenFolder::Adopt(openat(held->Fd(), name.c_str(), kHoldFlags | O_NOFOLLOW));
+  }
+
+  std::unique_ptr<OpenFolder> OpenAncestor(OpenFolder& from, std::size_t levels,
+                                           const std::string& /*path*/) override {
+    const auto* held = dynamic_cast<const RealOpenFolder*>(&from);
+    if (held == nullptr || levels == 0) {
+      return nullptr;
+    }
+    // Up to a thousand "../" at a time keeps each call's path short of PATH_MAX.
+    constexpr std::size_t kLevelsPerCall = 1000;
+    std::unique_ptr<OpenFolder> reached;
+    int base = held->Fd();
+    while (levels > 0) {
+      const std::size_t now = std::min(levels, kLevelsPerCall);
+      std::string up;
+      up.reserve(now * 3);
+      for (std::size_t i = 0; i < now; ++i) {
+        up += "../";
+      }
+      reached = RealOpenFolder::Adopt(openat(base, up.c_str(), kHoldFlags));
+      if (reached == nullptr) {
+        return nullptr;
+      }
+      base = static_cast<RealOpenFolder&>(*reached).Fd();
+      levels -= now;
+    }
+    return reached;
+  }
+
+  std::optional<std::vector<FolderEntry>> ListOpenFolder(OpenFolder& folder,
+                                                         const std::string& /*path*/) override {
+    const auto* held = dynamic_cast<const RealOpenFolder*>(&folder);
+    if (held == nullptr) {
       return std::nullopt;
     }
-    std::vector<FolderEntry> entries;
-    bool failed = false;
-    for (;;) {
-      errno = 0;
-      const dirent* entry = readdir(dir);
-      if (entry == nullptr) {
-        failed = errno != 0;
-        break;
-      }
-      if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) {
-        continue;
-      }
-      // The folder's own record of the kind spares a lookup per entry; links, and file
-      // systems that do not record kinds, are looked up.
-      EntryKind kind = EntryKind::Other;
-      switch (entry->d_type) {
-        case DT_REG:
-          kind = EntryKind::File;
-          break;
-        case DT_DIR:
-          kind = EntryKind::Folder;
-          break;
-        case DT_LNK:
-        case DT_UNKNOWN:
-          kind = EntryKindAt(dirfd(dir), entry->d_name);
-          break;
-        default:
-          break;  // devices, pipes, sockets
-      }
-      entries.push_back({entry->d_name, kind});
-    }
-    closedir(dir);
-    if (failed) {
+    const int fd = openat(held->Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
       return std::nullopt;
     }
-    return entries;
+    return ListOpen(fd);
+  }
+
+  FileIdentity IdentityOf(OpenFolder& folder) override {
+    const auto* held = dynamic_cast<const RealOpenFolder*>(&folder);
+    return held == nullptr ? FileIdentity{} : held->Identity();
   }
 
   std::optional<FileInfo> Examine(const std::string& path) override {
@@ -136,7 +249,7 @@ class RealFileSystemImpl final : public FileSystem {
       return std::nullopt;
     }
     return FileInfo{KindOf(st.st_mode), static_cast<std::uint64_t>(st.st_size),
-                    static_cast<std::uint32_t>(st.st_mode & 07777)};
+                    static_cast<std::uint32_t>(st.st_mode & 07777), IdentityFromStat(st)};
   }
 
   ReadStatus ReadFile(const std::string& path, std::string& bytes, std::uint64_t maxSize) override {
@@ -266,7 +379,7 @@ class RealFileSystemImpl final : public FileSystem {
     }
     bytes.resize(done);
     info = FileInfo{EntryKind::File, static_cast<std::uint64_t>(done),
-                    static_cast<std::uint32_t>(st.st_mode & 07777)};
+                    static_cast<std::uint32_t>(st.st_mode & 07777), IdentityFromStat(st)};
     return ReadStatus::Ok;
   }
 };

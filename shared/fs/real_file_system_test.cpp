@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <csignal>
+#include <map>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -47,6 +48,34 @@ TEST_F(RealFileSystemTest, ListFolderTellsEachKindAndNeverEntersLinks) {
     EXPECT_EQ((*entries)[i].name, expected[i].first);
     EXPECT_EQ((*entries)[i].kind, expected[i].second) << expected[i].first;
   }
+}
+
+// A file reached by two names has one identity, by listing and by Examine alike; hard
+// links are the same file too.
+TEST_F(RealFileSystemTest, IdentityIsTheFileReachedWhateverTheName) {
+  ASSERT_TRUE(tree.Write("top/page.htm", "x"));
+  ASSERT_TRUE(tree.Write("top/other.htm", "x"));
+  ASSERT_TRUE(tree.Link("top/to-file", "page.htm"));
+  ASSERT_TRUE(tree.Link("alias", "top"));
+  ASSERT_EQ(link(tree.Path("top/page.htm").c_str(), tree.Path("top/hard.htm").c_str()), 0);
+  const FileIdentity page = fs.Examine(tree.Path("top/page.htm")).value().identity;
+  ASSERT_TRUE(page.Known());
+  EXPECT_EQ(fs.Examine(tree.Path("alias/to-file")).value().identity, page);
+  EXPECT_NE(fs.Examine(tree.Path("top/other.htm")).value().identity, page);
+  std::map<std::string, FileIdentity> listed;
+  const std::optional<std::vector<FolderEntry>> entries = fs.ListFolder(tree.Path("alias"));
+  ASSERT_TRUE(entries);
+  for (const FolderEntry& entry : *entries) {
+    listed[entry.name] = entry.identity;
+  }
+  EXPECT_EQ(listed["page.htm"], page);
+  EXPECT_EQ(listed["to-file"], page);
+  EXPECT_EQ(listed["hard.htm"], page);
+  EXPECT_NE(listed["other.htm"], page);
+  std::string bytes;
+  FileInfo info;
+  ASSERT_EQ(fs.ReadFileAndInfo(tree.Path("top/to-file"), bytes, 10, info), ReadStatus::Ok);
+  EXPECT_EQ(info.identity, page);
 }
 
 TEST_F(RealFileSystemTest, ListFolderFailsOnWhatCannotBeListed) {
