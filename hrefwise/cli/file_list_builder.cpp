@@ -43,7 +43,7 @@ std::optional<std::string> BuildFileList(const std::vector<std::string>& paths,
         info->kind == shared::fs::EntryKind::FolderLink) {
       setup::AddFolder(list, fs, includeSubfolders, path, style, observer);
     } else {
-      setup::AddSelectedFiles(list, setup::FileSelection{path, {}}, style, observer);
+      setup::AddSelectedFiles(list, fs, setup::FileSelection{path, {}}, style, observer);
     }
   }
   return std::nullopt;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "shared/fs/folder_walk.h"
+
 namespace hrefwise::setup {
 namespace {
 
@@ -172,13 +174,34 @@ int FileList::FindByFileName(std::string_view text, std::size_t first) const {
   return at == indices.end() ? -1 : static_cast<int>(*at);
 }
 
-void FileList::Append(std::string path) {
+std::size_t FileList::IdentityHash::operator()(
+    const shared::fs::FileIdentity& identity) const noexcept {
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+  std::uint64_t hash = (identity.device * kMultiplier) ^ identity.inode;
+  hash *= kMultiplier;
+  return static_cast<std::size_t>(hash ^ (hash >> 32));
+}
+
+int FileList::FindByIdentity(const shared::fs::FileIdentity& identity, std::size_t n) const {
+  if (!identity.Known()) {
+    return -1;
+  }
+  const auto found = byIdentity_.find(identity);
+  if (found == byIdentity_.end() || found->second >= n) {
+    return -1;
+  }
+  return static_cast<int>(found->second);
+}
+
+void FileList::Append(std::string path, shared::fs::FileIdentity identity) {
   entries_.push_back(std::move(path));
+  identities_.push_back(identity);
   IndexEntry(entries_.size() - 1);
 }
 
 void FileList::AppendBlock(std::vector<std::string> paths) {
   entries_.reserve(entries_.size() + paths.size());
+  identities_.reserve(identities_.size() + paths.size());
   for (std::string& path : paths) {
     Append(std::move(path));
   }
@@ -197,18 +220,24 @@ void FileList::RemoveEntries(std::vector<std::size_t> indices) {
     return;
   }
   std::vector<std::string> kept;
+  std::vector<shared::fs::FileIdentity> keptIdentities;
   kept.reserve(entries_.size());
+  keptIdentities.reserve(entries_.size());
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (!removed[i]) {
       kept.push_back(std::move(entries_[i]));
+      keptIdentities.push_back(identities_[i]);
     }
   }
   entries_ = std::move(kept);
+  identities_ = std::move(keptIdentities);
   RebuildIndex();
 }
 
 void FileList::Clear() {
   entries_.clear();
+  identities_.clear();
+  byIdentity_.clear();
   byPath_.clear();
   byName_.clear();
 }
@@ -216,6 +245,9 @@ void FileList::Clear() {
 void FileList::IndexEntry(std::size_t index) {
   const std::string& path = entries_[index];
   byPath_.try_emplace(path, index);  // an earlier equal entry stays the first
+  if (identities_[index].Known()) {
+    byIdentity_.try_emplace(identities_[index], index);
+  }
   const std::string_view name = FileNameOfPath(path);
   if (!name.empty()) {
     auto found = byName_.find(name);
@@ -227,6 +259,7 @@ void FileList::IndexEntry(std::size_t index) {
 }
 
 void FileList::RebuildIndex() {
+  byIdentity_.clear();
   byPath_.clear();
   byName_.clear();
   for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -255,82 +288,125 @@ FileSelection ParseMultiSelection(std::string_view buffer) {
   return selection;
 }
 
-void AddSelectedFiles(FileList& list, const FileSelection& selection, shared::text::PathStyle style,
-                      AddObserver& observer) {
+void AddSelectedFiles(FileList& list, shared::fs::FileSystem& fs, const FileSelection& selection,
+                      shared::text::PathStyle style, AddObserver& observer) {
   const std::size_t start = list.Count();
+  // A file counts once however many of its paths are picked; the first one stays.
+  const auto addNew = [&](std::string path) {
+    if (list.FindInFileList(path, start) != -1) {
+      return;
+    }
+    const std::optional<shared::fs::FileInfo> info = fs.Examine(path);
+    const shared::fs::FileIdentity identity = info ? info->identity : shared::fs::FileIdentity{};
+    if (list.FindByIdentity(identity, list.Count()) != -1) {
+      return;
+    }
+    list.Append(std::move(path), identity);
+    observer.FileAdded(list.Count() - 1);
+  };
   if (selection.names.empty()) {
-    if (!selection.first.empty() && list.FindInFileList(selection.first, start) == -1) {
-      list.Append(selection.first);
-      observer.FileAdded(list.Count() - 1);
+    if (!selection.first.empty()) {
+      addNew(selection.first);
     }
     return;
   }
   for (const std::string& name : selection.names) {
-    std::string path = JoinPath(selection.first, name, style);
-    if (list.FindInFileList(path, start) == -1) {
-      list.Append(std::move(path));
-      observer.FileAdded(list.Count() - 1);
-    }
+    addNew(JoinPath(selection.first, name, style));
     if (observer.StopRequested()) {
       return;
     }
   }
 }
 
-bool AddFolder(FileList& list, shared::fs::FileSystem& fs, bool includeSubfolders,
-               const std::string& folder, shared::text::PathStyle style, AddObserver& observer) {
-  std::vector<std::string> files;
-  std::vector<std::string> subfolders;
-  if (std::optional<std::vector<shared::fs::FolderEntry>> listing = fs.ListFolder(folder)) {
-    for (shared::fs::FolderEntry& entry : *listing) {
-      switch (entry.kind) {
-        case shared::fs::EntryKind::Folder:
-          if (includeSubfolders) {
-            subfolders.push_back(std::move(entry.name));
-          }
-          break;
-        case shared::fs::EntryKind::FolderLink:
-          break;  // never entered, and not a file either
-        case shared::fs::EntryKind::File:
-        case shared::fs::EntryKind::Other:
-          files.push_back(std::move(entry.name));
-          break;
+namespace {
+
+// Adds each folder's block as the walk reaches it and names its subfolders in
+// CompareFileNames order.
+class FolderAdder final : public shared::fs::FolderWalkVisitor {
+ public:
+  FolderAdder(FileList& list, bool includeSubfolders, shared::text::PathStyle style,
+              AddObserver& observer)
+      : list_(list), includeSubfolders_(includeSubfolders), style_(style), observer_(observer) {}
+
+  bool Stopped() const { return stopped_; }
+
+  bool VisitFolder(const std::string& folder,
+                   std::optional<std::vector<shared::fs::FolderEntry>> listing,
+                   std::vector<std::string>& subfolders) override {
+    std::vector<shared::fs::FolderEntry> files;
+    if (listing) {
+      for (shared::fs::FolderEntry& entry : *listing) {
+        switch (entry.kind) {
+          case shared::fs::EntryKind::Folder:
+            if (includeSubfolders_) {
+              subfolders.push_back(std::move(entry.name));
+            }
+            break;
+          case shared::fs::EntryKind::FolderLink:
+            break;  // never entered, and not a file either
+          case shared::fs::EntryKind::File:
+          case shared::fs::EntryKind::Other:
+            files.push_back(std::move(entry));
+            break;
+        }
       }
     }
-  }
-  bool stopped = observer.StopRequested();
-
-  const std::size_t start = list.Count();
-  std::vector<std::string> block;
-  std::string lastKeptPath;
-  for (const std::string& name : files) {
-    lastKeptPath = JoinPath(folder, name, style);
-    if (list.FindInFileList(lastKeptPath, start) == -1) {
-      block.push_back(lastKeptPath);
+    stopped_ = observer_.StopRequested();
+    AddBlock(folder, files);
+    if (stopped_) {
+      return false;
     }
-  }
-  // Inserting each new path before the first greater one gives a stable sort.
-  std::stable_sort(block.begin(), block.end(), [](const std::string& a, const std::string& b) {
-    return CompareFileNames(a, b) < 0;
-  });
-  const std::size_t added = block.size();
-  list.AppendBlock(std::move(block));
-  if (!files.empty()) {
-    observer.FolderBlockAdded(start, added, lastKeptPath);
-  }
-
-  if (includeSubfolders && !stopped && !subfolders.empty()) {
+    // Inserting each name before the first greater one gives a stable sort.
     std::stable_sort(
         subfolders.begin(), subfolders.end(),
         [](const std::string& a, const std::string& b) { return CompareFileNames(a, b) < 0; });
-    for (const std::string& name : subfolders) {
-      if (AddFolder(list, fs, true, JoinPath(folder, name, style), style, observer)) {
-        stopped = true;
-        break;
+    return true;
+  }
+
+ private:
+  void AddBlock(const std::string& folder, const std::vector<shared::fs::FolderEntry>& files) {
+    struct Kept {
+      std::string path;
+      shared::fs::FileIdentity identity;
+    };
+    const std::size_t start = list_.Count();
+    std::vector<Kept> block;
+    std::string lastKeptPath;
+    for (const shared::fs::FolderEntry& entry : files) {
+      lastKeptPath = JoinPath(folder, entry.name, style_);
+      if (list_.FindInFileList(lastKeptPath, start) == -1) {
+        block.push_back({lastKeptPath, entry.identity});
       }
     }
+    std::stable_sort(block.begin(), block.end(), [](const Kept& a, const Kept& b) {
+      return CompareFileNames(a.path, b.path) < 0;
+    });
+    // In list order, the first path of a file stays: the one before the block, or the
+    // first in the block. Appending as it goes lets the list's index find the earlier.
+    for (Kept& kept : block) {
+      if (list_.FindByIdentity(kept.identity, list_.Count()) == -1) {
+        list_.Append(std::move(kept.path), kept.identity);
+      }
+    }
+    if (!files.empty()) {
+      observer_.FolderBlockAdded(start, list_.Count() - start, lastKeptPath);
+    }
   }
-  return stopped;
+
+  FileList& list_;
+  const bool includeSubfolders_;
+  const shared::text::PathStyle style_;
+  AddObserver& observer_;
+  bool stopped_ = false;
+};
+
+}  // namespace
+
+bool AddFolder(FileList& list, shared::fs::FileSystem& fs, bool includeSubfolders,
+               const std::string& folder, shared::text::PathStyle style, AddObserver& observer) {
+  FolderAdder adder(list, includeSubfolders, style, observer);
+  shared::fs::WalkFolders(fs, folder, shared::text::FileSeparator(style), adder);
+  return adder.Stopped();
 }
 
 }  // namespace hrefwise::setup

@@ -8,7 +8,9 @@
 // Two paths are the same entry when they are equal byte for byte after folding the
 // ASCII letters A-Z to a-z (CompareFileNames). Lookups by path and by file name are
 // indexed but give exactly the first match in list order, as a walk over the entries
-// would.
+// would. An entry may also carry the identity of the file it names (device and inode):
+// the adds count two paths of one file as the same entry too, so that no file is
+// rewritten twice in one job through two of its names.
 #pragma once
 
 #include <cstddef>
@@ -56,8 +58,12 @@ class FileList {
   // ending in a separator) matches nothing.
   int FindByFileName(std::string_view text, std::size_t first) const;
 
-  void Append(std::string path);
-  // Appends several entries in the given order.
+  // The index of the first of the first `n` entries that names the file `identity`, or
+  // -1; an unknown identity names no entry.
+  int FindByIdentity(const shared::fs::FileIdentity& identity, std::size_t n) const;
+
+  void Append(std::string path, shared::fs::FileIdentity identity = {});
+  // Appends several entries in the given order (their identities unknown).
   void AppendBlock(std::vector<std::string> paths);
   // Removes the entries at `indices` (any order, duplicates ignored, out-of-range
   // indices ignored); the others keep their order.
@@ -79,7 +85,14 @@ class FileList {
     bool operator()(std::string_view a, std::string_view b) const noexcept;
   };
 
+  struct IdentityHash {
+    std::size_t operator()(const shared::fs::FileIdentity& identity) const noexcept;
+  };
+
   std::vector<std::string> entries_;
+  std::vector<shared::fs::FileIdentity> identities_;  // one per entry
+  // Known identity -> first index holding it.
+  std::unordered_map<shared::fs::FileIdentity, std::size_t, IdentityHash> byIdentity_;
   // Full path -> first index holding it (the key is the first such entry's path).
   std::unordered_map<std::string, std::size_t, FoldedHash, FoldedEqual> byPath_;
   // File name -> every index holding it, ascending.
@@ -116,16 +129,22 @@ FileSelection ParseMultiSelection(std::string_view buffer);
 
 // Adds the files of a selection that were not in the list before the call, in the given
 // order. A multiple selection joins the folder and each name with the style's separator
-// (none added when the folder ends with one) and asks StopRequested after each name.
-void AddSelectedFiles(FileList& list, const FileSelection& selection, shared::text::PathStyle style,
-                      AddObserver& observer);
+// (none added when the folder ends with one) and asks StopRequested after each name. A
+// file that `fs` tells to be one already in the list (or picked earlier in the
+// selection) under another path is not added either.
+void AddSelectedFiles(FileList& list, shared::fs::FileSystem& fs, const FileSelection& selection,
+                      shared::text::PathStyle style, AddObserver& observer);
 
 // Adds the files of `folder` that were not in the list before this folder was listed,
 // as one block sorted by CompareFileNames; with `includeSubfolders`, then each subfolder
-// (in CompareFileNames order, depth first). Symbolic links to folders are never entered;
-// links to files count as files; a folder that cannot be listed adds nothing. Returns
-// true when the add was stopped (StopRequested after a folder listing): that folder's
-// block is still added and no further folder is listed.
+// (in CompareFileNames order, depth first). A file that the listing tells to be one
+// already in the list under another path (a folder added again through a link, a link
+// beside its target), or one earlier in the block, is left out. Symbolic links to
+// folders are never entered; links to files count as files; a folder that cannot be
+// listed adds nothing. Returns true when the add was stopped (StopRequested after a
+// folder listing): that folder's block is still added and no further folder is listed.
+// The cost grows with the number of folders and the length of the paths added, not with
+// the depth of the tree (shared/fs/folder_walk.h).
 bool AddFolder(FileList& list, shared::fs::FileSystem& fs, bool includeSubfolders,
                const std::string& folder, shared::text::PathStyle style, AddObserver& observer);
 

@@ -94,6 +94,11 @@ void ShowBusy() {
   platform::SetCursorShape(platform::CursorShape::Wait);
 }
 
+shared::fs::FileSystem& AddFileSystem() {
+  shared::fs::FileSystem* fileSystem = State().folderFileSystem;
+  return fileSystem != nullptr ? *fileSystem : shared::fs::RealFileSystem();
+}
+
 void AddFiles(platform::Dialog& page) {
   platform::OpenFileRequest request;
   request.title = kAddFilesTitle;
@@ -103,7 +108,7 @@ void AddFiles(platform::Dialog& page) {
   if (picked && !picked->names.empty()) {
     ShowBusy();
     PageObserver observer(page);
-    AddSelectedFiles(State().list, ParseMultiSelection(picked->AsSelectionBlock()),
+    AddSelectedFiles(State().list, AddFileSystem(), ParseMultiSelection(picked->AsSelectionBlock()),
                      shared::text::NativePathStyle(), observer);
     ShowIdle(page, kAddFilesButton);
   }
@@ -118,9 +123,8 @@ void AddFolders(platform::Dialog& page) {
   const bool includeSubfolders = page.IsButtonChecked(kIncludeSubfoldersBox) != 0;
   ShowBusy();
   PageObserver observer(page);
-  shared::fs::FileSystem* fileSystem = State().folderFileSystem;
-  AddFolder(State().list, fileSystem != nullptr ? *fileSystem : shared::fs::RealFileSystem(),
-            includeSubfolders, *folder, shared::text::NativePathStyle(), observer);
+  AddFolder(State().list, AddFileSystem(), includeSubfolders, *folder,
+            shared::text::NativePathStyle(), observer);
   ShowIdle(page, kAddFoldersButton);
   shell::PumpMessages();
 }

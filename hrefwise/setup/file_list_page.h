@@ -24,9 +24,9 @@ const FileList& CurrentFileList();
 // Empties the list and its list box (the frame's restart after the last step).
 void EmptyFileList();
 
-// The file system that "Add &folder(s)..." lists: the machine's own, unless another one
-// is given here (window tests list through a wrapping one); nullptr gives the machine's
-// own back.
+// The file system that "Add &folder(s)..." lists and that both adds ask which file a
+// path is: the machine's own, unless another one is given here (window tests list
+// through a wrapping one); nullptr gives the machine's own back.
 void UseFolderFileSystem(shared::fs::FileSystem* fileSystem);
 
 // Keeps the list's horizontal scroll range at the widest text seen plus 180 pixels;

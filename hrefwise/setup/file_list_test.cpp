@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "shared/fs/temp_tree.h"
+
 namespace hrefwise::setup {
 namespace {
 
@@ -38,6 +40,12 @@ class TableFileSystem : public shared::fs::FileSystem {
   bool Rename(const std::string&, const std::string&) override { return false; }
   bool Delete(const std::string&) override { return false; }
 };
+
+// For adds that look at no disk: every path is unknown, so only paths decide.
+TableFileSystem& NoDisk() {
+  static TableFileSystem fs;
+  return fs;
+}
 
 // Records what the add reported; answers StopRequested from a script (true at the
 // given 1-based call).
@@ -266,9 +274,9 @@ TEST(ParseMultiSelection, ReadsOneFileOrAFolderWithNames) {
 TEST(AddSelectedFiles, OneFileIsAddedUnlessPresentInAnyCase) {
   FileList list = ListOf({"C:\\web\\a.htm"});
   RecordingObserver observer;
-  AddSelectedFiles(list, {"c:\\WEB\\A.htm", {}}, PathStyle::Windows, observer);
+  AddSelectedFiles(list, NoDisk(), {"c:\\WEB\\A.htm", {}}, PathStyle::Windows, observer);
   EXPECT_EQ(list.Count(), 1u);
-  AddSelectedFiles(list, {"C:\\web\\b.htm", {}}, PathStyle::Windows, observer);
+  AddSelectedFiles(list, NoDisk(), {"C:\\web\\b.htm", {}}, PathStyle::Windows, observer);
   EXPECT_EQ(list.Entries().back(), "C:\\web\\b.htm");
   EXPECT_EQ(observer.filesAdded, (std::vector<std::size_t>{1}));
   EXPECT_EQ(observer.calls, 0);  // a single file is not a long add
@@ -289,7 +297,7 @@ TEST(AddSelectedFiles, MultipleSelectionJoinsWithTheStyleSeparator) {
   for (const Case& c : cases) {
     FileList list;
     RecordingObserver observer;
-    AddSelectedFiles(list, c.selection, c.style, observer);
+    AddSelectedFiles(list, NoDisk(), c.selection, c.style, observer);
     EXPECT_EQ(list.Entries(), c.expected);
     EXPECT_EQ(observer.calls, static_cast<int>(c.selection.names.size()));
   }
@@ -299,7 +307,7 @@ TEST(AddSelectedFiles, SkipsPresentFilesAndStopsAfterTheNameWhenEscIsSeen) {
   FileList list = ListOf({"/w/b"});
   RecordingObserver observer;
   observer.stopAtCall = 3;
-  AddSelectedFiles(list, {"/w", {"a", "B", "c", "d", "e"}}, PathStyle::Posix, observer);
+  AddSelectedFiles(list, NoDisk(), {"/w", {"a", "B", "c", "d", "e"}}, PathStyle::Posix, observer);
   // "B" is present; Esc seen after "c": "d" and "e" are not added.
   EXPECT_EQ(list.Entries(), (std::vector<std::string>{"/w/b", "/w/a", "/w/c"}));
   EXPECT_EQ(observer.filesAdded, (std::vector<std::size_t>{1, 2}));
@@ -416,9 +424,58 @@ TEST(AddFolder, RealFoldersWithLinkCyclesEnd) {
   const std::string site = (root / "site").string();
   EXPECT_FALSE(
       AddFolder(list, shared::fs::RealFileSystem(), true, site, PathStyle::Posix, observer));
-  EXPECT_EQ(list.Entries(), (std::vector<std::string>{site + "/index.htm", site + "/sub/alias.htm",
-                                                      site + "/sub/b.htm"}));
+  // alias.htm is index.htm under another name: the first path stays.
+  EXPECT_EQ(list.Entries(), (std::vector<std::string>{site + "/index.htm", site + "/sub/b.htm"}));
   stdfs::remove_all(root);
+}
+
+// One file reached through two paths is listed once, whichever add meets the second
+// path: a folder added again through a link, a page beside a link to it, two picks.
+TEST(AddFolder, AFileUnderTwoPathsIsListedOnceUnderTheFirst) {
+  shared::fs::TempTree tree;
+  ASSERT_TRUE(tree.Write("dup/page.htm", "p"));
+  ASSERT_TRUE(tree.Write("dup/c/r_c.htm", "r"));
+  ASSERT_TRUE(tree.Link("dup/link.htm", "page.htm"));     // after its target in sorted order
+  ASSERT_TRUE(tree.Link("dup/c/a_link.htm", "r_c.htm"));  // before its target
+  ASSERT_TRUE(tree.Link("duplink", "dup"));
+  ASSERT_EQ(link(tree.Path("dup/page.htm").c_str(), tree.Path("dup/hard.htm").c_str()), 0);
+  shared::fs::FileSystem& fs = shared::fs::RealFileSystem();
+  RecordingObserver observer;
+  FileList list;
+  EXPECT_FALSE(AddFolder(list, fs, true, tree.Path("dup"), PathStyle::Posix, observer));
+  const std::vector<std::string> expected = {tree.Path("dup/hard.htm"),
+                                             tree.Path("dup/c/a_link.htm")};
+  EXPECT_EQ(list.Entries(), expected);
+  ASSERT_EQ(observer.blocks.size(), 2u);
+  EXPECT_EQ(observer.blocks[0].count, 1u);
+
+  EXPECT_FALSE(AddFolder(list, fs, true, tree.Path("duplink"), PathStyle::Posix, observer));
+  AddSelectedFiles(list, fs, {tree.Path("duplink"), {"page.htm", "link.htm"}}, PathStyle::Posix,
+                   observer);
+  AddSelectedFiles(list, fs, {tree.Path("dup/c/r_c.htm"), {}}, PathStyle::Posix, observer);
+  EXPECT_EQ(list.Entries(), expected);
+
+  // Removing the first path of a file lets another path of it in again.
+  list.RemoveEntries({0});
+  AddSelectedFiles(list, fs, {tree.Path("dup"), {"link.htm", "page.htm"}}, PathStyle::Posix,
+                   observer);
+  EXPECT_EQ(list.Entries(),
+            (std::vector<std::string>{tree.Path("dup/c/a_link.htm"), tree.Path("dup/link.htm")}));
+}
+
+// Deep trees are added whole and in order (the cost is measured by tools/depth_bench).
+TEST(AddFolder, ATreeDeeperThanOnePathCanNameIsAddedWhole) {
+  shared::fs::TempTree tree;
+  const std::optional<std::string> deepest = tree.MakeChain("", 1200, "folder");
+  ASSERT_TRUE(deepest);
+  ASSERT_TRUE(tree.Write(*deepest + "/deep.htm", "d"));
+  ASSERT_TRUE(tree.Write("top.htm", "t"));
+  FileList list;
+  RecordingObserver observer;
+  EXPECT_FALSE(
+      AddFolder(list, shared::fs::RealFileSystem(), true, tree.Root(), PathStyle::Posix, observer));
+  EXPECT_EQ(list.Entries(),
+            (std::vector<std::string>{tree.Path("top.htm"), tree.Path(*deepest + "/deep.htm")}));
 }
 
 }  // namespace
