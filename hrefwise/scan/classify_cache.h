@@ -2,12 +2,16 @@
 // scans that page: the page's folder, and the relative paths from the page to the files
 // its URLs lead to. The file list does not change while a scan runs, so every kept answer
 // is the one working it out afresh would give. It also keeps the texts that every URL
-// is worked out in, so that their room is made once, not again for every URL.
+// is worked out in, so that their room is made once, not again for every URL, and the
+// page's votes for its former folder until its proposals are settled.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+
+#include "hrefwise/scan/namesake_ranking.h"
+#include "hrefwise/scan/url_parts.h"
 
 namespace hrefwise::scan {
 
@@ -19,10 +23,15 @@ struct ClassifyCache {
   std::unordered_map<std::int32_t, std::string> relative;  // target -> URL-form path
 
   // Working texts of one URL; what they hold matters only while that URL is classified.
-  std::string value;      // the value as taken from the document, decoded
+  UrlParts parts;         // the value as taken from the document, taken apart
   std::string path;       // the file path that the URL names
+  std::string linkText;   // a relative link in file-path form
+  std::string lookup;     // a text looked up among the saved-from addresses
   std::string foundText;  // the record's found text
   std::string newText;    // the record's proposal
+  NamesakeChoice choice;  // the namesakes of the URL's target
+
+  PageVotes votes;  // of the page being scanned, until SettlePageProposals
 };
 
 }  // namespace hrefwise::scan

@@ -1,5 +1,7 @@
 #include "hrefwise/scan/classify_url.h"
 
+#include <algorithm>
+
 #include "shared/text/document_search.h"
 #include "shared/text/split_path.h"
 #include "shared/text/url_text.h"
@@ -46,22 +48,11 @@ std::int32_t FindListed(const ScanContext& context, const std::string& path) {
   return context.files.FindInFileList(path, context.files.Count());
 }
 
-// FindByFileName from the first entry.
-std::int32_t FindByName(const ScanContext& context, std::string_view text) {
-  return FindByFileName(context.files, text, 0);
-}
-
 // The folder of file `fileIndex` with a separator after it.
 const std::string& PageFolder(const ScanContext& context, std::int32_t fileIndex) {
   ClassifyCache& cache = *context.cache;
   if (cache.folderOf != fileIndex) {
-    const auto separator = shared::text::FileSeparator(context.style);
-    cache.folder = shared::text::SplitPath(context.files.Entry(static_cast<std::size_t>(fileIndex)),
-                                           context.style)
-                       .dir;
-    if (cache.folder.empty() || cache.folder.back() != separator) {
-      cache.folder.push_back(separator);
-    }
+    cache.folder = PageFolderOf(context.files, fileIndex, context.style);
     cache.folderOf = fileIndex;
   }
   return cache.folder;
@@ -123,52 +114,96 @@ std::int32_t FindByFileName(const setup::FileList& files, std::string_view text,
   return files.FindByFileName(text, static_cast<std::size_t>(first));
 }
 
+void ProposalText(const ScanContext& context, std::int32_t fileIndex, std::int32_t target,
+                  const ValueOpening& opening, std::string_view query, std::string_view fragment,
+                  std::string& newText) {
+  newText.clear();
+  if (target >= 0) {
+    const std::string& targetPath = context.files.Entry(static_cast<std::size_t>(target));
+    const bool addQuotes = !opening.insideAttribute && targetPath.find(' ') != std::string::npos &&
+                           !opening.quotedOrParenthesized;
+    const std::string_view quote = addQuotes ? "\"" : "";
+    newText += quote;
+    if (context.options.relativePaths) {
+      newText += RelativeUrl(context, fileIndex, target);
+      newText += query;
+      newText += fragment;
+      newText += quote;
+    } else {
+      const std::string escaped = shared::text::EscapeFileUrlPath(targetPath, context.style);
+      newText += kFileScheme;
+      newText += escaped;
+      newText += fragment;
+      newText += quote;
+      shared::text::ConvertSeparators(newText, PathForm::UrlForm, context.style);
+      // The query goes in as written, after the converted path (conversion keeps lengths).
+      newText.insert(quote.size() + kFileScheme.size() + escaped.size(), query);
+    }
+    if (opening.insideAttribute) {
+      EscapeSpaces(newText);
+    }
+  } else if (!opening.insideAttribute && !opening.quoted) {
+    newText.assign("\"\"");
+  }
+}
+
 bool StandsInsideAttributeValue(LinkKind kind) {
   return kind == LinkKind::Srcset || kind == LinkKind::StyleAttribute || kind == LinkKind::Refresh;
+}
+
+ValueOpening OpeningAt(const shared::text::DocumentBuffer& document, std::uint32_t valuePos,
+                       LinkKind kind) {
+  return ValueOpening{OpensQuoted(document, valuePos, /*parenthesisCounts=*/false),
+                      OpensQuoted(document, valuePos, /*parenthesisCounts=*/true),
+                      StandsInsideAttributeValue(kind)};
 }
 
 void MakeLinkRecord(const ScanContext& context, const shared::text::DocumentBuffer& document,
                     std::int32_t fileIndex, std::int32_t tagPos, std::uint32_t valuePos,
                     std::int32_t valueLength, std::int32_t quoteWidth, std::int32_t target,
-                    std::string_view urlText, std::string_view fragment, LinkKind kind) {
+                    std::string_view urlText, std::string_view query, std::string_view fragment,
+                    LinkKind kind) {
   std::string& foundText = context.cache->foundText;
   foundText.assign(urlText);
+  foundText += query;
   foundText += fragment;
   std::string& newText = context.cache->newText;
-  newText.clear();
-  const bool insideAttribute = StandsInsideAttributeValue(kind);
-  if (target >= 0) {
-    const std::string& targetPath = context.files.Entry(static_cast<std::size_t>(target));
-    const bool addQuotes = !insideAttribute && targetPath.find(' ') != std::string::npos &&
-                           !OpensQuoted(document, valuePos, /*parenthesisCounts=*/true);
-    const std::string_view quote = addQuotes ? "\"" : "";
-    if (context.options.relativePaths) {
-      const std::string& relative = RelativeUrl(context, fileIndex, target);
-      newText += quote;
-      newText += relative;
-      newText += fragment;
-      newText += quote;
-    } else {
-      newText += quote;
-      newText += kFileScheme;
-      newText += shared::text::EscapeFileUrlPath(targetPath, context.style);
-      newText += fragment;
-      newText += quote;
-      shared::text::ConvertSeparators(newText, PathForm::UrlForm, context.style);
-    }
-    if (insideAttribute) {
-      EscapeSpaces(newText);
-    }
-  } else if (!insideAttribute && !OpensQuoted(document, valuePos, /*parenthesisCounts=*/false)) {
-    newText.assign("\"\"");
-  }
+  ProposalText(context, fileIndex, target, OpeningAt(document, valuePos, kind), query, fragment,
+               newText);
   AddLinkRecord(context.table, newText, foundText, fileIndex, tagPos, valuePos, valueLength,
                 quoteWidth, kind);
 }
 
+void SettlePageProposals(const ScanContext& context, std::int32_t fileIndex) {
+  PageVotes& votes = context.cache->votes;
+  if (votes.fileIndex != fileIndex) {
+    return;
+  }
+  const std::string* folder = votes.WinningFolder();
+  if (folder != nullptr) {
+    std::string candidate;
+    for (const PageVotes::Pending& pending : votes.pending) {
+      candidate.assign(*folder);
+      candidate += pending.linkText;
+      const std::int32_t at = FindListed(context, candidate);
+      if (at < 0 || at == pending.tied.front() ||
+          std::find(pending.tied.begin(), pending.tied.end(), at) == pending.tied.end()) {
+        continue;  // rule 3 stands
+      }
+      std::string& newText = context.cache->newText;
+      ProposalText(context, fileIndex, at, pending.opening, pending.query, pending.fragment,
+                   newText);
+      SetNewText(context.table, pending.record, newText);
+    }
+  }
+  votes.fileIndex = -1;
+  votes.votes.clear();
+  votes.pending.clear();
+}
+
 int ClassifyUrl(const ScanContext& context, const shared::text::DocumentBuffer& document,
                 std::int32_t fileIndex, std::int32_t tagPos, std::uint32_t valuePos) {
-  std::string& value = context.cache->value;
+  std::string& value = context.cache->parts.path;  // taken apart in place later
   std::int64_t valueLength = 0;
   std::int64_t quoteWidth = 0;
   const auto mode = tagPos == kStyleUrlTag ? shared::text::ValueMode::StyleValue
@@ -188,109 +223,134 @@ int ClassifyFoundValue(const ScanContext& context, const shared::text::DocumentB
   if (found.text.empty()) {
     return 0;
   }
-  context.cache->value.assign(found.text);
+  context.cache->parts.path.assign(found.text);
   return ClassifyTakenValue(context, document, fileIndex, tagPos, found.valuePos, found.valueLength,
                             found.quoteWidth, found.kind);
 }
 
 namespace {
 
-// The rules of ClassifyUrl for the value now held in the cache's `value`.
+// The rules of ClassifyUrl for the value that the cache's `parts.path` holds.
 int ClassifyTakenValue(const ScanContext& context, const shared::text::DocumentBuffer& document,
                        std::int32_t fileIndex, std::int32_t tagPos, std::uint32_t valuePos,
                        std::int32_t valueLength, std::int32_t quoteWidth, LinkKind kind) {
-  std::string& value = context.cache->value;
-  if (context.options.decode) {
-    shared::text::DecodeUrlText(value);
-  }
-  // The part before the first '#' and the fragment from it on (as SplitFragment).
-  const std::size_t hash = value.find('#');
-  const std::string_view urlText = std::string_view(value).substr(0, hash);
-  const std::string_view fragment =
-      hash == std::string::npos ? std::string_view() : std::string_view(value).substr(hash);
+  ClassifyCache& cache = *context.cache;
+  cache.votes.StartPage(fileIndex);
+  UrlParts& parts = cache.parts;
+  const ScanOptions& options = context.options;
+  SplitUrlValueInPlace(options.decode, parts);
+  const std::string_view urlText = parts.path;
+  const std::string_view query = parts.query;
+  const std::string_view fragment = parts.fragment;
   if (urlText.empty()) {
-    return 0;
+    return 0;  // only a fragment or a query: the page itself
   }
   const std::int32_t length = valueLength;
   const std::int32_t width = quoteWidth;
   const auto record = [&](std::int32_t target) {
     MakeLinkRecord(context, document, fileIndex, tagPos, valuePos, length, width, target, urlText,
-                   fragment, kind);
+                   query, fragment, kind);
   };
-  const ScanOptions& options = context.options;
+  // Saved pages may differ by their query alone: the saved-from addresses are compared
+  // with it, decoded as the addresses were.
+  std::string& lookup = cache.lookup;
+  const auto setLookup = [&](std::string_view before, std::string_view after) {
+    lookup.assign(query);
+    if (options.decode) {
+      shared::text::DecodeUrlText(lookup);
+    }
+    lookup.insert(0, before);
+    lookup += after;
+  };
+  const auto webTarget = [&](std::string_view nameOf) {
+    const std::int32_t saved = FindSavedFrom(context.table, lookup);
+    if (saved >= 0) {
+      return context.table.savedFrom(saved).fileIndex;
+    }
+    if (!options.findReplacements) {
+      return -1;
+    }
+    RankNamesakes(context.files, nameOf, WebUrlPath(nameOf), cache.choice);
+    return cache.choice.target;
+  };
+  std::string& path = cache.path;
 
   for (std::string_view scheme : kWebSchemes) {
     if (StartsWithNoCase(urlText, scheme)) {
-      std::int32_t target = -1;
-      const std::int32_t saved = FindSavedFrom(context.table, urlText);
-      if (saved >= 0) {
-        target = context.table.savedFrom(saved).fileIndex;
-      } else if (options.findReplacements) {
-        target = FindByName(context, urlText);
-      }
-      record(target);
+      setLookup(urlText, "");
+      record(webTarget(urlText));
       return 1;
     }
-  }
-
-  if (StartsWithNoCase(urlText, kFileScheme)) {
-    std::string& path = context.cache->path;
-    path.assign(urlText.substr(kFileScheme.size()));
-    shared::text::ConvertSeparators(path, PathForm::FilePathForm, context.style);
-    const std::int32_t listed = FindListed(context, path);
-    if (listed >= 0) {
-      if (!options.relativePaths) {
-        return 0;  // sound and already absolute
-      }
-      record(listed);
-      return 1;
-    }
-    record(FindByName(context, path));
-    return 1;
   }
 
   if (options.addHttp && StartsWithNoCase(urlText, kWebAddressStart)) {
-    const std::string web = std::string(kHttpScheme) + value;
-    AddLinkRecord(context.table, web, value, fileIndex, tagPos, valuePos, length, width, kind);
-    std::int32_t target = -1;
-    const std::int32_t saved = FindSavedFrom(context.table, web);
-    if (saved >= 0) {
-      target = context.table.savedFrom(saved).fileIndex;
-    } else if (options.findReplacements) {
-      target = FindByName(context, web);
-    }
-    record(target);
+    // The found text with "http://" before it; the saved-from comparison keeps the
+    // fragment, the same-name search looks at the path alone.
+    std::string& foundText = cache.foundText;
+    foundText.assign(urlText);
+    foundText += query;
+    foundText += fragment;
+    const std::string web = std::string(kHttpScheme) + foundText;
+    AddLinkRecord(context.table, web, foundText, fileIndex, tagPos, valuePos, length, width, kind);
+    path.assign(kHttpScheme);
+    path += urlText;
+    setLookup(path, fragment);
+    record(webTarget(path));
     return 2;
   }
 
-  if (StartsWithNoCase(urlText, kMailtoScheme) || BeginsWithUriScheme(urlText)) {
+  const bool fileUrl = StartsWithNoCase(urlText, kFileScheme);
+  if (!fileUrl && (StartsWithNoCase(urlText, kMailtoScheme) || BeginsWithUriScheme(urlText))) {
     return 0;
   }
 
   const std::size_t at = urlText.find('@');
-  if (options.addMailto && at != std::string::npos) {
+  if (!fileUrl && options.addMailto && at != std::string::npos) {
     const std::size_t dot = urlText.find('.');
     if (dot != std::string::npos && dot > at) {
-      AddLinkRecord(context.table, std::string(kMailtoScheme) + value, value, fileIndex, tagPos,
-                    valuePos, length, width, kind);
+      std::string& foundText = cache.foundText;
+      foundText.assign(urlText);
+      foundText += query;
+      foundText += fragment;
+      AddLinkRecord(context.table, std::string(kMailtoScheme) + foundText, foundText, fileIndex,
+                    tagPos, valuePos, length, width, kind);
       return 1;
     }
   }
 
-  const std::string& folder = PageFolder(context, fileIndex);
-  std::string& path = context.cache->path;
-  path.assign(folder);
-  path += urlText;
-  shared::text::ConvertSeparators(path, PathForm::FilePathForm, context.style);
+  // A local link: a "file://" URL or a path relative to the page.
+  LocalLinkPath(fileUrl ? std::string_view() : PageFolder(context, fileIndex), urlText,
+                context.style, path);
   const std::int32_t listed = FindListed(context, path);
   if (listed >= 0) {
-    if (options.relativePaths) {
-      return 0;  // sound and already relative
+    // Sound; a record only where its form is to change between absolute and relative.
+    if (fileUrl != options.relativePaths) {
+      return 0;
     }
     record(listed);
     return 1;
   }
-  record(FindByName(context, path));
+  RankNamesakes(context.files, path, path, cache.choice);
+  const std::int32_t recordIndex = context.table.recordCount();
+  record(cache.choice.target);
+  if (fileUrl) {
+    return 1;
+  }
+  PageVotes& votes = cache.votes;
+  std::string& linkText = cache.linkText;
+  linkText.assign(path, PageFolder(context, fileIndex).size());
+  if (!cache.choice.tied.empty()) {
+    votes.pending.push_back({recordIndex, cache.choice.tied,
+                             WithoutDotElements(linkText, context.style),
+                             OpeningAt(document, valuePos, kind), std::string(query),
+                             std::string(fragment)});
+  }
+  if (cache.choice.namesakes > 0 && MayVote(linkText)) {
+    const std::string_view folder = VotedFolder(context.files, linkText);
+    if (!folder.empty()) {
+      votes.AddVote(folder);
+    }
+  }
   return 1;
 }
 

@@ -4,9 +4,9 @@
 // place are made.
 //
 // A link is sound only when it leads to a file of the list. Kinds, in the order decided:
-//   1. web URL ("http://", "https://", "ftp://", "gopher://"): a saved-from match points
-//      the link at that page; else, with findReplacements, a listed file of the same
-//      name; else an empty proposal;
+//   1. web URL ("http://", "https://", "ftp://", "gopher://"): a saved-from match (query
+//      kept) points the link at that page; else, with findReplacements, the best listed
+//      file of the same name; else an empty proposal;
 //   2. "file://" URL: sound when listed (a record only to make it relative); else the
 //      same-name search;
 //   3. "www." address with addHttp: a record proposing "http://" before it, then the
@@ -15,6 +15,10 @@
 //   5. e-mail address with addMailto: a record proposing "mailto:" before it;
 //   6. anything else, a path relative to the page: sound when listed (a record only to
 //      make it absolute); else the same-name search.
+// The query ("?" up to any "#") and the fragment are not part of the path that is looked
+// up; every proposal keeps both after its new path. A value without a path ("#top",
+// "?page=2") makes no record. Among several listed files of the same name the best
+// namesake is chosen (namesake_ranking.h).
 #pragma once
 
 #include <cstdint>
@@ -52,13 +56,29 @@ int ClassifyFoundValue(const ScanContext& context, const shared::text::DocumentB
 // there, so an empty proposal is the empty text and a space of a proposed path is "%20".
 bool StandsInsideAttributeValue(LinkKind kind);
 
+// How the value at `valuePos`, of a record of `kind`, opens.
+ValueOpening OpeningAt(const shared::text::DocumentBuffer& document, std::uint32_t valuePos,
+                       LinkKind kind);
+
+// Into `newText`, the proposal for a value of file `fileIndex` that is to lead to file
+// list entry `target` (its query and fragment kept after the new path), or to be made
+// empty when `target` is -1.
+void ProposalText(const ScanContext& context, std::int32_t fileIndex, std::int32_t target,
+                  const ValueOpening& opening, std::string_view query, std::string_view fragment,
+                  std::string& newText);
+
 // Makes one record whose proposal points at file list entry `target`, or proposes an
-// empty value when `target` is -1.
+// empty value when `target` is -1. Its found text is the URL text, the query as written
+// and the fragment.
 void MakeLinkRecord(const ScanContext& context, const shared::text::DocumentBuffer& document,
                     std::int32_t fileIndex, std::int32_t tagPos, std::uint32_t valuePos,
                     std::int32_t valueLength, std::int32_t quoteWidth, std::int32_t target,
-                    std::string_view urlText, std::string_view fragment,
+                    std::string_view urlText, std::string_view query, std::string_view fragment,
                     LinkKind kind = LinkKind::Tag);
+
+// Settles the proposals of file `fileIndex` that wait for the votes of all its links (the
+// best namesake, rule 2): called when the file's scan has ended, stopped or not.
+void SettlePageProposals(const ScanContext& context, std::int32_t fileIndex);
 
 // The first file list entry from `first` on whose file name equals that of `text` (a
 // path or URL) without regard to ASCII letter case, or -1; an empty name matches nothing.

@@ -75,8 +75,6 @@ TEST(ClassifyUrl, DefaultOptions) {
       // No such name anywhere: empty, or two quotes for an unquoted value.
       {"<a href=\"gone.htm\">", {{"", "gone.htm"}}},
       {"<a href=gone.htm>", {{"\"\"", "gone.htm"}}},
-      // A query is part of the path.
-      {"<a href=\"img/logo.gif?x=1\">", {{"", "img/logo.gif?x=1"}}},
       // Decoding: %20 is a space, and the target with a space gets quotes when unquoted.
       {"<a href=\"a%20b.gif\">", {}},
       {"<a href=nope/a%20b.gif>", {{"\"a b.gif\"", "nope/a b.gif"}}},
@@ -116,6 +114,83 @@ TEST(ClassifyUrl, DefaultOptions) {
   for (const Case& c : cases) {
     Expect(Classify(scene, c.html), c.records, c.html);
   }
+}
+
+// The query is not part of the path that is looked up, and every proposal keeps it as
+// written between the new path and the fragment.
+TEST(ClassifyUrl, QueryStrings) {
+  struct Case {
+    void (*set)(ScanOptions&);
+    std::string html;
+    std::vector<Made> records;
+  };
+  const auto defaults = [](ScanOptions&) {};
+  const std::vector<Case> cases = {
+      // Sound with a query, with or without a fragment, and with a "?" inside the fragment.
+      {defaults, "<a href=\"img/logo.gif?x=1\">", {}},
+      {defaults, "<a href=\"img/logo.gif?x=1#top\">", {}},
+      {defaults, "<a href=\"img/logo.gif#a?b\">", {}},
+      {defaults, "<a href=img/LOGO.gif?>", {}},
+      // A value without a path is the page itself.
+      {defaults, "<a href=\"?page=2\">", {}},
+      {defaults, "<a href=\"?page=2#x\">", {}},
+      // Broken: the query stays after the new path, before the fragment.
+      {defaults, "<a href=\"moved.htm?v=2\">", {{"other/moved.htm?v=2", "moved.htm?v=2"}}},
+      {defaults,
+       "<a href=\"moved.htm?v=2&amp;w=%41#part\">",
+       {{"other/moved.htm?v=2&amp;w=%41#part", "moved.htm?v=2&amp;w=%41#part"}}},
+      {defaults, "<a href=\"moved.htm#p?v=2\">", {{"other/moved.htm#p?v=2", "moved.htm#p?v=2"}}},
+      {defaults, "<a href=\"gone.htm?x=1\">", {{"", "gone.htm?x=1"}}},
+      {defaults, "<a href=nope/a%20b.gif?s=%20>", {{"\"a b.gif?s=%20\"", "nope/a b.gif?s=%20"}}},
+      // file:// and web URLs, and "www." addresses.
+      {defaults,
+       "<a href=\"file:///site/img/logo.gif?v=1\">",
+       {{"img/logo.gif?v=1", "file:///site/img/logo.gif?v=1"}}},
+      {defaults,
+       "<a href=\"file:///old/logo.gif?v=1#t\">",
+       {{"img/logo.gif?v=1#t", "file:///old/logo.gif?v=1#t"}}},
+      {defaults,
+       "<a href=\"ftp://host/dir/moved.htm?x\">",
+       {{"other/moved.htm?x", "ftp://host/dir/moved.htm?x"}}},
+      {defaults,
+       "<a href=\"www.host.org/moved.htm?x#f\">",
+       {{"http://www.host.org/moved.htm?x#f", "www.host.org/moved.htm?x#f"},
+        {"other/moved.htm?x#f", "www.host.org/moved.htm?x#f"}}},
+      {defaults, "<a href=\"me@host.org?subject=hi\">",
+       {{"mailto:me@host.org?subject=hi", "me@host.org?subject=hi"}}},
+      // Absolute proposals keep the query as written too.
+      {[](ScanOptions& o) { o.relativePaths = false; },
+       "<a href=\"img/logo.gif?x=a:b\\c#f\\g\">",
+       {{"file:///site/img/logo.gif?x=a:b\\c#f/g", "img/logo.gif?x=a:b\\c#f\\g"}}},
+      {[](ScanOptions& o) { o.relativePaths = false; },
+       "<a href=\"file:///site/img/logo.gif?x=1\">",
+       {}},
+  };
+  for (const Case& c : cases) {
+    Scene scene(kSite);
+    c.set(scene.options);
+    Expect(Classify(scene, c.html), c.records, c.html);
+  }
+}
+
+// Saved pages may differ by their query alone; the saved-from comparison keeps it.
+TEST(ClassifyUrl, SavedFromMatchKeepsTheQuery) {
+  Scene scene(kSite);
+  const auto classify = [&](const std::string& html) {
+    ClearLinkTable(scene.table);
+    AddSavedFromEntry(scene.table, "http://e.com/show?id=1", 4);
+    AddSavedFromEntry(scene.table, "http://e.com/show?id=2 3", 5);
+    const auto document = testing::MakeDocument(html, Encoding::Ansi);
+    std::int64_t valuePos = 0;
+    shared::text::FindAttribute(document, "href", 0, nullptr, &valuePos);
+    ClassifyUrl(scene.context, document, 0, 0, static_cast<std::uint32_t>(valuePos));
+    return scene.table.recordCount() == 0 ? std::string("(none)")
+                                          : scene.table.records().back().newText;
+  };
+  EXPECT_EQ(classify("<a href=\"http://e.com/show?id=1\">"), "saved.htm?id=1");
+  EXPECT_EQ(classify("<a href=\"HTTP://E.COM/show?id=2%203#t\">"), "sub/page.htm?id=2%203#t");
+  EXPECT_EQ(classify("<a href=\"http://e.com/show?id=3\">"), "");
+  EXPECT_EQ(classify("<a href=\"www.e.com/x\">"), "");
 }
 
 // One scan classifies for page after page and keeps what it worked out for the page at

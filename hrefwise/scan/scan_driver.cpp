@@ -1,5 +1,6 @@
 #include "hrefwise/scan/scan_driver.h"
 
+#include "hrefwise/scan/classify_url.h"
 #include "hrefwise/scan/saved_from.h"
 #include "hrefwise/scan/scanners.h"
 #include "shared/text/split_path.h"
@@ -78,6 +79,8 @@ std::int32_t FindBrokenLinks(const ScanContext& context) {
           case FileKind::Other:
             break;
         }
+        // The page's records have all voted now: its proposals can be settled.
+        SettlePageProposals(context, i);
         if (result < 0) {
           return -1;
         }

@@ -160,16 +160,18 @@ int FileList::FindInFileList(std::string_view path, std::size_t n) const {
   return static_cast<int>(found->second);
 }
 
-int FileList::FindByFileName(std::string_view text, std::size_t first) const {
+const std::vector<std::size_t>& FileList::EntriesNamed(std::string_view text) const {
+  static const std::vector<std::size_t> kNone;
   const std::string_view name = FileNameOfPath(text);
   if (name.empty()) {
-    return -1;
+    return kNone;
   }
   const auto found = byName_.find(name);
-  if (found == byName_.end()) {
-    return -1;
-  }
-  const std::vector<std::size_t>& indices = found->second;
+  return found == byName_.end() ? kNone : found->second;
+}
+
+int FileList::FindByFileName(std::string_view text, std::size_t first) const {
+  const std::vector<std::size_t>& indices = EntriesNamed(text);
   const auto at = std::lower_bound(indices.begin(), indices.end(), first);
   return at == indices.end() ? -1 : static_cast<int>(*at);
 }

@@ -58,6 +58,10 @@ class FileList {
   // ending in a separator) matches nothing.
   int FindByFileName(std::string_view text, std::size_t first) const;
 
+  // Every entry whose file name equals the file name of `text` without regard to ASCII
+  // letter case, in list order (empty for an empty name or none).
+  const std::vector<std::size_t>& EntriesNamed(std::string_view text) const;
+
   // The index of the first of the first `n` entries that names the file `identity`, or
   // -1; an unknown identity names no entry.
   int FindByIdentity(const shared::fs::FileIdentity& identity, std::size_t n) const;

@@ -1,0 +1,101 @@
+#include "hrefwise/scan/url_parts.h"
+
+#include "shared/text/document_search.h"
+#include "shared/text/split_path.h"
+#include "shared/text/url_text.h"
+
+namespace hrefwise::scan {
+namespace {
+
+constexpr std::string_view kFileScheme = "file://";
+constexpr std::string_view kSchemeEnd = "://";
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (!shared::text::SameCharNoCase(text[i], prefix[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void SplitUrlValue(std::string_view value, bool decode, UrlParts& parts) {
+  parts.path.assign(value);
+  SplitUrlValueInPlace(decode, parts);
+}
+
+void SplitUrlValueInPlace(bool decode, UrlParts& parts) {
+  std::string& rest = parts.path;
+  const std::size_t hash = rest.find('#');
+  const std::size_t question = rest.find('?');
+  if (question < hash) {
+    const std::size_t queryEnd = hash == std::string::npos ? rest.size() : hash;
+    parts.query.assign(rest, question, queryEnd - question);
+    rest.erase(question, queryEnd - question);
+  } else {
+    parts.query.clear();
+  }
+  if (decode) {
+    shared::text::DecodeUrlText(rest);
+  }
+  // The fragment is taken after decoding, so an escaped "#" in the path opens it.
+  const std::size_t fragment = rest.find('#');
+  if (fragment == std::string::npos) {
+    parts.fragment.clear();
+  } else {
+    parts.fragment.assign(rest, fragment);
+    rest.erase(fragment);
+  }
+}
+
+std::string_view WebUrlPath(std::string_view url) {
+  const std::size_t schemeEnd = url.find(kSchemeEnd);
+  const std::size_t hostStart = schemeEnd == std::string_view::npos ? 0 : schemeEnd + 3;
+  const std::size_t pathStart = url.find('/', hostStart);
+  return pathStart == std::string_view::npos ? std::string_view() : url.substr(pathStart);
+}
+
+std::string PageFolderOf(const setup::FileList& files, std::int32_t fileIndex,
+                         shared::text::PathStyle style) {
+  const char separator = shared::text::FileSeparator(style);
+  std::string folder =
+      shared::text::SplitPath(files.Entry(static_cast<std::size_t>(fileIndex)), style).dir;
+  if (folder.empty() || folder.back() != separator) {
+    folder.push_back(separator);
+  }
+  return folder;
+}
+
+bool LocalLinkPath(std::string_view pageFolder, std::string_view linkPath,
+                   shared::text::PathStyle style, std::string& out) {
+  const bool fileUrl = StartsWithNoCase(linkPath, kFileScheme);
+  if (fileUrl) {
+    out.assign(linkPath.substr(kFileScheme.size()));
+  } else {
+    out.assign(pageFolder);
+    out.append(linkPath);
+  }
+  shared::text::ConvertSeparators(out, shared::text::PathForm::FilePathForm, style);
+  return fileUrl;
+}
+
+LinkedFile FindLinkedFile(const setup::FileList& files, std::int32_t pageIndex,
+                          std::string_view linkPath, shared::text::PathStyle style) {
+  std::string path;
+  LocalLinkPath(PageFolderOf(files, pageIndex, style), linkPath, style, path);
+  LinkedFile linked;
+  linked.index = files.FindInFileList(path, files.Count());
+  if (linked.index >= 0) {
+    const std::optional<std::string> resolved = setup::ResolveParentElements(path);
+    linked.exactCase =
+        resolved && *resolved == files.Entry(static_cast<std::size_t>(linked.index));
+  }
+  return linked;
+}
+
+}  // namespace hrefwise::scan

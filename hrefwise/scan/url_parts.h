@@ -1,0 +1,63 @@
+// A URL value taken apart for resolution: the path, which alone is looked up in the file
+// list, and what rides along with it into every proposal, the query and the fragment.
+//
+// The query is the part from the first "?" that stands before any "#", as written (never
+// decoded: a server reads it, not the file system). The path and the fragment are what
+// remains, decoded when asked; the fragment starts at the first "#" of the decoded text,
+// so a "?" after a "#" is part of the fragment.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "hrefwise/setup/file_list.h"
+#include "shared/text/path_style.h"
+
+namespace hrefwise::scan {
+
+struct UrlParts {
+  std::string path;      // decoded when asked, without query and fragment
+  std::string query;     // from its "?" on, as written; empty when there is none
+  std::string fragment;  // from its "#" on, decoded when asked; empty when there is none
+};
+
+// How the value opens in the document, which decides the quotes of its proposals.
+struct ValueOpening {
+  bool quoted = false;                 // a double or single quote, or a backslash and '"'
+  bool quotedOrParenthesized = false;  // the same, or the "(" of a style argument
+  bool insideAttribute = false;        // inside an attribute value of its own (a srcset, ...)
+};
+
+// Splits `value` into `parts` (whose room is reused); `decode` applies DecodeUrlText to
+// the path and the fragment.
+void SplitUrlValue(std::string_view value, bool decode, UrlParts& parts);
+// The same for a value that `parts.path` holds on entry, taken apart in place.
+void SplitUrlValueInPlace(bool decode, UrlParts& parts);
+
+// The path of a web URL after its host ("/3/library/os.html" of
+// "http://docs.example.org/3/library/os.html"); empty when it has none. `url` holds no
+// query or fragment.
+std::string_view WebUrlPath(std::string_view url);
+
+// The folder of file `fileIndex` with the style's separator after it.
+std::string PageFolderOf(const setup::FileList& files, std::int32_t fileIndex,
+                         shared::text::PathStyle style);
+
+// Into `out`, the file path that a local link names: for a "file://" URL the path after
+// the scheme, for anything else the link after `pageFolder` (a folder with its
+// separator), in file-path form. True for a "file://" URL.
+bool LocalLinkPath(std::string_view pageFolder, std::string_view linkPath,
+                   shared::text::PathStyle style, std::string& out);
+
+// The listed file that the local link `linkPath` of page `pageIndex` leads to: a
+// "file://" URL names its file, anything else is relative to the page's folder. The
+// query and the fragment must be split off already (SplitUrlValue).
+struct LinkedFile {
+  std::int32_t index = -1;  // the listed file without regard to ASCII case, or -1
+  bool exactCase = false;   // the link names it with the very letter case of its entry
+};
+LinkedFile FindLinkedFile(const setup::FileList& files, std::int32_t pageIndex,
+                          std::string_view linkPath, shared::text::PathStyle style);
+
+}  // namespace hrefwise::scan

@@ -1,0 +1,80 @@
+#include "hrefwise/scan/url_parts.h"
+
+#include <gtest/gtest.h>
+
+namespace hrefwise::scan {
+namespace {
+
+TEST(SplitUrlValue, TheQueryIsTakenAsWrittenBeforeAnyFragment) {
+  struct Case {
+    const char* value;
+    bool decode;
+    const char* path;
+    const char* query;
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {"b.htm", true, "b.htm", "", ""},
+      {"b.htm?x=1", true, "b.htm", "?x=1", ""},
+      {"b.htm?x=1#part", true, "b.htm", "?x=1", "#part"},
+      {"b.htm#part?x=1", true, "b.htm", "", "#part?x=1"},  // a "?" inside the fragment
+      {"b.htm?", true, "b.htm", "?", ""},
+      {"b.htm?a?b#c#d", true, "b.htm", "?a?b", "#c#d"},
+      {"?page=2", true, "", "?page=2", ""},
+      {"?page=2#top", true, "", "?page=2", "#top"},
+      {"#top", true, "", "", "#top"},
+      // The path and the fragment are decoded, the query never.
+      {"a%20b.htm?q=%20&amp;r#x%20y", true, "a b.htm", "?q=%20&amp;r", "#x y"},
+      {"a%20b.htm?q=%20", false, "a%20b.htm", "?q=%20", ""},
+      // An escaped "?" is part of the path; an escaped "#" opens the fragment.
+      {"a%3Fb.htm", true, "a?b.htm", "", ""},
+      {"a%23b.htm?q", true, "a", "?q", "#b.htm"},
+  };
+  UrlParts parts;
+  for (const Case& c : cases) {
+    SplitUrlValue(c.value, c.decode, parts);
+    EXPECT_EQ(parts.path, c.path) << c.value;
+    EXPECT_EQ(parts.query, c.query) << c.value;
+    EXPECT_EQ(parts.fragment, c.fragment) << c.value;
+  }
+}
+
+TEST(WebUrlPath, IsThePathAfterTheHost) {
+  EXPECT_EQ(WebUrlPath("http://docs.example.org/3/library/os.html"), "/3/library/os.html");
+  EXPECT_EQ(WebUrlPath("ftp://host"), "");
+  EXPECT_EQ(WebUrlPath("http://host/"), "/");
+  EXPECT_EQ(WebUrlPath("www.host.org/a/b.htm"), "/a/b.htm");
+}
+
+TEST(FindLinkedFile, ResolvesLocalLinksWithAndWithoutLetterCase) {
+  setup::FileList files;
+  for (const char* path : {"/site/index.htm", "/site/sub/Page.htm", "/site/img/a b.gif"}) {
+    files.Append(path);
+  }
+  const auto style = shared::text::PathStyle::Posix;
+  struct Case {
+    std::int32_t page;
+    const char* link;
+    std::int32_t index;
+    bool exactCase;
+  };
+  const Case cases[] = {
+      {0, "sub/Page.htm", 1, true},
+      {0, "SUB/page.htm", 1, false},
+      {0, "sub\\Page.htm", 1, true},
+      {1, "../index.htm", 0, true},
+      {1, "../img/a b.gif", 2, true},
+      {0, "file:///site/sub/Page.htm", 1, true},
+      {0, "file:///SITE/index.htm", 0, false},
+      {0, "gone.htm", -1, false},
+      {0, "../../index.htm", -1, false},
+  };
+  for (const Case& c : cases) {
+    const LinkedFile linked = FindLinkedFile(files, c.page, c.link, style);
+    EXPECT_EQ(linked.index, c.index) << c.link;
+    EXPECT_EQ(linked.exactCase, c.exactCase) << c.link;
+  }
+}
+
+}  // namespace
+}  // namespace hrefwise::scan
