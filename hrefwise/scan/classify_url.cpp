@@ -18,17 +18,7 @@ constexpr std::string_view kWebAddressStart = "www.";
 constexpr std::string_view kHttpScheme = "http://";
 constexpr std::string_view kMailtoScheme = "mailto:";
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (!shared::text::SameCharNoCase(text[i], prefix[i])) {
-      return false;
-    }
-  }
-  return true;
-}
+using shared::text::StartsWithNoCase;
 
 bool IsLetter(char ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
@@ -340,10 +330,9 @@ int ClassifyTakenValue(const ScanContext& context, const shared::text::DocumentB
   std::string& linkText = cache.linkText;
   linkText.assign(path, PageFolder(context, fileIndex).size());
   if (!cache.choice.tied.empty()) {
-    votes.pending.push_back({recordIndex, cache.choice.tied,
-                             WithoutDotElements(linkText, context.style),
-                             OpeningAt(document, valuePos, kind), std::string(query),
-                             std::string(fragment)});
+    votes.pending.push_back(
+        {recordIndex, cache.choice.tied, WithoutDotElements(linkText, context.style),
+         OpeningAt(document, valuePos, kind), std::string(query), std::string(fragment)});
   }
   if (cache.choice.namesakes > 0 && MayVote(linkText)) {
     const std::string_view folder = VotedFolder(context.files, linkText);

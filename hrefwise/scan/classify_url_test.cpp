@@ -156,7 +156,8 @@ TEST(ClassifyUrl, QueryStrings) {
        "<a href=\"www.host.org/moved.htm?x#f\">",
        {{"http://www.host.org/moved.htm?x#f", "www.host.org/moved.htm?x#f"},
         {"other/moved.htm?x#f", "www.host.org/moved.htm?x#f"}}},
-      {defaults, "<a href=\"me@host.org?subject=hi\">",
+      {defaults,
+       "<a href=\"me@host.org?subject=hi\">",
        {{"mailto:me@host.org?subject=hi", "me@host.org?subject=hi"}}},
       // Absolute proposals keep the query as written too.
       {[](ScanOptions& o) { o.relativePaths = false; },

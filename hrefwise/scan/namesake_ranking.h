@@ -34,9 +34,9 @@ std::size_t CommonFolderSuffix(const std::vector<std::string_view>& a,
                                const std::vector<std::string_view>& b);
 
 struct NamesakeChoice {
-  std::int32_t target = -1;         // the choice of rules 1 and 3; -1 without namesakes
-  std::size_t namesakes = 0;        // how many listed files have the name
-  std::vector<std::int32_t> tied;   // two or more namesakes that rule 1 left tied, else empty
+  std::int32_t target = -1;        // the choice of rules 1 and 3; -1 without namesakes
+  std::size_t namesakes = 0;       // how many listed files have the name
+  std::vector<std::int32_t> tied;  // two or more namesakes that rule 1 left tied, else empty
 };
 
 // Ranks the namesakes of the file name of `nameOf` into `choice`; rule 1 compares their

@@ -71,10 +71,10 @@ TEST(VotedFolder, IsTheFolderOfTheOneNamesakeThatEndsWithTheLink) {
   EXPECT_EQ(VotedFolder(files, "intro.htm"), "/s/c-api/");
   EXPECT_EQ(VotedFolder(files, "./INTRO.htm"), "/s/c-api/");
   EXPECT_EQ(VotedFolder(files, "sub/x.htm"), "/s/a/");
-  EXPECT_EQ(VotedFolder(files, "x.htm"), "");      // three end with it
-  EXPECT_EQ(VotedFolder(files, "y.htm"), "");      // two end with it
+  EXPECT_EQ(VotedFolder(files, "x.htm"), "");  // three end with it
+  EXPECT_EQ(VotedFolder(files, "y.htm"), "");  // two end with it
   EXPECT_EQ(VotedFolder(files, "b/y.htm"), "/s/");
-  EXPECT_EQ(VotedFolder(files, "q/x.htm"), "");    // none ends with it
+  EXPECT_EQ(VotedFolder(files, "q/x.htm"), "");  // none ends with it
   EXPECT_EQ(VotedFolder(files, "gone.htm"), "");
   EXPECT_TRUE(MayVote("intro.htm"));
   EXPECT_TRUE(MayVote("a/./b.htm"));
@@ -131,10 +131,7 @@ TEST(BestNamesake, ThePagesFormerFolderBreaksATieOfTheFolders) {
        site,
        Links({"index.htm#top", "intro.htm?x"}),
        {"../../c-api/index.htm#top", "../../c-api/intro.htm?x"}},
-      {"without a vote the first in list order",
-       site,
-       Links({"index.htm"}),
-       {"../../index.htm"}},
+      {"without a vote the first in list order", site, Links({"index.htm"}), {"../../index.htm"}},
       {"links with \"..\" or a leading separator do not vote",
        site,
        Links({"index.htm", "../intro.htm", "/intro.htm"}),

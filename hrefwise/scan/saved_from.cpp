@@ -11,17 +11,7 @@
 namespace hrefwise::scan {
 namespace {
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (!shared::text::SameCharNoCase(a[i], b[i])) {
-      return false;
-    }
-  }
-  return true;
-}
+using shared::text::EqualsNoCase;
 
 // The address of the first comment of the page that carries the attribute, or false.
 // A value that opens with "(" holds the address after its first ")"; one without a ")"

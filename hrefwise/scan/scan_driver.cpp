@@ -10,17 +10,7 @@ namespace {
 
 enum class FileKind { Other, Page, Script, StyleSheet };
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (!shared::text::SameCharNoCase(a[i], b[i])) {
-      return false;
-    }
-  }
-  return true;
-}
+using shared::text::EqualsNoCase;
 
 FileKind KindOfExtension(std::string_view ext) {
   if (IsPageExtension(ext)) {

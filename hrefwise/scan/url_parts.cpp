@@ -10,17 +10,7 @@ namespace {
 constexpr std::string_view kFileScheme = "file://";
 constexpr std::string_view kSchemeEnd = "://";
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (!shared::text::SameCharNoCase(text[i], prefix[i])) {
-      return false;
-    }
-  }
-  return true;
-}
+using shared::text::StartsWithNoCase;
 
 }  // namespace
 
@@ -92,8 +82,7 @@ LinkedFile FindLinkedFile(const setup::FileList& files, std::int32_t pageIndex,
   linked.index = files.FindInFileList(path, files.Count());
   if (linked.index >= 0) {
     const std::optional<std::string> resolved = setup::ResolveParentElements(path);
-    linked.exactCase =
-        resolved && *resolved == files.Entry(static_cast<std::size_t>(linked.index));
+    linked.exactCase = resolved && *resolved == files.Entry(static_cast<std::size_t>(linked.index));
   }
   return linked;
 }

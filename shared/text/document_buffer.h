@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "shared/fs/file_system.h"
 #include "shared/text/code_page.h"
@@ -87,6 +88,24 @@ inline constexpr auto kUpperAscii = [] {
 // byte must match exactly.
 inline bool SameCharNoCase(char a, char b) {
   return kUpperAscii[static_cast<unsigned char>(a)] == kUpperAscii[static_cast<unsigned char>(b)];
+}
+
+// True when `text` begins with `prefix`, characters compared by SameCharNoCase.
+inline bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (!SameCharNoCase(text[i], prefix[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// True when the texts are equal, characters compared by SameCharNoCase.
+inline bool EqualsNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && StartsWithNoCase(a, b);
 }
 
 // Exchanges the two bytes of every pair (0,1), (2,3), ... in place; an odd last byte stays
