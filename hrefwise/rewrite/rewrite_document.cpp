@@ -8,6 +8,7 @@
 #include "hrefwise/rewrite/delete_treatment.h"
 #include "hrefwise/rewrite/value_place.h"
 #include "hrefwise/rewrite/value_text.h"
+#include "hrefwise/scan/modern_places.h"
 #include "shared/text/document_search.h"
 
 namespace hrefwise::rewrite {
@@ -111,6 +112,9 @@ class Rewriter {
   }
 
   bool HandleDelete(const scan::LinkRecord& record) {
+    if (record.kind != scan::LinkKind::Tag) {
+      return HandleOtherDelete(record);
+    }
     std::string tagName;
     if (record.tagPos >= 0) {
       shared::text::ExtractValue(document_, record.tagPos, &tagName,
@@ -133,6 +137,92 @@ class Rewriter {
         // The name as read, without its "<": the end tag is searched as "</" + name.
         return RemoveStartTag(record, tagName.substr(1));
     }
+    return true;
+  }
+
+  // A broken value of the modern kinds, by the " Other URLs and Links " choice: left, or
+  // made empty, a srcset candidate removed, a refresh tag removed whole (an empty URL
+  // would have the page reload itself for ever).
+  bool HandleOtherDelete(const scan::LinkRecord& record) {
+    if (options_.otherUrls != OtherUrlTreatment::MakeEmptyOrDelete) {
+      return true;
+    }
+    switch (record.kind) {
+      case scan::LinkKind::Srcset:
+        return RemoveSrcsetCandidate(record);
+      case scan::LinkKind::Refresh:
+        return RemoveWholeTag(record);
+      default:
+        return WriteNewValue(document_, output_, writePos_, record.newText, record);
+    }
+  }
+
+  // The candidate goes with its descriptor and the comma after it (and the white space
+  // after that); the last candidate goes with the comma before it; a srcset whose
+  // candidates all go is left empty.
+  bool RemoveSrcsetCandidate(const scan::LinkRecord& record) {
+    const auto region =
+        scan::SrcsetValueAround(document_, record.tagPos, record.valuePos, record.valueLength);
+    if (!region) {
+      return true;
+    }
+    const std::int64_t w = document_.Width();
+    const std::int64_t start = record.valuePos;
+    std::int64_t p = start + static_cast<std::int64_t>(record.valueLength) * w;
+    for (int depth = 0; p < region->end; p += w) {
+      const char c = shared::text::CharAt(document_, p);
+      if (c == '(') {
+        ++depth;
+      } else if (c == ')' && depth > 0) {
+        --depth;
+      } else if (c == ',' && depth == 0) {
+        break;
+      }
+    }
+    // White space before the first candidate goes with it, so that a srcset whose
+    // candidates all go is left empty.
+    std::int64_t keepTo = std::max(writePos_, region->start);
+    for (std::int64_t q = keepTo; q < start; q += w) {
+      if (static_cast<unsigned char>(shared::text::CharAt(document_, q)) > ' ') {
+        keepTo = start;
+        break;
+      }
+    }
+    std::int64_t resumeAt = region->end;
+    if (p < region->end) {
+      resumeAt = p + w;
+      while (resumeAt < region->end &&
+             static_cast<unsigned char>(shared::text::CharAt(document_, resumeAt)) <= ' ') {
+        resumeAt += w;
+      }
+    } else {
+      const std::int64_t from = std::max(writePos_, region->start);
+      for (std::int64_t q = start - w; q >= from; q -= w) {
+        if (shared::text::CharAt(document_, q) == ',') {
+          keepTo = q;
+          break;
+        }
+      }
+    }
+    if (!WriteRange(document_, output_, writePos_, keepTo)) {
+      return false;
+    }
+    writePos_ = resumeAt;
+    return true;
+  }
+
+  bool RemoveWholeTag(const scan::LinkRecord& record) {
+    if (record.tagPos < writePos_) {
+      return true;
+    }
+    const std::int64_t after = FindTagEnd(document_, record.tagPos);
+    if (after == -1) {
+      return true;
+    }
+    if (!WriteRange(document_, output_, writePos_, record.tagPos)) {
+      return false;
+    }
+    writePos_ = after;
     return true;
   }
 

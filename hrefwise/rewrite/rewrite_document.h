@@ -8,7 +8,10 @@
 // one takes effect. A delete-kind record (proposal "" or two double quotes) is treated by
 // its tag name and the options (delete_treatment.h); removing a start tag leaves its end
 // tag pending, and the end tag is left out when the next one of that name is found before
-// another such element begins. Nothing before the write position is written twice. A
+// another such element begins. A broken value of the modern kinds is treated by the
+// " Other URLs and Links " choice instead: left, made empty, a srcset candidate removed
+// with its descriptor and a comma, a refresh tag removed whole. Nothing before the write
+// position is written twice. A
 // start or end tag without a closing ">" is left as it stands, and so is a record whose
 // place does not fit the document.
 #pragma once

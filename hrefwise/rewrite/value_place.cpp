@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "hrefwise/scan/modern_places.h"
 #include "shared/text/document_search.h"
 
 namespace hrefwise::rewrite {
@@ -27,8 +28,11 @@ bool RecordFitsDocument(const DocumentBuffer& document, const scan::LinkRecord& 
     return false;
   }
   // The mode of the value is not recorded: a width that either reading gives is sound.
-  return record.quoteWidth == ValueOpeningWidth(document, valuePos, ValueMode::TagValue) ||
-         record.quoteWidth == ValueOpeningWidth(document, valuePos, ValueMode::StyleValue);
+  if (record.quoteWidth != ValueOpeningWidth(document, valuePos, ValueMode::TagValue) &&
+      record.quoteWidth != ValueOpeningWidth(document, valuePos, ValueMode::StyleValue)) {
+    return false;
+  }
+  return scan::KindFitsDocument(document, record);
 }
 
 bool ValueIsClosed(const DocumentBuffer& document, const scan::LinkRecord& record) {

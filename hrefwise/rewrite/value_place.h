@@ -12,7 +12,8 @@ namespace hrefwise::rewrite {
 // character boundary before the value); its value on a character boundary, below the end,
 // at least one character longer than its opening and wholly inside the searchable text;
 // and a quote width of 0, 1 or 2 equal to the width of the opening found at `valuePos`
-// (read as a tag value or as a style "url(" argument). A record that does not fit is
+// (read as a tag value or as a style "url(" argument); and a kind that fits the bytes
+// there (scan::KindFitsDocument). A record that does not fit is
 // never written: it could only come from other bytes or from a plan made by hand.
 bool RecordFitsDocument(const shared::text::DocumentBuffer& document,
                         const scan::LinkRecord& record);

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "hrefwise/scan/classify_url.h"
+#include "hrefwise/scan/modern_places.h"
 #include "hrefwise/scan/style_text.h"
 #include "shared/text/document_search.h"
 
@@ -54,39 +55,7 @@ void TakeText(const DocumentBuffer& document, std::int64_t from, std::int64_t to
   }
 }
 
-// The text of an attribute value between its quotes (or the whole unquoted value):
-// [start, end). An unterminated quoted value has none.
-struct Region {
-  std::int64_t start;
-  std::int64_t end;
-};
-std::optional<Region> AttributeRegion(const DocumentBuffer& document, std::int64_t tag,
-                                      std::string_view name) {
-  std::int64_t v = 0;
-  if (shared::text::FindAttribute(document, name, tag, nullptr, &v) == 0) {
-    return std::nullopt;
-  }
-  const int w = document.Width();
-  const std::int64_t limit = shared::text::SearchLimit(document);
-  const char quote = CharAt(document, v);
-  if (quote == '"' || quote == '\'') {
-    for (std::int64_t p = v + w; p < limit; p += w) {
-      if (CharAt(document, p) == quote) {
-        return Region{v + w, p};
-      }
-    }
-    return std::nullopt;
-  }
-  std::int64_t p = v;
-  while (p < limit) {
-    const char c = CharAt(document, p);
-    if (static_cast<unsigned char>(c) <= ' ' || c == '"' || c == '\'' || c == '>' || c == '<') {
-      break;
-    }
-    p += w;
-  }
-  return Region{v, p};
-}
+using Region = ValueRegion;
 
 class ModernLinkSearch {
  public:
@@ -107,7 +76,7 @@ class ModernLinkSearch {
     std::int32_t count = 0;
     for (const SrcsetHolder& holder : kSrcsetHolders) {
       ForEachTag(holder.tag, [&](std::int64_t t) {
-        if (const auto region = AttributeRegion(document_, t, holder.attribute)) {
+        if (const auto region = AttributeValueRegion(document_, t, holder.attribute)) {
           count += SrcsetCandidates(t, *region);
         }
       });
@@ -152,7 +121,7 @@ class ModernLinkSearch {
     }
     std::string text;
     ForEveryTag([&](std::int64_t t) {
-      const auto region = AttributeRegion(document_, t, kStyleAttribute);
+      const auto region = AttributeValueRegion(document_, t, kStyleAttribute);
       if (!region) {
         return;
       }
@@ -179,8 +148,8 @@ class ModernLinkSearch {
     std::int32_t count = 0;
     std::string text;
     ForEachTag(kMetaTag, [&](std::int64_t t) {
-      const auto equiv = AttributeRegion(document_, t, kHttpEquiv);
-      const auto content = equiv ? AttributeRegion(document_, t, kContent) : std::nullopt;
+      const auto equiv = AttributeValueRegion(document_, t, kHttpEquiv);
+      const auto content = equiv ? AttributeValueRegion(document_, t, kContent) : std::nullopt;
       if (!content || !EqualsTrimmed(*equiv, kRefresh)) {
         return;
       }
@@ -212,10 +181,8 @@ class ModernLinkSearch {
     return takeAll_ ? index_.FindTag(tag, start) : index_.FindTagOutsideScripts(tag, start);
   }
 
-  // True when the name at the "<" at `t` is `name` whole: what follows it ends a name.
   bool IsWholeTagName(std::int64_t t, std::string_view name) const {
-    const char after = CharAt(document_, t + (static_cast<std::int64_t>(name.size()) + 1) * w_);
-    return static_cast<unsigned char>(after) <= ' ' || after == '/' || after == '>';
+    return scan::IsWholeTagName(document_, t, name);
   }
 
   template <typename Visit>
