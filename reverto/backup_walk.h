@@ -2,15 +2,20 @@
 // rewrites (the file's full name with ".bak" appended).
 //
 // A folder's own entries are handled in listing order before any of its subfolders; the
-// subfolders follow depth-first, also in listing order. Folders are never backups,
-// whatever their name, and symbolic links to folders are neither handled nor entered, so
-// a walk never leaves the chosen tree and never loops. The walk keeps its own stack of
-// folders, so trees of any depth and folders with any number of subfolders are walked
-// completely. All disk access goes through the given FileSystem.
+// subfolders follow depth-first, also in listing order. Only regular files, and symbolic
+// links to regular files, are backups: folders never are, whatever their name, and pipes,
+// devices and dangling links are left alone. Symbolic links to folders are neither
+// handled nor entered, so a walk never leaves the chosen tree and never loops. The walk
+// goes through open folders (shared/fs/folder_walk.h), so trees of any depth and folders
+// with any number of subfolders are walked completely, at a cost that grows with the
+// number of folders, not with their depth. All disk access goes through the given
+// FileSystem.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "shared/fs/file_system.h"
 
@@ -20,13 +25,26 @@ namespace reverto {
 inline constexpr int kWalkFinished = 0;
 inline constexpr int kWalkFailed = 255;
 
-// The backups handled in the current run, over the whole tree. The caller sets it to 0
-// before a run and reads it afterwards. A backup counts once its deletion or its move
-// back succeeded (or, restoring, when there was nothing to move: see below).
-inline std::int32_t ProcessedBackupCount = 0;
+// Why a backup or a folder was not handled.
+inline constexpr std::string_view kCannotDeleteReason = "the backup cannot be deleted";
+inline constexpr std::string_view kCannotRestoreReason = "the backup cannot be moved back";
+inline constexpr std::string_view kCannotListReason = "the folder cannot be listed";
+
+struct BackupFailure {
+  std::string path;         // the backup, or the folder
+  std::string_view reason;  // one of the reasons above
+};
+
+struct BackupWalkResult {
+  int result = kWalkFinished;  // kWalkFailed when anything failed
+  // The backups handled over the whole tree. A backup counts once its deletion or its
+  // move back succeeded (or, restoring, when there was nothing to move: see below).
+  std::int32_t processedBackupCount = 0;
+  std::vector<BackupFailure> failures;  // in walk order
+};
 
 // Walks `folder` (and, with `includeSubfolders`, every folder below it) and handles each
-// file whose extension, the text after the last '.' of its name, equals
+// backup whose extension, the text after the last '.' of its name, equals
 // `backupExtension` without regard to ASCII letter case. An empty extension stands for
 // names without a '.'; an extension typed with its dot (".bak") matches nothing.
 //
@@ -35,10 +53,13 @@ inline std::int32_t ProcessedBackupCount = 0;
 // place until the backup has taken its name. A backup whose name has no '.' or nothing
 // before it (".bak") has no file to go back to: it is left as it is and counted.
 //
-// Returns kWalkFinished, also for a folder that does not exist (nothing is counted then),
-// or kWalkFailed at once, with the rest of the tree untouched, when a folder that exists
-// cannot be listed or a backup cannot be deleted or moved (that backup is not counted).
-int ProcessBackups(shared::fs::FileSystem& fs, const std::string& folder,
-                   const std::string& backupExtension, bool includeSubfolders, bool deleteMode);
+// A backup that cannot be deleted or moved, or a folder that exists but cannot be
+// listed, is a failure: it is named in the result, not counted, and the walk goes on
+// with everything else; the result is then kWalkFailed. A folder that does not exist
+// (or is no folder) has nothing to handle: for `folder` itself too, which the front ends
+// check before they call.
+BackupWalkResult ProcessBackups(shared::fs::FileSystem& fs, const std::string& folder,
+                                const std::string& backupExtension, bool includeSubfolders,
+                                bool deleteMode);
 
 }  // namespace reverto

@@ -23,10 +23,22 @@ using shared::fs::TempTree;
 constexpr bool kRestore = false;
 constexpr bool kDelete = true;
 
+// The result of the last RunWalk.
+BackupWalkResult lastRun;
+
 int RunWalk(FileSystem& fs, const std::string& folder, const std::string& ext, bool subfolders,
             bool deleteMode) {
-  ProcessedBackupCount = 0;
-  return ProcessBackups(fs, folder, ext, subfolders, deleteMode);
+  lastRun = ProcessBackups(fs, folder, ext, subfolders, deleteMode);
+  return lastRun.result;
+}
+
+// The failed paths of the last run, relative to the tree, with their reasons.
+std::vector<std::pair<std::string, std::string_view>> Failures(const TempTree& tree) {
+  std::vector<std::pair<std::string, std::string_view>> failures;
+  for (const BackupFailure& failure : lastRun.failures) {
+    failures.emplace_back(failure.path.substr(tree.Root().size() + 1), failure.reason);
+  }
+  return failures;
 }
 
 // The files of one folder, name to contents.
@@ -119,7 +131,7 @@ TEST(BackupWalkTest, HandlesTheBackupsOfOneFolder) {
               kWalkFinished)
         << c.what;
     EXPECT_EQ(FilesIn(tree, "site"), c.after) << c.what;
-    EXPECT_EQ(ProcessedBackupCount, c.count) << c.what;
+    EXPECT_EQ(lastRun.processedBackupCount, c.count) << c.what;
   }
 }
 
@@ -132,7 +144,7 @@ TEST(BackupWalkTest, EntersSubfoldersOnlyWhenAskedAndNeverHandlesAFolder) {
     ASSERT_TRUE(tree.MakeFolder("site/empty.bak"));
     EXPECT_EQ(RunWalk(RealFileSystem(), tree.Path("site"), "bak", subfolders, kRestore),
               kWalkFinished);
-    EXPECT_EQ(ProcessedBackupCount, subfolders ? 3 : 1);
+    EXPECT_EQ(lastRun.processedBackupCount, subfolders ? 3 : 1);
     EXPECT_TRUE(tree.Exists("site/page.htm"));
     EXPECT_EQ(tree.Exists("site/old.bak/x.htm"), subfolders);
     EXPECT_EQ(tree.Exists("site/sub/deeper/q.htm"), subfolders);
@@ -155,7 +167,7 @@ TEST(BackupWalkTest, NothingOutsideTheTreeIsTouchedThroughLinks) {
     ASSERT_TRUE(tree.Link("site/loop", "."));
     ASSERT_TRUE(tree.Link("site/b.htm.bak", "../outside/b.htm.bak"));
     EXPECT_EQ(RunWalk(RealFileSystem(), tree.Path("site"), "bak", true, deleteMode), kWalkFinished);
-    EXPECT_EQ(ProcessedBackupCount, 2);  // c.htm.bak and the link b.htm.bak itself
+    EXPECT_EQ(lastRun.processedBackupCount, 2);  // c.htm.bak and the link b.htm.bak itself
     const std::map<std::string, std::string> outside = {
         {"a.htm", "repaired"}, {"a.htm.bak", "original"}, {"b.htm.bak", "linked"}};
     EXPECT_EQ(FilesIn(tree, "outside"), outside);
@@ -171,7 +183,7 @@ TEST(BackupWalkTest, AFolderThatIsNotThereHandlesNothing) {
   EXPECT_EQ(RunWalk(RealFileSystem(), tree.Path("missing"), "bak", true, kDelete), kWalkFinished);
   EXPECT_EQ(RunWalk(RealFileSystem(), tree.Path("file.htm.bak"), "bak", true, kDelete),
             kWalkFinished);
-  EXPECT_EQ(ProcessedBackupCount, 0);
+  EXPECT_EQ(lastRun.processedBackupCount, 0);
   EXPECT_TRUE(tree.Exists("file.htm.bak"));
 }
 
@@ -181,7 +193,7 @@ TEST(BackupWalkTest, AFolderEndingInASeparatorGetsNoSecondOne) {
   ASSERT_TRUE(tree.Write("site/sub/b.htm.bak", "b"));
   FaultInjectingFileSystem fs(RealFileSystem());
   EXPECT_EQ(RunWalk(fs, tree.Path("site/"), "bak", true, kRestore), kWalkFinished);
-  EXPECT_EQ(ProcessedBackupCount, 2);
+  EXPECT_EQ(lastRun.processedBackupCount, 2);
   for (const auto& call : fs.Calls()) {
     EXPECT_EQ(call.path.find("//"), std::string::npos) << call.path;
     EXPECT_EQ(call.otherPath.find("//"), std::string::npos) << call.otherPath;
@@ -234,7 +246,7 @@ TEST(BackupWalkTest, OwnBackupsFirstThenSubfoldersDepthFirstInListingOrder) {
   const std::vector<std::string> expected = {"s/z.bak",     "s/a.bak",     "s/y/5.bak", "s/m/1.bak",
                                              "s/m/n/2.bak", "s/m/c/3.bak", "s/b/4.bak"};
   EXPECT_EQ(order, expected);
-  EXPECT_EQ(ProcessedBackupCount, 7);
+  EXPECT_EQ(lastRun.processedBackupCount, 7);
 }
 
 TEST(BackupWalkTest, WalksATreeFiveThousandLevelsDeep) {
@@ -248,7 +260,7 @@ TEST(BackupWalkTest, WalksATreeFiveThousandLevelsDeep) {
   ASSERT_TRUE(tree.Write(*bottom + "/low.htm", "repaired"));
   ASSERT_TRUE(tree.Write(*bottom + "/low.htm.bak", "original"));
   EXPECT_EQ(RunWalk(RealFileSystem(), tree.Path("site"), "bak", true, kRestore), kWalkFinished);
-  EXPECT_EQ(ProcessedBackupCount, 2);
+  EXPECT_EQ(lastRun.processedBackupCount, 2);
   EXPECT_EQ(tree.Read(*middle + "/mid.htm"), "m");
   EXPECT_EQ(tree.Read(*bottom + "/low.htm"), "original");
   EXPECT_FALSE(tree.Exists(*bottom + "/low.htm.bak"));
@@ -262,41 +274,82 @@ TEST(BackupWalkTest, WalksAFolderWithThousandsOfSubfolders) {
     ASSERT_TRUE(tree.Write("site/" + std::string(40, 'f') + std::to_string(i) + "/p.htm.bak", "x"));
   }
   EXPECT_EQ(RunWalk(RealFileSystem(), tree.Path("site"), "bak", true, kDelete), kWalkFinished);
-  EXPECT_EQ(ProcessedBackupCount, kFolders);
+  EXPECT_EQ(lastRun.processedBackupCount, kFolders);
 }
 
-TEST(BackupWalkTest, AFailureEndsTheRunAtOnce) {
+TEST(BackupWalkTest, AFailureIsNamedAndTheWalkGoesOnWithEverythingElse) {
+  using Failure = std::pair<std::string, std::string_view>;
   struct Case {
     const char* what;
     Operation operation;
-    int failingCall;
+    const char* failingPath;  // relative to the tree
     bool deleteMode;
-    int count;  // handled before the failure
+    std::vector<Failure> failures;
+    std::vector<const char*> left;  // backups still there
   };
-  // The tree below is walked as: site (a.htm.bak, b.htm.bak), then site/sub (c.htm.bak);
-  // the listing of site is call 1, of site/sub call 2.
   const Case cases[] = {
-      {"the chosen folder cannot be listed", Operation::ListFolder, 1, kRestore, 0},
-      {"a subfolder cannot be listed", Operation::ListFolder, 2, kDelete, 2},
-      {"a delete fails", Operation::Delete, 1, kDelete, 0},
-      {"a later delete fails", Operation::Delete, 2, kDelete, 1},
-      {"a move fails", Operation::Rename, 1, kRestore, 0},
+      {"a subfolder cannot be listed",
+       Operation::ListFolder,
+       "site/sub",
+       kDelete,
+       {{"site/sub", kCannotListReason}},
+       {"site/sub/c.htm.bak", "site/sub/deeper/d.htm.bak"}},
+      {"a delete fails",
+       Operation::Delete,
+       "site/a.htm.bak",
+       kDelete,
+       {{"site/a.htm.bak", kCannotDeleteReason}},
+       {"site/a.htm.bak"}},
+      {"a move fails",
+       Operation::Rename,
+       "site/sub/c.htm.bak",
+       kRestore,
+       {{"site/sub/c.htm.bak", kCannotRestoreReason}},
+       {"site/sub/c.htm.bak"}},
   };
+  const std::vector<const char*> backups = {"site/a.htm.bak", "site/b.htm.bak",
+                                            "site/sub/c.htm.bak", "site/sub/deeper/d.htm.bak",
+                                            "site/z/e.htm.bak"};
   for (const Case& c : cases) {
     TempTree tree;
     ASSERT_TRUE(tree.Write("site/a.htm", "repaired a"));
-    ASSERT_TRUE(tree.Write("site/a.htm.bak", "a"));
-    ASSERT_TRUE(tree.Write("site/b.htm.bak", "b"));
-    ASSERT_TRUE(tree.Write("site/sub/c.htm.bak", "c"));
+    for (const char* backup : backups) {
+      ASSERT_TRUE(tree.Write(backup, "x"));
+    }
     FaultInjectingFileSystem fs(RealFileSystem());
-    fs.FailCall(c.operation, c.failingCall);
+    fs.FailPath(c.operation, tree.Path(c.failingPath));
     EXPECT_EQ(RunWalk(fs, tree.Path("site"), "bak", true, c.deleteMode), kWalkFailed) << c.what;
-    EXPECT_EQ(ProcessedBackupCount, c.count) << c.what;
-    EXPECT_TRUE(tree.Exists("site/sub/c.htm.bak")) << c.what;  // never reached
-    const int handled = static_cast<int>(!tree.Exists("site/a.htm.bak")) +
-                        static_cast<int>(!tree.Exists("site/b.htm.bak"));
-    EXPECT_EQ(handled, c.count) << c.what;
+    EXPECT_EQ(Failures(tree), c.failures) << c.what;
+    std::vector<std::string> left;
+    for (const char* backup : backups) {
+      if (tree.Exists(backup)) {
+        left.push_back(backup);
+      }
+    }
+    EXPECT_EQ(left, std::vector<std::string>(c.left.begin(), c.left.end())) << c.what;
+    EXPECT_EQ(lastRun.processedBackupCount, static_cast<int>(backups.size() - c.left.size()))
+        << c.what;
     EXPECT_TRUE(tree.Exists("site/a.htm")) << c.what;  // a failed move loses nothing
+  }
+}
+
+// Pipes, devices and dangling links are never backups, whatever their names; a link to
+// a regular file is one.
+TEST(BackupWalkTest, OnlyRegularFilesAndLinksToThemAreHandled) {
+  for (bool deleteMode : {kRestore, kDelete}) {
+    TempTree tree;
+    ASSERT_EQ(mkfifo(tree.Path("pipe.htm.bak").c_str(), 0600), 0);
+    ASSERT_TRUE(tree.Link("dangling.htm.bak", "nothing-here"));
+    ASSERT_TRUE(tree.Write("target", "t"));
+    ASSERT_TRUE(tree.Link("linked.htm.bak", "target"));
+    EXPECT_EQ(RunWalk(RealFileSystem(), tree.Root(), "bak", true, deleteMode), kWalkFinished);
+    EXPECT_EQ(lastRun.processedBackupCount, 1);
+    EXPECT_TRUE(tree.Exists("pipe.htm.bak"));
+    EXPECT_TRUE(tree.Exists("dangling.htm.bak"));
+    EXPECT_FALSE(tree.Exists("pipe.htm"));
+    EXPECT_FALSE(tree.Exists("linked.htm.bak"));
+    EXPECT_EQ(tree.Exists("linked.htm"), deleteMode == kRestore);
+    EXPECT_EQ(tree.Read("target"), "t");
   }
 }
 
@@ -309,7 +362,7 @@ TEST(BackupWalkTest, ASubfolderThatVanishedIsPassedOver) {
   fs.FailPath(Operation::ListFolder, tree.Path("site/gone"));
   fs.FailPath(Operation::Examine, tree.Path("site/gone"));
   EXPECT_EQ(RunWalk(fs, tree.Path("site"), "bak", true, kDelete), kWalkFinished);
-  EXPECT_EQ(ProcessedBackupCount, 1);
+  EXPECT_EQ(lastRun.processedBackupCount, 1);
   EXPECT_FALSE(tree.Exists("site/b.htm.bak"));
 }
 
@@ -318,7 +371,9 @@ TEST(BackupWalkTest, AFolderInTheWayOfARestoreFailsTheRun) {
   ASSERT_TRUE(tree.Write("site/page.htm.bak", "original"));
   ASSERT_TRUE(tree.Write("site/page.htm/inside.htm", "kept"));
   EXPECT_EQ(RunWalk(RealFileSystem(), tree.Path("site"), "bak", true, kRestore), kWalkFailed);
-  EXPECT_EQ(ProcessedBackupCount, 0);
+  EXPECT_EQ(lastRun.processedBackupCount, 0);
+  EXPECT_EQ(Failures(tree), (std::vector<std::pair<std::string, std::string_view>>{
+                                {"site/page.htm.bak", kCannotRestoreReason}}));
   EXPECT_EQ(tree.Read("site/page.htm.bak"), "original");
   EXPECT_EQ(tree.Read("site/page.htm/inside.htm"), "kept");
 }
@@ -329,8 +384,13 @@ TEST(BackupWalkTest, AFolderThatCannotBeReadFailsTheRun) {
   }
   TempTree tree;
   ASSERT_TRUE(tree.Write("site/locked/a.htm.bak", "a"));
+  ASSERT_TRUE(tree.Write("site/open/b.htm.bak", "b"));
   ASSERT_EQ(chmod(tree.Path("site/locked").c_str(), 0), 0);
   EXPECT_EQ(RunWalk(RealFileSystem(), tree.Path("site"), "bak", true, kDelete), kWalkFailed);
+  EXPECT_EQ(
+      Failures(tree),
+      (std::vector<std::pair<std::string, std::string_view>>{{"site/locked", kCannotListReason}}));
+  EXPECT_FALSE(tree.Exists("site/open/b.htm.bak"));
   EXPECT_EQ(RunWalk(RealFileSystem(), tree.Path("site"), "bak", false, kDelete), kWalkFinished);
 }
 

@@ -95,16 +95,17 @@ void Process(platform::Dialog& window, WindowState& state) {
   const std::string extension = window.ControlText(kExtensionEdit);
   const bool includeSubfolders = window.IsButtonChecked(kSubfoldersCheck) == 1;
   const bool deleteMode = window.IsButtonChecked(kRestoreRadio) != 1;
-  ProcessedBackupCount = 0;
-  const int result = ProcessBackups(state.fs, folder, extension, includeSubfolders, deleteMode);
+  const BackupWalkResult run =
+      ProcessBackups(state.fs, folder, extension, includeSubfolders, deleteMode);
 
-  if (result != kWalkFinished) {
-    ShowMessage(window, kSeriousErrorText, platform::MessageIcon::Error);
+  if (run.result != kWalkFinished) {
+    ShowMessage(window, FailedRunMessage(run), platform::MessageIcon::Error);
     platform::SetCursorShape(platform::CursorShape::Arrow);
     return;
   }
   platform::SetCursorShape(platform::CursorShape::Arrow);
-  ShowMessage(window, ProcessedMessage(ProcessedBackupCount), platform::MessageIcon::Information);
+  ShowMessage(window, ProcessedMessage(run.processedBackupCount),
+              platform::MessageIcon::Information);
 }
 
 bool HandleCommand(platform::Dialog& window, WindowState& state, int id) {

@@ -1,6 +1,7 @@
 #include "reverto/main_window.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -259,7 +260,7 @@ TEST_F(MainWindowTest, TheFieldsDecideWhatTheRunDoes) {
 
 TEST_F(MainWindowTest, AFolderThatIsNotThereIsWarnedOfBeforeTheQuestionAndNothingIsDone) {
   const std::map<std::string, std::string> before = Files();
-  for (const std::string folder : {tree_->Path("no such folder"), site_ + "/page.htm"}) {
+  for (const std::string& folder : {tree_->Path("no such folder"), site_ + "/page.htm"}) {
     prompts_.messageBoxes.clear();
     prompts_.messageBoxAnswers = {Answer::Ok};
     RunWindow(RealFileSystem(), [&](platform::Dialog& window) {
@@ -295,13 +296,48 @@ TEST_F(MainWindowTest, AFailedRunShowsTheErrorUnderTheWaitCursorAndNoCount) {
     });
     ASSERT_EQ(prompts_.messageBoxes.size(), 2u) << c.what;
     const ScriptedPrompts::MessageBoxCall& error = prompts_.messageBoxes[1];
-    EXPECT_EQ(error.text, kSeriousErrorText) << c.what;
+    EXPECT_EQ(error.text, std::string(kSeriousErrorText) + "\n\n1 failure(s):\n" + site_ + c.path)
+        << c.what;
     EXPECT_EQ(error.caption, "Reverto") << c.what;
     EXPECT_EQ(error.icon, MessageIcon::Error) << c.what;
     EXPECT_EQ(error.ownerTemplateId, kMainDialogId) << c.what;
     // The error comes while the wait cursor still shows; the arrow follows it.
     EXPECT_EQ(waitCursorAtBox_, (std::vector<bool>{false, true})) << c.what;
   }
+}
+
+// Twelve backups that cannot be moved back: the box counts them all and names ten.
+TEST_F(MainWindowTest, AFailedRunNamesTenOfItsFailures) {
+  FaultInjectingFileSystem fs(RealFileSystem());
+  std::vector<std::string> failing;
+  for (int i = 0; i < 12; ++i) {
+    const std::string name = "many/p" + std::to_string(i) + ".htm.bak";
+    ASSERT_TRUE(tree_->Write("site/" + name, "old"));
+    fs.FailPath(Operation::Rename, site_ + "/" + name);
+    failing.push_back(site_ + "/" + name);
+  }
+  prompts_.messageBoxAnswers = {Answer::Yes, Answer::Ok};
+  RunWindow(fs, [&](platform::Dialog& window) {
+    TypeText(window, kFolderEdit, site_);
+    Click(window, kProcessButton);
+  });
+  ASSERT_EQ(prompts_.messageBoxes.size(), 2u);
+  const std::string text = prompts_.messageBoxes[1].text;
+  const std::string head = std::string(kSeriousErrorText) + "\n\n12 failure(s):\n";
+  ASSERT_EQ(text.substr(0, head.size()), head);
+  std::vector<std::string> named;
+  std::size_t at = head.size();
+  while (at <= text.size()) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    named.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  EXPECT_EQ(named.size(), 10u);
+  for (const std::string& path : named) {
+    EXPECT_NE(std::find(failing.begin(), failing.end(), path), failing.end()) << path;
+  }
+  EXPECT_EQ(tree_->Read("site/page.htm"), "old page");  // the others are still restored
+  EXPECT_EQ(tree_->Read("site/sub/deep.htm"), "old deep");
 }
 
 TEST_F(MainWindowTest, BrowseReplacesTheFolderOnlyWhenOneIsPicked) {

@@ -6,8 +6,8 @@
 
 #include "reverto/backup_messages.h"
 #include "reverto/backup_walk.h"
-#include "reverto/folder_check.h"
 #include "reverto/cli/arguments.h"
+#include "reverto/folder_check.h"
 #include "shared/fs/file_system.h"
 
 namespace {
@@ -20,7 +20,9 @@ constexpr std::string_view kHelpText =
     "Restores the backups below FOLDER over the files they were made of, or deletes them.\n"
     "A backup is a file whose extension (the text after the last '.') is EXT, without\n"
     "regard to letter case; restoring moves it back to its name without that extension.\n"
-    "Symbolic links to folders are never entered.\n"
+    "Only regular files and links to them are backups; symbolic links to folders are\n"
+    "never entered. A backup that cannot be handled is named on standard error and the\n"
+    "others are still handled.\n"
     "\n"
     "  --delete          delete the backups instead of restoring them\n"
     "  --no-subfolders   handle FOLDER itself only, not the folders below it\n"
@@ -29,8 +31,8 @@ constexpr std::string_view kHelpText =
     "  --help            show this help\n"
     "  --version         show the version\n"
     "\n"
-    "Exit status: 0 when the run finished, 1 when it failed, 2 for a usage error or a\n"
-    "FOLDER that is not a folder.\n";
+    "Exit status: 0 when the run finished, 1 when something could not be handled, 2 for\n"
+    "a usage error or a FOLDER that is not a folder.\n";
 
 constexpr int kExitFinished = 0;
 constexpr int kExitFailed = 1;
@@ -60,14 +62,16 @@ int main(int argc, char** argv) {
     std::cerr << "reverto-cli: no such folder: " << args.folder << '\n';
     return kExitUsage;
   }
-  reverto::ProcessedBackupCount = 0;
-  const int result =
+  const reverto::BackupWalkResult run =
       reverto::ProcessBackups(shared::fs::RealFileSystem(), args.folder, args.extension,
                               args.includeSubfolders, args.deleteMode);
-  if (result != reverto::kWalkFinished) {
+  if (run.result != reverto::kWalkFinished) {
+    for (const reverto::BackupFailure& failure : run.failures) {
+      std::cerr << "reverto-cli: " << failure.path << ": " << failure.reason << '\n';
+    }
     std::cerr << reverto::kSeriousErrorText << '\n';
     return kExitFailed;
   }
-  std::cout << reverto::ProcessedMessage(reverto::ProcessedBackupCount) << '\n';
+  std::cout << reverto::ProcessedMessage(run.processedBackupCount) << '\n';
   return std::cout.flush() ? kExitFinished : kExitFailed;
 }

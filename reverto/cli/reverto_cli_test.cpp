@@ -114,7 +114,7 @@ TEST_F(RevertoCliTest, OptionsChooseModeDepthAndExtension) {
 }
 
 TEST_F(RevertoCliTest, AFolderThatIsNotThereOrNotAFolderIsAUsageError) {
-  for (const std::string folder : {tree.Path("no-such-folder"), tree.Path("site/page.htm")}) {
+  for (const std::string& folder : {tree.Path("no-such-folder"), tree.Path("site/page.htm")}) {
     const Outcome run = RunCli(tree, {folder});
     EXPECT_EQ(run.exitCode, 2) << folder;
     EXPECT_EQ(run.out, "") << folder;
@@ -122,14 +122,27 @@ TEST_F(RevertoCliTest, AFolderThatIsNotThereOrNotAFolderIsAUsageError) {
   }
 }
 
-// A folder in the place a backup is to go back to makes the move fail, for any user.
-TEST_F(RevertoCliTest, AFailedRunPrintsTheErrorAndExitsWithOne) {
+// A folder in the place a backup is to go back to makes the move fail, for any user; the
+// other backups are still restored.
+TEST_F(RevertoCliTest, AFailedRunNamesEachFailurePrintsTheErrorAndExitsWithOne) {
   ASSERT_TRUE(tree.MakeFolder("site/sub/style.css"));
+  ASSERT_TRUE(tree.Write("site/deeper/a.htm.bak", "a"));
+  ASSERT_TRUE(tree.MakeFolder("site/deeper/a.htm"));
+  ASSERT_TRUE(tree.Write("site/deeper/b.htm.bak", "b"));
   const Outcome run = RunCli(tree, {tree.Path("site")});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, kSeriousError);
+  const std::string first =
+      "reverto-cli: " + tree.Path("site/sub/style.css.BAK") + ": the backup cannot be moved back\n";
+  const std::string second =
+      "reverto-cli: " + tree.Path("site/deeper/a.htm.bak") + ": the backup cannot be moved back\n";
+  // The two subfolders come in the order the disk lists them.
+  EXPECT_TRUE(run.err == first + second + kSeriousError ||
+              run.err == second + first + kSeriousError)
+      << run.err;
   EXPECT_EQ(tree.Read("site/sub/style.css.BAK"), "old css");
+  EXPECT_EQ(tree.Read("site/page.htm"), "original");
+  EXPECT_EQ(tree.Read("site/deeper/b.htm"), "b");
 }
 
 TEST_F(RevertoCliTest, UsageErrorsChangeNothing) {
