@@ -71,7 +71,8 @@ TEST_F(CliTest, JsonOutputHoldsTheTablePlanAndEscapedBytes) {
       << out;
   EXPECT_NE(out.find("\"savedFrom\": []"), std::string::npos);
   EXPECT_NE(out.find("{\"fileIndex\": 0, \"tagPos\": 0, \"valuePos\": 8, \"valueLength\": 9, "
-                     "\"quoteWidth\": 1, \"foundText\": \"old.htm\", \"newText\": \"\"}"),
+                     "\"quoteWidth\": 1, \"foundText\": \"old.htm\", \"newText\": \"\", "
+                     "\"kind\": \"tag\"}"),
             std::string::npos)
       << out;
   EXPECT_NE(out.find("\"foundText\": \"caf\\udce9.htm\""), std::string::npos);

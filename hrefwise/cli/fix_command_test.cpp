@@ -235,10 +235,85 @@ TEST_F(FixCommandTest, PlanIsHeldToTheScansFileLimit) {
   EXPECT_EQ(tree.Read("planned.txt"), line);
 }
 
+// The modern link kinds through scan -> plan -> fix, with both choices for the links
+// that stay broken, in an 8-bit and a UTF-16 page.
+TEST_F(FixCommandTest, ModernLinksTravelThroughPlansAndTakeTheOtherUrlsChoice) {
+  const std::string page =
+      "<meta http-equiv=refresh content=\"0; url=away.htm\">"
+      "<img srcset=\"pic.gif 1x, lost.gif 2x, sub/pic.gif 3x\" src=sub/pic.gif>"
+      "<video poster=lost.jpg></video><p style=\"background:url('pic.gif')\">"
+      "<style>@import 'lost.css';</style>";
+  const std::string repaired =
+      "<meta http-equiv=refresh content=\"0; url=away.htm\">"
+      "<img srcset=\"sub/pic.gif 1x, lost.gif 2x, sub/pic.gif 3x\" src=sub/pic.gif>"
+      "<video poster=lost.jpg></video><p style=\"background:url('sub/pic.gif')\">"
+      "<style>@import 'lost.css';</style>";
+  const std::string emptied =
+      "<img srcset=\"sub/pic.gif 1x, sub/pic.gif 3x\" src=sub/pic.gif>"
+      "<video poster=\"\"></video><p style=\"background:url('sub/pic.gif')\">"
+      "<style>@import '';</style>";
+  for (const bool wide : {false, true}) {
+    const auto encode = [&](const std::string& text) { return wide ? Utf16(text, false) : text; };
+    for (const bool empty : {false, true}) {
+      ASSERT_TRUE(tree.Write("site/index.htm", encode(page)));
+      const CliRun scan = Cli("scan --quiet --json --modern-links " + Site());
+      ASSERT_EQ(scan.status, 1);
+      for (const char* kind :
+           {"\"srcset\"", "\"attribute\"", "\"style-attribute\"", "\"refresh\"", "\"import\""}) {
+        EXPECT_NE(scan.out.find(std::string("\"kind\": ") + kind), std::string::npos) << kind;
+      }
+      ASSERT_TRUE(tree.Write("plan.json", scan.out));
+      const CliRun fix = Cli("fix --quiet --no-backup --plan=" + Quote(tree.Path("plan.json")) +
+                             (empty ? " --other-urls=empty " : " --other-urls=leave ") + Site());
+      EXPECT_EQ(fix.status, 0) << fix.out;
+      EXPECT_EQ(tree.Read("site/index.htm"), encode(empty ? emptied : repaired));
+    }
+  }
+  // Without the option the scan finds none of them and fix leaves them all.
+  ASSERT_TRUE(tree.Write("site/index.htm", page));
+  EXPECT_EQ(Cli("scan --quiet --json " + Site()).out.find("\"kind\": \"srcset\""),
+            std::string::npos);
+}
+
+TEST_F(FixCommandTest, PlanKindsAreOptionalAndCheckedAgainstTheBytes) {
+  const std::string page = "<meta name=x content=\"0; url=lost.htm\"><img srcset=\"lost.gif\">";
+  ASSERT_TRUE(tree.Write("site/index.htm", page));
+  const CliRun scan = Cli("scan --quiet --json --modern-links " + Site());
+  ASSERT_EQ(scan.status, 1);
+  // A plan of before kinds: every record is classic, and a srcset record is then left
+  // by --other-urls (its tag's name chooses, and IMG leaves it).
+  std::string old = scan.out;
+  for (std::size_t at; (at = old.find(", \"kind\": ")) != std::string::npos;) {
+    old.erase(at, old.find('}', at) - at);
+  }
+  ASSERT_TRUE(tree.Write("old.json", old));
+  EXPECT_EQ(Cli("fix --quiet --no-backup --other-urls=empty --plan=" +
+                Quote(tree.Path("old.json")) + " " + Site())
+                .status,
+            0);
+  EXPECT_EQ(tree.Read("site/index.htm"), page);
+  // A kind that the bytes do not bear out, or one that is unknown: nothing is written.
+  for (const char* kind : {"\"refresh\"", "\"style-attribute\"", "\"bogus\"", "7"}) {
+    std::string forged = scan.out;
+    const auto at = forged.find("\"kind\": \"srcset\"");
+    ASSERT_NE(at, std::string::npos) << forged;
+    forged.replace(at, std::string("\"kind\": \"srcset\"").size(),
+                   std::string("\"kind\": ") + kind);
+    ASSERT_TRUE(tree.Write("forged.json", forged));
+    EXPECT_EQ(Cli("fix --quiet --other-urls=empty --plan=" + Quote(tree.Path("forged.json")) + " " +
+                  Site())
+                  .status,
+              2)
+        << kind;
+    EXPECT_EQ(tree.Read("site/index.htm"), page);
+  }
+}
+
 TEST_F(FixCommandTest, UsageErrors) {
   for (const std::string& arguments :
        {std::string("fix"), "fix --text-links=bold " + Site(), "fix --image-urls= " + Site(),
-        "fix --plan= " + Site(), "fix " + Quote(tree.Path("nothing-here"))}) {
+        "fix --plan= " + Site(), "fix --other-urls=delete " + Site(),
+        "fix " + Quote(tree.Path("nothing-here"))}) {
     EXPECT_EQ(Cli(arguments).status, 2) << arguments;
   }
   EXPECT_FALSE(tree.Exists("site/index.htm.bak"));

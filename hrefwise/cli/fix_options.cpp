@@ -37,6 +37,9 @@ const char* const kFixOptionsHelp =
     "  --image-url=URL                       the replacement of broken image URLs\n"
     "  --background-urls=leave|empty|replace broken background image URLs\n"
     "  --background-url=URL                  the replacement of broken background URLs\n"
+    "  --other-urls=leave|empty              broken modern links (--modern-links): leave,\n"
+    "                                        or make empty (srcset candidates and refresh\n"
+    "                                        tags removed)\n"
     "  --absolute-replacements               write the replacement URLs as given\n"
     "  --no-backup                           keep no .bak copy of the files\n"
     "  --plan=FILE                           rewrite from a plan (scan --json) of the files\n"
@@ -86,6 +89,16 @@ bool ParseFixOption(std::string_view argument, FixArguments& arguments, std::str
       return bad("leave, empty or replace");
     }
     options.backgroundUrls = *choice;
+    return true;
+  }
+  if (auto value = ValueOf(argument, "--other-urls")) {
+    if (*value == "leave") {
+      options.otherUrls = rewrite::OtherUrlTreatment::Leave;
+    } else if (*value == "empty") {
+      options.otherUrls = rewrite::OtherUrlTreatment::MakeEmptyOrDelete;
+    } else {
+      return bad("leave or empty");
+    }
     return true;
   }
   if (argument.starts_with("--image-url=")) {

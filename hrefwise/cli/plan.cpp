@@ -165,8 +165,18 @@ std::optional<Plan> ReadPlan(std::string_view json, std::string& error) {
         static_cast<std::int32_t>(record.Number("valueLength", quoteWidth + 1, kInt32Max));
     const std::string foundText = record.String("foundText");
     const std::string newText = record.String("newText");
-    // Plans written before records had a `kind` have none; a kind, when given, is taken
-    // as the scan wrote it and does not change how the place is checked.
+    // Plans written before records had a `kind` have none: their records are classic.
+    // A kind is checked against the bytes at the record's place with the rest of it.
+    scan::LinkKind kind = scan::LinkKind::Tag;
+    if (const JsonValue* kindValue = records->items[i].Find("kind")) {
+      const auto known = kindValue->kind == Kind::String ? scan::LinkKindFromName(kindValue->text)
+                                                         : std::optional<scan::LinkKind>();
+      if (!known) {
+        record.Fail("has an unknown \"kind\"");
+      } else {
+        kind = *known;
+      }
+    }
     if (!record.ok()) {
       return std::nullopt;
     }
@@ -179,7 +189,7 @@ std::optional<Plan> ReadPlan(std::string_view json, std::string& error) {
       return std::nullopt;
     }
     scan::AddLinkRecord(plan.table, newText, foundText, fileIndex, tagPos, valuePos, valueLength,
-                        quoteWidth);
+                        quoteWidth, kind);
   }
   return plan;
 }

@@ -85,6 +85,8 @@ void WriteScanMembers(JsonWriter& json, const setup::FileList& files, const scan
     json.String(record.foundText);
     json.Key("newText");
     json.String(record.newText);
+    json.Key("kind");
+    json.String(scan::LinkKindName(record.kind));
     json.EndInlineObject();
   }
   json.EndArray();

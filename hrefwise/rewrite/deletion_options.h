@@ -15,7 +15,8 @@ enum class TextLinkTreatment { None, Leave, ConvertToText, MakeEmpty };
 // (1046, 1047, 1048); `None` as above.
 enum class UrlTreatment { None, Leave, MakeEmpty, Replace };
 
-// " Other URLs and Links " (1049, 1050): shown and stored, never consulted while rewriting.
+// " Other URLs and Links " (1049, 1050): what becomes of the links of the modern kinds
+// that stay broken (the classic ones follow the three groups above).
 enum class OtherUrlTreatment { None, Leave, MakeEmptyOrDelete };
 
 struct DeletionOptions {
