@@ -280,6 +280,9 @@ TEST(ClassifyUrl, RecordsCarryLengthQuoteWidthAndPositionInEveryEncoding) {
       {"x url(\"gone.gif\") y", 5, kStyleUrlTag, 12, 1, "\"\"", "\"gone.gif\""},
       {"s=\\\"http://h/x\\\";", 2, kScriptStringTag, 14, 2, "", "http://h/x"},
       {"<a href=\"go\nne.htm\">", 8, 0, 11, 1, "", "gone.htm"},
+      {"<a href=\"gone.htm?x=1#f\">", 8, 0, 16, 1, "", "gone.htm?x=1#f"},
+      {"<a href=moved.htm?v=2 >", 8, 0, 13, 0, "other/moved.htm?v=2", "moved.htm?v=2"},
+      {"x url(moved.htm?v#f) y", 5, kStyleUrlTag, 15, 1, "other/moved.htm?v#f", "moved.htm?v#f"},
   };
   for (Encoding encoding : testing::kEncodings) {
     for (const Case& c : cases) {
