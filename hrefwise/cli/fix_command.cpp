@@ -4,7 +4,7 @@
 
 #include <cstdio>
 #include <iostream>
-#include <unordered_set>
+#include <array>
 
 #include "hrefwise/cli/cli_options.h"
 #include "hrefwise/cli/file_list_builder.h"
@@ -18,6 +18,7 @@
 #include "hrefwise/rewrite/processing_status.h"
 #include "hrefwise/scan/scan_driver.h"
 #include "shared/fs/file_system.h"
+#include "shared/hash/sha256.h"
 
 namespace hrefwise::cli {
 namespace {
@@ -25,59 +26,44 @@ namespace {
 constexpr int kExitAllProcessed = 0;
 constexpr int kExitSomePassedOver = 1;
 constexpr std::string_view kCommand = "hrefwise-cli fix: ";
-constexpr std::string_view kChangedSincePlan =
-    ": changed since the plan was made; left untouched\n";
 // A plan is a JSON text; one larger than this is not one that a scan wrote.
 constexpr std::uint64_t kMaxPlanSize = 1ull << 32;
 
-// Reports of processing: the log is kept for the output, a changed file of a plan is
-// refused and named on standard error, and Ctrl-C stops after the file being written.
+// Reports of processing: the log is kept for the output, a file passed over is named on
+// standard error with its reason, and Ctrl-C stops after the file being written.
 class FixProcessingObserver final : public rewrite::ProcessingObserver {
  public:
-  FixProcessingObserver(bool showProgress, const Plan* plan)
-      : progress_(showProgress), plan_(plan) {}
+  explicit FixProcessingObserver(bool showProgress) : progress_(showProgress) {}
 
   void AddLogLine(const std::string& line) override { log.push_back(line); }
+  void FilePassedOver(std::int32_t /*index*/, const std::string& path,
+                      std::string_view reason) override {
+    progress_.ClearProgress();
+    std::cerr << kCommand << path << ": " << reason << "\n";
+  }
   void SetProgress(std::int32_t index, std::int32_t count) override {
     progress_.SetFileProgress(index, count);
   }
-  bool AcceptFile(std::int32_t index, const std::string& path, std::string_view bytes) override {
-    asked_.insert(index);
-    if (plan_ == nullptr || MatchesPlan(plan_->entries[static_cast<std::size_t>(index)], bytes)) {
-      return true;
-    }
-    progress_.ClearProgress();
-    std::cerr << kCommand << path << kChangedSincePlan;
-    return false;
-  }
   bool StopRequested() override { return TakeInterrupt(); }
   void ClearProgress() { progress_.ClearProgress(); }
-
-  // A file that is missing, unreadable or empty is passed over before AcceptFile is asked.
-  // With a plan, such a file is named as changed too, unless the plan saw it the same way
-  // (size -1 for unreadable, 0 for empty).
-  void ReportPassedOverChanges(const std::vector<rewrite::FileOutcome>& outcomes) const {
-    if (plan_ == nullptr) {
-      return;
-    }
-    for (std::size_t i = 0; i < outcomes.size(); ++i) {
-      const PlanFile& entry = plan_->entries[i];
-      const bool changed = (outcomes[i] == rewrite::FileOutcome::Unreadable && entry.size >= 0 &&
-                            !asked_.contains(static_cast<std::int32_t>(i))) ||
-                           (outcomes[i] == rewrite::FileOutcome::Empty && entry.size != 0);
-      if (changed) {
-        std::cerr << kCommand << entry.path << kChangedSincePlan;
-      }
-    }
-  }
 
   std::vector<std::string> log;
 
  private:
   CliScanObserver progress_;
-  const Plan* plan_;
-  std::unordered_set<std::int32_t> asked_;  // the files AcceptFile was asked about
 };
+
+// The plan's view of its files as the fingerprints that processing checks them against.
+void RecordPlannedFiles(Plan& plan) {
+  for (std::size_t i = 0; i < plan.entries.size(); ++i) {
+    const PlanFile& entry = plan.entries[i];
+    const std::optional<std::array<std::uint8_t, 32>> digest = shared::hash::DigestOfHex(entry.sha256);
+    if (entry.size >= 0 && digest) {
+      scan::RecordScannedFile(plan.table, static_cast<std::int32_t>(i),
+                              shared::hash::FileFingerprint{entry.size, *digest});
+    }
+  }
+}
 
 std::vector<PlanEntry> PlanEntriesOf(const Plan& plan) {
   std::vector<PlanEntry> entries;
@@ -144,6 +130,7 @@ int RunFixCommand(const std::vector<std::string>& argv) {
       std::cerr << kCommand << "unreadable plan " << *fix.planPath << ": " << error << "\n";
       return kExitUsage;
     }
+    RecordPlannedFiles(*plan);
   }
 
   CatchInterrupts();
@@ -157,7 +144,7 @@ int RunFixCommand(const std::vector<std::string>& argv) {
     scanStatus = plan->status;
     planEntries = PlanEntriesOf(*plan);
   } else {
-    PlanningObserver observer(showProgress, files.size(), arguments.json);
+    PlanningObserver observer(showProgress, files.size());
     const scan::ScanContext context{fileList, scanned, arguments.scanOptions, observer, fs};
     const scan::ScanOutcome outcome = scan::RunScan(context);
     observer.ClearProgress();
@@ -170,7 +157,7 @@ int RunFixCommand(const std::vector<std::string>& argv) {
     scanStatus = scan::ScanStatusText(stopped ? scan::ScanStatus::Stopped : scan::ScanStatus::Done,
                                       scanned.recordCount(), files.size());
     if (arguments.json) {
-      planEntries = observer.Plan(files, fs);
+      planEntries = PlanningObserver::Plan(files, scanned, fs);
     }
     if (stopped) {
       // Stopped before anything was written: the scan's result is all there is.
@@ -184,18 +171,18 @@ int RunFixCommand(const std::vector<std::string>& argv) {
     }
   }
 
-  FixProcessingObserver observer(showProgress, plan ? &*plan : nullptr);
+  FixProcessingObserver observer(showProgress);
   const rewrite::ProcessingResult result =
-      rewrite::ProcessFiles(fs, files, *table, fix.deletion, observer);
+      rewrite::ProcessFiles(fs, files, *table, fix.deletion, observer,
+                            shared::text::NativePathStyle(),
+                            plan ? rewrite::RecordSource::Plan : rewrite::RecordSource::Scan);
   observer.ClearProgress();
-  observer.ReportPassedOverChanges(result.outcomes);
-  if (result.fatal) {
-    std::cerr << rewrite::kDiskWritingError << "\n";
-    return kExitFatal;
-  }
+  // After a fatal error the output still tells what was done up to there; the JSON
+  // object's status is the one the page shows at that moment.
   const std::string status =
-      result.stopped ? *rewrite::ProcessingStatusText(2)
-                     : *rewrite::ProcessingStatusText(1, result.processed, table->recordCount());
+      result.fatal     ? *rewrite::ProcessingStatusText(0)
+      : result.stopped ? *rewrite::ProcessingStatusText(2)
+                       : *rewrite::ProcessingStatusText(1, result.processed, table->recordCount());
 
   if (arguments.json) {
     std::string buffer;
@@ -216,11 +203,17 @@ int RunFixCommand(const std::vector<std::string>& argv) {
       std::fwrite(line.data(), 1, line.size(), stdout);
       std::fputc('\n', stdout);
     }
-    std::fwrite(status.data(), 1, status.size(), stdout);
-    std::fputc('\n', stdout);
+    if (!result.fatal) {  // the run did not end: no status line to give
+      std::fwrite(status.data(), 1, status.size(), stdout);
+      std::fputc('\n', stdout);
+    }
   }
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
     std::cerr << kCommand << "could not write the output\n";
+    return kExitFatal;
+  }
+  if (result.fatal) {
+    std::cerr << rewrite::kDiskWritingError << "\n";
     return kExitFatal;
   }
   if (result.stopped) {

@@ -309,6 +309,28 @@ TEST_F(FixCommandTest, PlanKindsAreOptionalAndCheckedAgainstTheBytes) {
   }
 }
 
+TEST_F(FixCommandTest, NamesEveryFilePassedOverWithItsReason) {
+  // The backup name of index.htm is a folder; empty.htm has nothing to rewrite.
+  ASSERT_TRUE(tree.MakeFolder("site/index.htm.bak"));
+  ASSERT_TRUE(tree.Write("site/empty.htm", ""));
+  const std::string err = tree.Path("err.txt");
+  const CliRun fix = Cli("fix --quiet " + Site(), err);
+  EXPECT_EQ(fix.status, 1);
+  const std::string index = tree.Path("site/index.htm");
+  const std::string empty = tree.Path("site/empty.htm");
+  std::string expected = "hrefwise-cli fix: " + empty + ": empty file\n" +
+                         "hrefwise-cli fix: " + index + ": backup name is a folder\n";
+  const std::string messages = tree.Read("err.txt").value_or("");
+  EXPECT_NE(messages.find(expected), std::string::npos) << messages;
+  EXPECT_NE(fix.out.find("\n\"" + index + "\": backup name is a folder\n"), std::string::npos)
+      << fix.out;
+  EXPECT_EQ(tree.Read("site/index.htm")->substr(0, 19), "<a href=\"page.htm\">");
+
+  const CliRun json = Cli("fix --quiet --json " + Site());
+  EXPECT_NE(json.out.find("\"\\\"" + index + "\\\": backup name is a folder\""), std::string::npos)
+      << json.out;
+}
+
 TEST_F(FixCommandTest, UsageErrors) {
   for (const std::string& arguments :
        {std::string("fix"), "fix --text-links=bold " + Site(), "fix --image-urls= " + Site(),

@@ -32,9 +32,10 @@ struct TerminalRun {
 
 // Runs hrefwise-cli with `arguments`, standard error on a pseudo-terminal and standard
 // output into `outFile`. `interruptWhen` is asked with the terminal text seen so far; the
-// first time it answers true the program gets a SIGINT.
+// first time it answers true the program gets `signal` (SIGINT, as Ctrl-C sends it).
 TerminalRun RunOnTerminal(const std::vector<std::string>& arguments, const std::string& outFile,
-                          const std::function<bool(const std::string&)>& interruptWhen) {
+                          const std::function<bool(const std::string&)>& interruptWhen,
+                          int signal = SIGINT) {
   TerminalRun run;
   int master = -1;
   const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
@@ -65,7 +66,7 @@ TerminalRun RunOnTerminal(const std::vector<std::string>& arguments, const std::
     run.terminal.append(buffer, static_cast<std::size_t>(n));
     if (!interrupted && interruptWhen(run.terminal)) {
       interrupted = true;
-      kill(pid, SIGINT);
+      kill(pid, signal);
     }
   }
   close(master);
@@ -95,7 +96,10 @@ int FilesShown(const std::string& terminal) {
 class InterruptTest : public ::testing::Test {
  protected:
   static constexpr int kPages = 1200;
-  void SetUp() override {
+  void SetUp() override { WriteSite(); }
+  // Writes every page afresh and removes what a fix left beside them.
+  void WriteSite() {
+    ASSERT_TRUE(shared::fs::RemoveTree(tree.Path("site")));
     std::string links;
     for (int k = 0; k < 1000; ++k) {
       links += "<p>Some <b>text</b> of the page, to be read<br>and passed over by the scan.\n";
@@ -109,6 +113,8 @@ class InterruptTest : public ::testing::Test {
       ASSERT_TRUE(tree.Write(name, "<html><body>\n" + links + "</body></html>\n"));
     }
   }
+  // A fix over the site stopped by `signal` once it is under way.
+  void CheckStoppedFix(int signal);
   shared::fs::TempTree tree;
 };
 
@@ -168,7 +174,15 @@ TEST_F(InterruptTest, ProgressLineAndCtrlCStopTheScanKeepingItsRecords) {
   EXPECT_EQ(quiet.terminal, "");
 }
 
-TEST_F(InterruptTest, CtrlCStopsFixAfterTheFileBeingWritten) {
+TEST_F(InterruptTest, CtrlCTermAndHangUpStopFixAfterTheFileBeingWritten) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(::testing::Message() << "signal " << signal);
+    WriteSite();
+    CheckStoppedFix(signal);
+  }
+}
+
+void InterruptTest::CheckStoppedFix(int signal) {
   const std::string site = tree.Path("site");
   const TerminalRun plan =
       RunOnTerminal({"scan", "--json", "--quiet", site}, tree.Path("plan.json"),
@@ -178,7 +192,8 @@ TEST_F(InterruptTest, CtrlCStopsFixAfterTheFileBeingWritten) {
 
   const TerminalRun fix =
       RunOnTerminal({"fix", "--text-links=empty", "--plan=" + tree.Path("plan.json"), site},
-                    tree.Path("fix.txt"), [](const std::string& t) { return FilesShown(t) >= 1; });
+                    tree.Path("fix.txt"), [](const std::string& t) { return FilesShown(t) >= 1; },
+                    signal);
   EXPECT_EQ(fix.status, 130);
   const std::vector<std::string> lines = Lines(fix.out);
   ASSERT_FALSE(lines.empty());

@@ -35,9 +35,10 @@ int RunScanCommand(const std::vector<std::string>& argv) {
   }
 
   const bool showProgress = !arguments.quiet && isatty(STDERR_FILENO) == 1;
-  PlanningObserver observer(showProgress, files.Count(), arguments.json);
+  PlanningObserver observer(showProgress, files.Count());
   scan::LinkTable table;
-  const scan::ScanContext context{files, table, arguments.scanOptions, observer, fs};
+  scan::ScanContext context{files, table, arguments.scanOptions, observer, fs};
+  context.recordFingerprints = arguments.json;  // only the plan needs them
   CatchInterrupts();
   const scan::ScanOutcome outcome = scan::RunScan(context);
   observer.ClearProgress();
@@ -50,7 +51,7 @@ int RunScanCommand(const std::vector<std::string>& argv) {
       scan::ScanStatusText(stopped ? scan::ScanStatus::Stopped : scan::ScanStatus::Done,
                            table.recordCount(), files.Count());
   if (arguments.json) {
-    WriteScanJson(stdout, files, table, observer.log(), status, observer.Plan(files.Entries(), fs));
+    WriteScanJson(stdout, files, table, observer.log(), status, PlanningObserver::Plan(files.Entries(), table, fs));
   } else {
     WriteScanText(stdout, observer.log(), table, status);
   }

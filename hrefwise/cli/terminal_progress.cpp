@@ -22,7 +22,11 @@ std::int64_t NowMs() {
 }  // namespace
 
 void CatchInterrupts() {
-  std::signal(SIGINT, OnInterrupt);
+  // A request to end (SIGTERM) and a closed terminal (SIGHUP) stop the work as Ctrl-C
+  // does, at a file boundary, rather than ending the process in the middle of a file.
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    std::signal(signal, OnInterrupt);
+  }
 }
 
 bool TakeInterrupt() {

@@ -10,8 +10,8 @@
 
 namespace hrefwise::cli {
 
-// Ctrl-C (SIGINT) stands for Esc from this call on: the first press is recorded for the
-// next poll instead of ending the program.
+// Ctrl-C (SIGINT), SIGTERM and SIGHUP stand for Esc from this call on: each is recorded
+// for the next poll instead of ending the program.
 void CatchInterrupts();
 // True once for each recorded Ctrl-C since the last call.
 bool TakeInterrupt();

@@ -1,26 +1,28 @@
 #include "hrefwise/rewrite/process_files.h"
 
+#include <memory>
 #include <optional>
+#include <unordered_set>
 #include <utility>
 
 #include "hrefwise/rewrite/byte_sink.h"
+#include "hrefwise/rewrite/passed_over.h"
 #include "hrefwise/rewrite/processing_status.h"
+#include "hrefwise/rewrite/replace_file.h"
 #include "hrefwise/rewrite/rewrite_document.h"
+#include "shared/fs/temporary_files.h"
+#include "shared/hash/file_fingerprint.h"
 #include "shared/text/document_buffer.h"
 #include "shared/text/split_path.h"
 
 namespace hrefwise::rewrite {
 namespace {
 
-using shared::fs::EntryKind;
+using shared::fs::FileError;
 using shared::fs::FileSystem;
 using shared::text::PathStyle;
 
 constexpr std::string_view kHandledExtensions[] = {"htm", "html", "shtml", "css", "js"};
-constexpr std::string_view kTempPrefix = ".hrefwise-";
-constexpr std::string_view kTempSuffix = ".tmp";
-// Temporary names tried in one folder before the write is given up as failed.
-constexpr int kTempNameTries = 1000;
 
 bool SameNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) {
@@ -34,73 +36,116 @@ bool SameNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The candidates for the temporary file that takes the new text of `path`, in its folder.
-std::string TemporaryName(const std::string& path, PathStyle style, int n) {
-  const std::string_view separators = style == PathStyle::Windows ? "\\/" : "/";
-  const std::size_t last = path.find_last_of(separators);
-  std::string name = last == std::string::npos ? std::string() : path.substr(0, last + 1);
-  name += kTempPrefix;
-  name += std::to_string(n);
-  name += kTempSuffix;
-  return name;
+FileOutcome OutcomeOf(ReplaceResult result) {
+  switch (result) {
+    case ReplaceResult::Replaced:
+      return FileOutcome::Rewritten;
+    case ReplaceResult::WriteFailed:
+      return FileOutcome::WriteFailed;
+    case ReplaceResult::OwnerNotKept:
+      return FileOutcome::OwnerNotKept;
+    case ReplaceResult::FolderRefused:
+      return FileOutcome::FolderRefused;
+    case ReplaceResult::BackupNameTooLong:
+      return FileOutcome::BackupNameTooLong;
+    case ReplaceResult::BackupNameIsAFolder:
+      return FileOutcome::BackupNameIsAFolder;
+    case ReplaceResult::Moved:
+      return FileOutcome::InUse;
+  }
+  return FileOutcome::FolderRefused;
 }
 
-// Writes `bytes` completely to a new temporary file beside `path` and returns its name;
-// std::nullopt when the write failed (nothing is then left behind). A name already taken
-// is passed by: creating a file never replaces one.
-std::optional<std::string> WriteTemporary(FileSystem& files, const std::string& path,
-                                          std::string_view bytes, std::uint32_t mode,
-                                          PathStyle style) {
-  for (int n = 0; n < kTempNameTries; ++n) {
-    std::string candidate = TemporaryName(path, style, n);
-    if (files.WriteNewFile(candidate, bytes, mode)) {
-      return candidate;
-    }
-    if (!files.Examine(candidate).has_value()) {
-      return std::nullopt;  // the name was free: the write itself failed
-    }
-  }
-  return std::nullopt;
-}
+// One run's work on one file after another.
+class Run {
+ public:
+  Run(FileSystem& files, const scan::LinkTable& table, const DeletionOptions& options,
+      ProcessingObserver& observer, PathStyle style)
+      : files_(files), table_(table), options_(options), observer_(observer), style_(style) {}
 
-// Removes a temporary file that a failed step left.
-void DiscardTemporary(FileSystem& files, const std::string& temporary) {
-  if (files.Examine(temporary).has_value()) {
-    files.Delete(temporary);
-  }
-}
-
-enum class WriteResult { Replaced, NotReplaced, WriteFailed };
-
-// Puts `newBytes` in the place of the file at `path`, keeping its old content under
-// `backup` when that is given. The old content stays at `path` until the new one is
-// completely written.
-WriteResult ReplaceFile(FileSystem& files, const std::string& path, std::string_view newBytes,
-                        std::uint32_t mode, const std::string* backup, PathStyle style) {
-  const std::optional<std::string> temporary = WriteTemporary(files, path, newBytes, mode, style);
-  if (!temporary) {
-    return WriteResult::WriteFailed;
-  }
-  if (backup != nullptr) {
-    if (!files.Rename(path, *backup)) {
-      DiscardTemporary(files, *temporary);
-      return WriteResult::NotReplaced;
+  // Handles file `index`; the records it rewrote are added to `processed`.
+  FileOutcome Process(std::int32_t index, const std::string& path, std::int32_t& processed) {
+    std::unique_ptr<shared::fs::LockedFile> locked;
+    switch (files_.LockForReplacement(path, locked)) {
+      case FileError::None:
+        break;
+      case FileError::InUse:
+      case FileError::Moved:
+        return FileOutcome::InUse;
+      default:
+        return FileOutcome::Unreadable;
     }
-    if (!files.Rename(*temporary, path)) {
-      // Put the original back under its name; should that fail too, it is kept whole
-      // under the backup name.
-      files.Rename(*backup, path);
-      DiscardTemporary(files, *temporary);
-      return WriteResult::NotReplaced;
+    // The lock is held from here until the last rename is done.
+    std::string bytes;
+    if (locked->Read(bytes, shared::text::kMaxDocumentSize) != shared::fs::ReadStatus::Ok) {
+      return FileOutcome::Unreadable;
     }
-    return WriteResult::Replaced;
+    if (bytes.empty()) {
+      return FileOutcome::Empty;
+    }
+    const shared::hash::FileFingerprint& expected = table_.ScannedFingerprint(index);
+    if (!expected.Known() || expected.size != static_cast<std::int64_t>(bytes.size()) ||
+        shared::hash::FingerprintOf(bytes) != expected) {
+      return FileOutcome::Changed;
+    }
+    std::optional<shared::text::DocumentBuffer> document =
+        shared::text::DocumentFromBytes(std::move(bytes));
+    if (!document) {
+      return FileOutcome::Unreadable;
+    }
+    // The file's own bytes, for a backup that must be a copy: a big-endian text was
+    // swapped in place.
+    std::string swappedBack;
+    if (document->swapped) {
+      swappedBack = document->bytes;
+      shared::text::SwapByteOrder(swappedBack);
+    }
+    const std::string_view original = document->swapped ? swappedBack : document->bytes;
+    // The log line names a file that is rewritten, or whose failed write ends the run.
+    const std::string logLine = ProcessingLogLine(path, document->bytes.size(), document->isWide);
+
+    std::string newBytes;
+    newBytes.reserve(document->bytes.size() + document->bytes.size() / 8);
+    StringSink sink(newBytes);
+    const std::optional<std::int32_t> records =
+        RewriteDocument(*document, sink, index, path, table_, options_, style_);
+    if (!records) {
+      observer_.AddLogLine(logLine);
+      return FileOutcome::WriteFailed;
+    }
+    if (document->swapped) {
+      shared::text::SwapByteOrder(newBytes);
+    }
+    RemoveLeftoversOnce(path);
+    const std::string backup = BackupName(path);
+    const FileOutcome outcome = OutcomeOf(ReplaceFile(files_, *locked, path, original, newBytes,
+                                                      options_.makeBackups ? &backup : nullptr));
+    if (outcome == FileOutcome::Rewritten || outcome == FileOutcome::WriteFailed) {
+      observer_.AddLogLine(logLine);
+    }
+    if (outcome == FileOutcome::Rewritten) {
+      processed += *records;
+    }
+    return outcome;
   }
-  if (!files.Rename(*temporary, path)) {
-    DiscardTemporary(files, *temporary);
-    return WriteResult::NotReplaced;
+
+ private:
+  // Before the first write in a folder, the temporary files that ended processes left
+  // there are removed.
+  void RemoveLeftoversOnce(const std::string& path) {
+    std::string folder = shared::fs::FolderOf(path);
+    if (cleanedFolders_.insert(folder).second) {
+      shared::fs::RemoveLeftoverTemporaryFiles(files_, folder);
+    }
   }
-  return WriteResult::Replaced;
-}
+
+  FileSystem& files_;
+  const scan::LinkTable& table_;
+  const DeletionOptions& options_;
+  ProcessingObserver& observer_;
+  PathStyle style_;
+  std::unordered_set<std::string> cleanedFolders_;
+};
 
 }  // namespace
 
@@ -120,78 +165,61 @@ std::string BackupName(std::string_view path) {
   return name;
 }
 
+std::string_view PassedOverReason(FileOutcome outcome, RecordSource source) {
+  switch (outcome) {
+    case FileOutcome::Unreadable:
+      return kReasonUnreadable;
+    case FileOutcome::Empty:
+      return kReasonEmpty;
+    case FileOutcome::Changed:
+      return source == RecordSource::Plan ? kReasonChangedSincePlan : kReasonChangedSinceScan;
+    case FileOutcome::InUse:
+      return kReasonInUse;
+    case FileOutcome::BackupNameTooLong:
+      return kReasonBackupNameTooLong;
+    case FileOutcome::BackupNameIsAFolder:
+      return kReasonBackupNameIsAFolder;
+    case FileOutcome::FolderRefused:
+      return kReasonFolderRefusesTemporary;
+    case FileOutcome::OwnerNotKept:
+      return kReasonOwnerNotKept;
+    case FileOutcome::NotReached:
+    case FileOutcome::OtherType:
+    case FileOutcome::WriteFailed:
+    case FileOutcome::Rewritten:
+      break;
+  }
+  return {};
+}
+
+std::string PassedOverLogLine(std::string_view path, std::string_view reason) {
+  std::string line = "\"";
+  line += path;
+  line += "\": ";
+  line += reason;
+  return line;
+}
+
 ProcessingResult ProcessFiles(FileSystem& files, const std::vector<std::string>& fileList,
                               const scan::LinkTable& table, const DeletionOptions& options,
-                              ProcessingObserver& observer, PathStyle style) {
+                              ProcessingObserver& observer, PathStyle style, RecordSource source) {
   ProcessingResult result;
   result.outcomes.assign(fileList.size(), FileOutcome::NotReached);
+  Run run(files, table, options, observer, style);
   const auto count = static_cast<std::int32_t>(fileList.size());
   for (std::int32_t i = 0; i < count; ++i) {
     const std::string& path = fileList[static_cast<std::size_t>(i)];
     FileOutcome& outcome = result.outcomes[static_cast<std::size_t>(i)];
-    outcome = [&]() {
-      if (!IsHandledFile(path, style)) {
-        return FileOutcome::OtherType;
-      }
-      std::string bytes;
-      shared::fs::FileInfo info;
-      if (files.ReadFileAndInfo(path, bytes, shared::text::kMaxDocumentSize, info) !=
-          shared::fs::ReadStatus::Ok) {
-        return FileOutcome::Unreadable;
-      }
-      if (bytes.empty()) {
-        return FileOutcome::Empty;
-      }
-      if (!observer.AcceptFile(i, path, bytes)) {
-        return FileOutcome::Refused;
-      }
-      const std::string backup = BackupName(path);
-      if (options.makeBackups) {
-        // A backup name taken by something that is not a file cannot be replaced.
-        const std::optional<shared::fs::FileInfo> taken = files.Examine(backup);
-        if (taken && taken->kind != EntryKind::File) {
-          return FileOutcome::NotReplaced;
-        }
-      }
-      std::optional<shared::text::DocumentBuffer> document =
-          shared::text::DocumentFromBytes(std::move(bytes));
-      if (!document) {
-        return FileOutcome::Unreadable;
-      }
-      // The log line names a file that is rewritten, or whose failed write ends the run;
-      // a file that could not be moved aside or replaced is passed over without one.
-      const std::string logLine = ProcessingLogLine(path, document->bytes.size(), document->isWide);
-
-      std::string newBytes;
-      newBytes.reserve(document->bytes.size() + document->bytes.size() / 8);
-      StringSink sink(newBytes);
-      const std::optional<std::int32_t> records =
-          RewriteDocument(*document, sink, i, path, table, options, style);
-      if (!records) {
-        observer.AddLogLine(logLine);
-        result.fatal = true;
-        return FileOutcome::NotReplaced;
-      }
-      if (document->swapped) {
-        shared::text::SwapByteOrder(newBytes);
-      }
-      switch (ReplaceFile(files, path, newBytes, info.mode, options.makeBackups ? &backup : nullptr,
-                          style)) {
-        case WriteResult::WriteFailed:
-          observer.AddLogLine(logLine);
-          result.fatal = true;
-          return FileOutcome::NotReplaced;
-        case WriteResult::NotReplaced:
-          return FileOutcome::NotReplaced;
-        case WriteResult::Replaced:
-          observer.AddLogLine(logLine);
-          break;
-      }
-      result.processed += *records;
-      return FileOutcome::Rewritten;
-    }();
-    if (result.fatal) {
+    outcome = IsHandledFile(path, style) ? run.Process(i, path, result.processed)
+                                         : FileOutcome::OtherType;
+    if (outcome == FileOutcome::WriteFailed) {
+      result.fatal = true;
       return result;
+    }
+    const std::string_view reason = PassedOverReason(outcome, source);
+    if (!reason.empty()) {
+      observer.FilePassedOver(i, path, reason);
+      observer.AddLogLine(PassedOverLogLine(path, reason));
     }
     observer.SetProgress(i, count);
     if (observer.StopRequested()) {

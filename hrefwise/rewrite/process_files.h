@@ -2,12 +2,15 @@
 // records and the link deletion options, and put back under its own name, optionally
 // keeping the previous version as a backup (the full name with ".bak" appended).
 //
-// A document is never lost. Its new text is written completely to a temporary file in
-// the same folder first; only then is the original renamed to its backup name (an old
-// backup is replaced) and the temporary file renamed to the file's name, or, without
-// backups, renamed over the file. A failed write removes the temporary file, leaves the
-// original as it was and ends the run as fatal. The new file keeps the original's
-// permission bits; a big-endian UTF-16 file is written back in its own byte order.
+// A document is never lost, and it is rewritten only from the bytes its records were
+// found in. Each file is opened and locked (a file locked by another run is passed
+// over), read through the lock and compared with the size and SHA-256 that the scan (or
+// the plan) noted for it; a file that changed is passed over untouched. The replacement
+// (replace_file.h) keeps the name at every instant and the original's owner, group and
+// permission bits. Only a failed write of content (a full disk, a device error) ends the
+// run, as fatal; every other failure passes that one file over. Every file of a handled
+// type that is not rewritten gets a log line naming it with the reason (passed_over.h).
+// A big-endian UTF-16 file is written back in its own byte order.
 #pragma once
 
 #include <cstdint>
@@ -31,32 +34,43 @@ bool IsHandledFile(std::string_view path, shared::text::PathStyle style);
 // The name of the backup of `path`.
 std::string BackupName(std::string_view path);
 
-// What happened to one file of the list.
+// What happened to one file of the list. Every outcome from Unreadable to OwnerNotKept
+// leaves the file untouched and has its reason (PassedOverReason).
 enum class FileOutcome {
-  NotReached,   // the run ended before this file
-  OtherType,    // not a handled type: left alone, as designed
-  Unreadable,   // missing, not a file, or could not be read: passed over
-  Empty,        // no bytes: passed over
-  Refused,      // the observer refused it (for example, it changed since a plan): untouched
-  NotReplaced,  // the original could not be moved aside or replaced: it stays as it was
+  NotReached,           // the run ended before this file
+  OtherType,            // not a handled type: left alone, as designed
+  Unreadable,           // missing, not a file, or could not be read
+  Empty,                // no bytes
+  Changed,              // not the bytes that the scan (or the plan) saw
+  InUse,                // locked by another run, or its name moved meanwhile
+  BackupNameTooLong,    // its backup name is longer than the file system takes
+  BackupNameIsAFolder,  // a folder, or a link to one, holds its backup name
+  FolderRefused,        // its folder refused a temporary file, a link or a rename
+  OwnerNotKept,         // the new file could not be given the original's owner
+  WriteFailed,          // writing its new text failed: the run ended there, as fatal
   Rewritten,
 };
+
+// Where the fingerprints that a file must still have come from: the reason of a changed
+// file names it.
+enum class RecordSource { Scan, Plan };
+
+// The reason text of a passed-over file; empty for the other outcomes.
+std::string_view PassedOverReason(FileOutcome outcome, RecordSource source = RecordSource::Scan);
 
 // Reports of a run. The wizard's processing page and the command line implement it.
 class ProcessingObserver {
  public:
   virtual ~ProcessingObserver() = default;
-  // A file rewritten, or whose failed write ends the run (the processing log); a file
-  // passed over gets no line.
+  // The processing log: a file rewritten, a file passed over (with its reason), or the
+  // file whose failed write ends the run.
   virtual void AddLogLine(const std::string& /*line*/) {}
+  // A file of a handled type passed over, untouched, for `reason` (just before its log
+  // line).
+  virtual void FilePassedOver(std::int32_t /*index*/, const std::string& /*path*/,
+                              std::string_view /*reason*/) {}
   // After file `index` of `count`, whatever happened to it.
   virtual void SetProgress(std::int32_t /*index*/, std::int32_t /*count*/) {}
-  // Asked with the file's bytes as read, before anything is changed; false leaves the
-  // file untouched (FileOutcome::Refused).
-  virtual bool AcceptFile(std::int32_t /*index*/, const std::string& /*path*/,
-                          std::string_view /*bytes*/) {
-    return true;
-  }
   // Asked after each file; true ends the run at once (the page asks its question here).
   virtual bool StopRequested() { return false; }
 };
@@ -71,10 +85,14 @@ struct ProcessingResult {
   std::vector<FileOutcome> outcomes;
 };
 
+// Rewrites the files of `fileList` from the records of `table`; each file must still
+// hold the bytes whose fingerprint the table notes for it (scan::RecordScannedFile), which
+// came from the scan or, with `source` Plan, from a plan.
 ProcessingResult ProcessFiles(shared::fs::FileSystem& files,
                               const std::vector<std::string>& fileList,
                               const scan::LinkTable& table, const DeletionOptions& options,
                               ProcessingObserver& observer,
-                              shared::text::PathStyle style = shared::text::NativePathStyle());
+                              shared::text::PathStyle style = shared::text::NativePathStyle(),
+                              RecordSource source = RecordSource::Scan);
 
 }  // namespace hrefwise::rewrite

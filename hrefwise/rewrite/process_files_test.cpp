@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "hrefwise/rewrite/processing_status.h"
 #include "hrefwise/rewrite/rewrite_fixtures.h"
 #include "shared/fs/fault_injecting_file_system.h"
 #include "shared/fs/temp_tree.h"
+#include "shared/hash/file_fingerprint.h"
 
 namespace hrefwise::rewrite {
 namespace {
@@ -28,14 +30,14 @@ class RecordingObserver final : public ProcessingObserver {
   void SetProgress(std::int32_t index, std::int32_t count) override {
     progress.emplace_back(index, count);
   }
-  bool AcceptFile(std::int32_t index, const std::string&, std::string_view) override {
-    return std::find(refuse.begin(), refuse.end(), index) == refuse.end();
+  void FilePassedOver(std::int32_t index, const std::string&, std::string_view reason) override {
+    passedOver.emplace_back(index, std::string(reason));
   }
   bool StopRequested() override { return ++asked == stopAfter; }
 
   std::vector<std::string> log;
   std::vector<std::pair<std::int32_t, std::int32_t>> progress;
-  std::vector<std::int32_t> refuse;
+  std::vector<std::pair<std::int32_t, std::string>> passedOver;
   int stopAfter = -1;
   int asked = 0;
 };
@@ -56,16 +58,34 @@ std::vector<std::string> Names(const TempTree& tree) {
 
 // One processing job over a fresh folder.
 struct Job {
-  // Lists `name` with kPage and a record that replaces x.htm by b.htm.
+  // Lists `name` with kPage and a record that replaces x.htm by b.htm, as a scan of it
+  // would have them.
   void AddPage(const std::string& name, Width width = Width::Narrow) {
-    ASSERT_TRUE(tree.Write(name, testing::Encode(kPage, width)));
-    testing::AddAt(table, kPage, width, static_cast<std::int32_t>(list.size()),
-                   {"<a", "\"x.htm\"", 1}, "b.htm");
+    const std::string bytes = testing::Encode(kPage, width);
+    ASSERT_TRUE(tree.Write(name, bytes));
+    const auto index = static_cast<std::int32_t>(list.size());
+    testing::AddAt(table, kPage, width, index, {"<a", "\"x.htm\"", 1}, "b.htm");
+    scan::RecordScannedFile(table, index, shared::hash::FingerprintOf(bytes));
+    list.push_back(tree.Path(name));
+  }
+  // Lists the file `name` as the scan read it (whatever is there now).
+  void AddScanned(const std::string& name) {
+    const auto index = static_cast<std::int32_t>(list.size());
+    if (const std::optional<std::string> bytes = tree.Read(name)) {
+      scan::RecordScannedFile(table, index, shared::hash::FingerprintOf(*bytes));
+    }
     list.push_back(tree.Path(name));
   }
 
-  ProcessingResult Process(shared::fs::FileSystem& files = RealFileSystem()) {
-    return ProcessFiles(files, list, table, options, observer, PathStyle::Posix);
+  ProcessingResult Process(shared::fs::FileSystem& files = RealFileSystem(),
+                           RecordSource source = RecordSource::Scan) {
+    return ProcessFiles(files, list, table, options, observer, PathStyle::Posix, source);
+  }
+  std::string Line(const std::string& name, std::string_view reason) const {
+    return "\"" + tree.Path(name) + "\": " + std::string(reason);
+  }
+  std::string Processing(const std::string& name) const {
+    return "Processing \"" + tree.Path(name) + "\" (21 bytes) ASCII";
   }
 
   TempTree tree;
@@ -104,8 +124,9 @@ TEST_F(ProcessFilesTest, PassesOverWhatItDoesNotHandleAndCountsOnlyRewrittenReco
   ASSERT_TRUE(tree.Write("empty.htm", ""));
   ASSERT_TRUE(tree.Write("plain.JS", "var a = 1;\n"));
   ASSERT_TRUE(tree.MakeFolder("folder.css"));
-  list = {tree.Path("pic.gif"), tree.Path("empty.htm"), tree.Path("gone.htm"),
-          tree.Path("plain.JS"), tree.Path("folder.css")};
+  for (const char* name : {"pic.gif", "empty.htm", "gone.htm", "plain.JS", "folder.css"}) {
+    AddScanned(name);
+  }
   scan::AddLinkRecord(table, "", "x", 2, 0, 0, 1, 0);  // a record of the missing file
   AddPage("PAGE.HTM");
   const ProcessingResult result = Process();
@@ -119,7 +140,16 @@ TEST_F(ProcessFilesTest, PassesOverWhatItDoesNotHandleAndCountsOnlyRewrittenReco
   EXPECT_EQ(tree.Read("plain.JS.bak"), "var a = 1;\n");
   EXPECT_EQ(tree.Read("PAGE.HTM"), kFixedPage);
   EXPECT_FALSE(tree.Exists("pic.gif.bak") || tree.Exists("empty.htm.bak"));
-  EXPECT_EQ(observer.log.size(), 2u);
+  // Every file of a handled type that is not rewritten is named with its reason; the
+  // picture, of another type, is not.
+  EXPECT_EQ(observer.log,
+            (std::vector<std::string>{
+                Line("empty.htm", "empty file"), Line("gone.htm", "cannot be read"),
+                "Processing \"" + tree.Path("plain.JS") + "\" (11 bytes) ASCII",
+                Line("folder.css", "cannot be read"), Processing("PAGE.HTM")}));
+  EXPECT_EQ(observer.passedOver,
+            (std::vector<std::pair<std::int32_t, std::string>>{
+                {1, "empty file"}, {2, "cannot be read"}, {4, "cannot be read"}}));
   std::vector<std::pair<std::int32_t, std::int32_t>> progress;
   for (std::int32_t i = 0; i < 6; ++i) {
     progress.emplace_back(i, 6);
@@ -144,16 +174,6 @@ TEST_F(ProcessFilesTest, KeepsThePermissionBits) {
   EXPECT_EQ(RealFileSystem().Examine(tree.Path("index.htm"))->mode, 0640u);
 }
 
-TEST_F(ProcessFilesTest, TemporaryNamesInUseAreLeftAlone) {
-  AddPage("index.htm");
-  ASSERT_TRUE(tree.Write(".hrefwise-0.tmp", "someone else's"));
-  options.makeBackups = false;
-  EXPECT_EQ(Process().outcomes[0], FileOutcome::Rewritten);
-  EXPECT_EQ(tree.Read("index.htm"), kFixedPage);
-  EXPECT_EQ(tree.Read(".hrefwise-0.tmp"), "someone else's");
-  EXPECT_EQ(Names(tree), (std::vector<std::string>{".hrefwise-0.tmp", "index.htm"}));
-}
-
 TEST_F(ProcessFilesTest, StopAfterAFileLeavesTheRestUntouched) {
   AddPage("a.htm");
   AddPage("b.htm");
@@ -174,31 +194,98 @@ TEST_F(ProcessFilesTest, StopAfterTheLastFileStillCountsAsStopped) {
   EXPECT_EQ(tree.Read("a.htm"), kFixedPage);
 }
 
-TEST_F(ProcessFilesTest, RefusedFileIsNotTouched) {
-  AddPage("a.htm");
-  AddPage("b.htm");
-  observer.refuse = {0};
-  const ProcessingResult result = Process();
-  EXPECT_EQ(result.outcomes[0], FileOutcome::Refused);
-  EXPECT_EQ(tree.Read("a.htm"), kPage);
-  EXPECT_FALSE(tree.Exists("a.htm.bak"));
-  EXPECT_EQ(tree.Read("b.htm"), kFixedPage);
-  EXPECT_EQ(observer.log.size(), 1u);
+TEST_F(ProcessFilesTest, AFileChangedSinceTheScanIsNotTouched) {
+  // Edited after the scan, even to the same length: its records would land in other bytes.
+  for (RecordSource source : {RecordSource::Scan, RecordSource::Plan}) {
+    Job job;
+    job.AddPage("a.htm");
+    job.AddPage("b.htm");
+    ASSERT_TRUE(job.tree.Write("a.htm", "<a href=\"y.htm\">y</a>"));
+    const ProcessingResult result = job.Process(RealFileSystem(), source);
+    EXPECT_EQ(result.outcomes,
+              (std::vector<FileOutcome>{FileOutcome::Changed, FileOutcome::Rewritten}));
+    EXPECT_EQ(result.processed, 1);
+    EXPECT_EQ(job.tree.Read("a.htm"), "<a href=\"y.htm\">y</a>");
+    EXPECT_FALSE(job.tree.Exists("a.htm.bak"));
+    EXPECT_EQ(job.tree.Read("b.htm"), kFixedPage);
+    const std::string_view reason =
+        source == RecordSource::Plan ? "changed since the plan" : "changed since the scan";
+    EXPECT_EQ(job.observer.log,
+              (std::vector<std::string>{job.Line("a.htm", reason), job.Processing("b.htm")}));
+  }
 }
 
-TEST_F(ProcessFilesTest, BackupNameTakenByAFolderPassesTheFileOver) {
+TEST_F(ProcessFilesTest, AFileTheScanDidNotReadIsNotTouched) {
+  ASSERT_TRUE(tree.Write("late.htm", std::string(kPage)));
+  list.push_back(tree.Path("late.htm"));  // no fingerprint: the scan could not read it
+  EXPECT_EQ(Process().outcomes, std::vector<FileOutcome>{FileOutcome::Changed});
+  EXPECT_EQ(Names(tree), std::vector<std::string>{"late.htm"});
+}
+
+TEST_F(ProcessFilesTest, TheSameFileReachedTwiceIsRewrittenOnceAndKeepsItsOriginalAsBackup) {
+  // A folder listed as itself and through a link to it: the scan read the same bytes
+  // twice and found the same places in both.
+  ASSERT_TRUE(tree.MakeFolder("dup"));
+  ASSERT_TRUE(tree.Link("duplink", tree.Path("dup")));
+  AddPage("dup/c.htm");
+  const std::string bytes(kPage);
+  testing::AddAt(table, kPage, Width::Narrow, 1, {"<a", "\"x.htm\"", 1}, "../dup/b.htm");
+  scan::RecordScannedFile(table, 1, shared::hash::FingerprintOf(bytes));
+  list.push_back(tree.Path("duplink/c.htm"));
+  const ProcessingResult result = Process();
+  EXPECT_EQ(result.outcomes,
+            (std::vector<FileOutcome>{FileOutcome::Rewritten, FileOutcome::Changed}));
+  EXPECT_EQ(tree.Read("dup/c.htm"), kFixedPage);
+  EXPECT_EQ(tree.Read("dup/c.htm.bak"), kPage);
+  EXPECT_EQ(observer.log.back(), Line("duplink/c.htm", "changed since the scan"));
+}
+
+TEST_F(ProcessFilesTest, AFileLockedByAnotherRunIsPassedOver) {
+  AddPage("a.htm");
+  AddPage("b.htm");
+  std::unique_ptr<shared::fs::LockedFile> held;
+  ASSERT_EQ(RealFileSystem().LockForReplacement(tree.Path("a.htm"), held),
+            shared::fs::FileError::None);
+  const ProcessingResult result = Process();
+  EXPECT_EQ(result.outcomes,
+            (std::vector<FileOutcome>{FileOutcome::InUse, FileOutcome::Rewritten}));
+  EXPECT_EQ(tree.Read("a.htm"), kPage);
+  EXPECT_EQ(observer.log.front(), Line("a.htm", "in use by another run"));
+  held.reset();
+  Job again;
+  again.AddPage("a.htm");
+  EXPECT_EQ(again.Process().outcomes[0], FileOutcome::Rewritten);
+}
+
+TEST_F(ProcessFilesTest, BackupNamesThatCannotBeUsedPassTheFileOver) {
+  // A folder, a link to a folder, and a name one longer than a file system takes once
+  // ".bak" is added.
+  ASSERT_TRUE(tree.MakeFolder("elsewhere"));
   AddPage("a.htm");
   ASSERT_TRUE(tree.MakeFolder("a.htm.bak"));
+  AddPage("l.htm");
+  ASSERT_TRUE(tree.Link("l.htm.bak", tree.Path("elsewhere")));
+  const std::string longName = std::string(251, 'n') + ".htm";  // 255 bytes
+  AddPage(longName);
   const ProcessingResult result = Process();
-  EXPECT_EQ(result.outcomes[0], FileOutcome::NotReplaced);
   EXPECT_FALSE(result.fatal);
+  EXPECT_EQ(result.outcomes,
+            (std::vector<FileOutcome>{FileOutcome::BackupNameIsAFolder,
+                                      FileOutcome::BackupNameIsAFolder,
+                                      FileOutcome::BackupNameTooLong}));
   EXPECT_EQ(tree.Read("a.htm"), kPage);
-  EXPECT_TRUE(observer.log.empty());
+  EXPECT_EQ(tree.Read("l.htm"), kPage);
+  EXPECT_EQ(tree.Read(longName), kPage);
+  EXPECT_EQ(observer.log, (std::vector<std::string>{Line("a.htm", "backup name is a folder"),
+                                                    Line("l.htm", "backup name is a folder"),
+                                                    Line(longName, "backup name too long")}));
+  EXPECT_EQ(Names(tree), (std::vector<std::string>{"a.htm", "a.htm.bak", "elsewhere", "l.htm",
+                                                   "l.htm.bak", longName}));
 }
 
 TEST_F(ProcessFilesTest, AFailedWriteIsFatalAndLosesNothing) {
-  // A write that stops after 0, 1, 10 or 20 bytes (a full disk), or whose file cannot be
-  // created at all (-1).
+  // A write that stops after 0, 1, 10 or 20 bytes (a full disk), or that fails with a
+  // device error (-1).
   for (bool backups : {true, false}) {
     for (int cut : {-1, 0, 1, 10, 20}) {
       Job job;  // a clean folder for every round
@@ -208,7 +295,8 @@ TEST_F(ProcessFilesTest, AFailedWriteIsFatalAndLosesNothing) {
       ASSERT_TRUE(job.tree.Write("a.htm.bak", "older"));
       FaultInjectingFileSystem files(RealFileSystem());
       if (cut < 0) {
-        files.FailCall(Operation::WriteNewFile, 1);
+        files.FailCall(Operation::WriteReplacement, 1);
+        files.FailWith(shared::fs::FileError::IoError);
       } else {
         files.FailWritesAfter(static_cast<std::uint64_t>(cut));
       }
@@ -216,7 +304,7 @@ TEST_F(ProcessFilesTest, AFailedWriteIsFatalAndLosesNothing) {
       SCOPED_TRACE(::testing::Message() << "backups " << backups << " cut " << cut);
       EXPECT_TRUE(result.fatal);
       EXPECT_EQ(result.outcomes,
-                (std::vector<FileOutcome>{FileOutcome::NotReplaced, FileOutcome::NotReached}));
+                (std::vector<FileOutcome>{FileOutcome::WriteFailed, FileOutcome::NotReached}));
       EXPECT_EQ(job.tree.Read("a.htm"), kPage);
       EXPECT_EQ(job.tree.Read("a.htm.bak"), "older");
       EXPECT_EQ(job.tree.Read("b.htm"), kPage);
@@ -237,32 +325,68 @@ TEST_F(ProcessFilesTest, AWriteCutShortIsFatalAndLosesNothing) {
   EXPECT_EQ(Names(tree), std::vector<std::string>{"a.htm"});
 }
 
-TEST_F(ProcessFilesTest, AFailedRenameLeavesTheOriginalInPlaceWithoutALogLine) {
-  // With backups, first rename: the original to its backup; second: the new text to the
-  // name. Without backups the only rename puts the new text over the file. A file that
-  // is passed over this way gets no log line; the next file is handled as usual.
+TEST_F(ProcessFilesTest, AStepThatFailsPassesOnlyThatFileOverWithItsReason) {
+  // Each step of a replacement failing with each kind of error: only a failed write of
+  // content ends the run; anything else names the file and goes on with the next one.
+  // With backups the first RenameOver puts the original's second name over the backup
+  // name, the second puts the new text over the name.
+  using shared::fs::FileError;
   struct Case {
-    bool backups;
-    int failing;
+    Operation operation;
+    int call;
+    FileError error;
+    FileOutcome outcome;
   };
-  for (const Case& c : {Case{true, 1}, Case{true, 2}, Case{false, 1}}) {
-    SCOPED_TRACE(::testing::Message() << "backups " << c.backups << " rename " << c.failing);
+  const Case cases[] = {
+      {Operation::LockForReplacement, 1, FileError::Refused, FileOutcome::Unreadable},
+      {Operation::LockForReplacement, 1, FileError::InUse, FileOutcome::InUse},
+      {Operation::LockForReplacement, 1, FileError::Moved, FileOutcome::InUse},
+      {Operation::WriteReplacement, 1, FileError::Refused, FileOutcome::FolderRefused},
+      {Operation::WriteReplacement, 1, FileError::NotFound, FileOutcome::FolderRefused},
+      {Operation::WriteReplacement, 1, FileError::OwnerNotKept, FileOutcome::OwnerNotKept},
+      {Operation::WriteReplacement, 1, FileError::NoSpace, FileOutcome::WriteFailed},
+      {Operation::LinkTemporary, 1, FileError::Refused, FileOutcome::FolderRefused},
+      {Operation::LinkTemporary, 1, FileError::OwnerNotKept, FileOutcome::OwnerNotKept},
+      {Operation::LinkTemporary, 1, FileError::NoSpace, FileOutcome::WriteFailed},
+      {Operation::RenameOver, 1, FileError::NameTooLong, FileOutcome::BackupNameTooLong},
+      {Operation::RenameOver, 1, FileError::IsAFolder, FileOutcome::BackupNameIsAFolder},
+      {Operation::RenameOver, 1, FileError::Refused, FileOutcome::FolderRefused},
+      {Operation::RenameOver, 2, FileError::NoSpace, FileOutcome::FolderRefused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "operation " << static_cast<int>(c.operation) << " call "
+                                      << c.call << " error " << static_cast<int>(c.error));
     Job job;
-    job.options.makeBackups = c.backups;
     job.AddPage("a.htm");
     job.AddPage("b.htm");
+    ASSERT_TRUE(job.tree.Write("a.htm.bak", "older"));
     FaultInjectingFileSystem files(RealFileSystem());
-    files.FailCall(Operation::Rename, c.failing);
+    files.FailCall(c.operation, c.call);
+    files.FailWith(c.error);
     const ProcessingResult result = job.Process(files);
-    EXPECT_FALSE(result.fatal);
-    EXPECT_EQ(result.outcomes,
-              (std::vector<FileOutcome>{FileOutcome::NotReplaced, FileOutcome::Rewritten}));
-    EXPECT_EQ(result.processed, 1);
+    EXPECT_EQ(result.outcomes[0], c.outcome);
     EXPECT_EQ(job.tree.Read("a.htm"), kPage);
-    EXPECT_FALSE(job.tree.Exists("a.htm.bak"));
-    EXPECT_EQ(job.tree.Read("b.htm"), kFixedPage);
-    EXPECT_EQ(job.observer.log, std::vector<std::string>{"Processing \"" + job.tree.Path("b.htm") +
-                                                         "\" (21 bytes) ASCII"});
+    // The backup holds the older one, or the original once its rename was done.
+    EXPECT_EQ(job.tree.Read("a.htm.bak"),
+              c.operation == Operation::RenameOver && c.call == 2 ? std::string(kPage) : "older");
+    if (c.outcome == FileOutcome::WriteFailed) {
+      EXPECT_TRUE(result.fatal);
+      EXPECT_EQ(job.tree.Read("b.htm"), kPage);
+      EXPECT_EQ(job.observer.log, std::vector<std::string>{job.Processing("a.htm")});
+    } else {
+      EXPECT_FALSE(result.fatal);
+      EXPECT_EQ(result.processed, 1);
+      EXPECT_EQ(job.tree.Read("b.htm"), kFixedPage);
+      EXPECT_EQ(job.observer.log,
+                (std::vector<std::string>{
+                    job.Line("a.htm", PassedOverReason(c.outcome)), job.Processing("b.htm")}));
+    }
+    // No temporary file stays behind.
+    std::vector<std::string> names = {"a.htm", "a.htm.bak", "b.htm", "b.htm.bak"};
+    if (result.fatal) {
+      names.pop_back();
+    }
+    EXPECT_EQ(Names(job.tree), names);
   }
 }
 

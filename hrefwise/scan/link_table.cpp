@@ -49,6 +49,26 @@ void ClearLinkTable(LinkTable& table) {
   table.savedFrom_.clear();
   table.savedFromIndex_.clear();
   table.recordsByFile_.clear();
+  table.scannedFiles_.clear();
+}
+
+void RecordScannedFile(LinkTable& table, std::int32_t fileIndex,
+                       const shared::hash::FileFingerprint& fingerprint) {
+  if (fileIndex < 0) {
+    return;
+  }
+  if (static_cast<std::size_t>(fileIndex) >= table.scannedFiles_.size()) {
+    table.scannedFiles_.resize(static_cast<std::size_t>(fileIndex) + 1);
+  }
+  table.scannedFiles_[static_cast<std::size_t>(fileIndex)] = fingerprint;
+}
+
+const shared::hash::FileFingerprint& LinkTable::ScannedFingerprint(std::int32_t fileIndex) const {
+  static const shared::hash::FileFingerprint kNotRead;
+  if (fileIndex < 0 || static_cast<std::size_t>(fileIndex) >= scannedFiles_.size()) {
+    return kNotRead;
+  }
+  return scannedFiles_[static_cast<std::size_t>(fileIndex)];
 }
 
 std::int32_t AddLinkRecord(LinkTable& table, std::string_view newText, std::string_view foundText,

@@ -24,6 +24,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "shared/hash/file_fingerprint.h"
+
 namespace hrefwise::scan {
 
 // Where a record's value was found. The classic records (the fifteen tag kinds, style
@@ -82,6 +84,11 @@ void AddSavedFromEntry(LinkTable& table, std::string_view url, std::int32_t file
 // ASCII letters compared without regard to case; -1 when there is none.
 std::int32_t FindSavedFrom(const LinkTable& table, std::string_view address);
 
+// Notes the size and SHA-256 of the bytes of file `fileIndex` as the scan read them, so
+// that processing rewrites only those bytes (a negative index changes nothing).
+void RecordScannedFile(LinkTable& table, std::int32_t fileIndex,
+                       const shared::hash::FileFingerprint& fingerprint);
+
 // Replaces the proposal of record `index`; an index outside the table changes nothing
 // and gives false.
 bool SetNewText(LinkTable& table, std::int32_t index, std::string_view text);
@@ -100,6 +107,9 @@ class LinkTable {
   // records), so that readers need not walk the whole table for each file.
   const std::vector<std::int32_t>& RecordsOfFile(std::int32_t fileIndex) const;
 
+  // The fingerprint recorded for a file; not Known() for one that was not read.
+  const shared::hash::FileFingerprint& ScannedFingerprint(std::int32_t fileIndex) const;
+
  private:
   friend void ClearLinkTable(LinkTable&);
   friend std::int32_t AddLinkRecord(LinkTable&, std::string_view, std::string_view, std::int32_t,
@@ -108,6 +118,7 @@ class LinkTable {
   friend void AddSavedFromEntry(LinkTable&, std::string_view, std::int32_t);
   friend std::int32_t FindSavedFrom(const LinkTable&, std::string_view);
   friend bool SetNewText(LinkTable&, std::int32_t, std::string_view);
+  friend void RecordScannedFile(LinkTable&, std::int32_t, const shared::hash::FileFingerprint&);
 
   std::vector<LinkRecord> records_;
   std::vector<SavedFromEntry> savedFrom_;
@@ -115,6 +126,8 @@ class LinkTable {
   std::unordered_map<std::string, std::int32_t> savedFromIndex_;
   // fileIndex -> record indices in table order.
   std::vector<std::vector<std::int32_t>> recordsByFile_;
+  // fileIndex -> what the scan read of it.
+  std::vector<shared::hash::FileFingerprint> scannedFiles_;
 };
 
 }  // namespace hrefwise::scan

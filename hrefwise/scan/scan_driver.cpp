@@ -54,6 +54,9 @@ std::int32_t FindBrokenLinks(const ScanContext& context) {
     const FileKind kind = KindOfExtension(shared::text::SplitPath(path, context.style).ext);
     if (kind != FileKind::Other) {
       if (auto document = shared::text::LoadDocument(context.fileSystem, path)) {
+        if (context.recordFingerprints) {
+          RecordScannedFile(context.table, i, shared::hash::FingerprintOfDocument(*document));
+        }
         context.observer.DocumentRead(i, *document);
         std::int32_t result = 0;
         switch (kind) {

@@ -56,6 +56,9 @@ struct ScanContext {
   shared::text::PathStyle style = shared::text::NativePathStyle();
   // Kept answers of URL classification for this scan (see ClassifyCache).
   std::shared_ptr<ClassifyCache> cache = std::make_shared<ClassifyCache>();
+  // Whether each file read is noted in the table with its size and SHA-256
+  // (RecordScannedFile), which processing needs; a scan that only reports may skip it.
+  bool recordFingerprints = true;
 };
 
 // Files larger than this are not read (offsets are 32-bit).

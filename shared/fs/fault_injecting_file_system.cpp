@@ -15,6 +15,8 @@ void FaultInjectingFileSystem::Reset() {
   failingCalls_.clear();
   failingPaths_.clear();
   writeLimit_.reset();
+  injectedError_ = FileError::Refused;
+  callsToLive_.reset();
   calls_.clear();
 }
 
@@ -30,6 +32,12 @@ std::vector<RecordedCall> FaultInjectingFileSystem::CallsOf(Operation operation)
 
 bool FaultInjectingFileSystem::ShouldFail(Operation operation, const std::string& path) {
   const int n = ++counts_[operation];
+  if (callsToLive_) {
+    if (*callsToLive_ <= 0) {
+      return true;  // killed
+    }
+    --*callsToLive_;
+  }
   return failingCalls_.count({operation, n}) != 0 || failingPaths_.count({operation, path}) != 0;
 }
 
@@ -123,6 +131,55 @@ std::optional<std::vector<FolderEntry>> FaultInjectingFileSystem::ListOpenFolder
 
 FileIdentity FaultInjectingFileSystem::IdentityOf(OpenFolder& folder) {
   return wrapped_.IdentityOf(folder);
+}
+
+FileError FaultInjectingFileSystem::LockForReplacement(const std::string& path,
+                                                      std::unique_ptr<LockedFile>& file) {
+  file.reset();
+  const FileError error = ShouldFail(Operation::LockForReplacement, path)
+                              ? injectedError_
+                              : wrapped_.LockForReplacement(path, file);
+  Record(Operation::LockForReplacement, path, {}, error == FileError::None);
+  return error;
+}
+
+FileError FaultInjectingFileSystem::WriteReplacement(const LockedFile& original,
+                                                     const std::string& beside,
+                                                     std::string_view bytes, std::string& name) {
+  FileError error = injectedError_;
+  if (!ShouldFail(Operation::WriteReplacement, beside)) {
+    if (writeLimit_ && bytes.size() > *writeLimit_) {
+      std::string partial;
+      if (wrapped_.WriteReplacement(original, beside, bytes.substr(0, *writeLimit_), partial) ==
+          FileError::None) {
+        wrapped_.Delete(partial);
+      }
+      error = FileError::NoSpace;
+    } else {
+      error = wrapped_.WriteReplacement(original, beside, bytes, name);
+    }
+  }
+  Record(Operation::WriteReplacement, beside, error == FileError::None ? name : std::string(),
+         error == FileError::None);
+  return error;
+}
+
+FileError FaultInjectingFileSystem::LinkTemporary(const LockedFile& original,
+                                                  const std::string& path, std::string_view bytes,
+                                                  std::string& name) {
+  const FileError error = ShouldFail(Operation::LinkTemporary, path)
+                              ? injectedError_
+                              : wrapped_.LinkTemporary(original, path, bytes, name);
+  Record(Operation::LinkTemporary, path, error == FileError::None ? name : std::string(),
+         error == FileError::None);
+  return error;
+}
+
+FileError FaultInjectingFileSystem::RenameOver(const std::string& from, const std::string& to) {
+  const FileError error =
+      ShouldFail(Operation::RenameOver, from) ? injectedError_ : wrapped_.RenameOver(from, to);
+  Record(Operation::RenameOver, from, to, error == FileError::None);
+  return error;
 }
 
 }  // namespace shared::fs

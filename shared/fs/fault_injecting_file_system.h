@@ -5,6 +5,9 @@
 // ReadStatus::Failed, false). A write cut short after N bytes stands for a full disk:
 // the first N bytes really reach the wrapped file system and the file is then removed,
 // so the wrapped one ends as the contract requires (nothing left at the path).
+//
+// KillAfter stands for the process being killed: from then on every call does nothing and
+// fails, so that a test can look at what the disk holds between any two steps.
 #pragma once
 
 #include <cstdint>
@@ -18,12 +21,25 @@
 
 namespace shared::fs {
 
-enum class Operation { ListFolder, Examine, ReadFile, WriteNewFile, Rename, Delete };
+enum class Operation {
+  ListFolder,
+  Examine,
+  ReadFile,
+  WriteNewFile,
+  Rename,
+  Delete,
+  LockForReplacement,
+  WriteReplacement,
+  LinkTemporary,
+  RenameOver,
+};
 
 struct RecordedCall {
   Operation operation;
   std::string path;
-  std::string otherPath;  // the target of a Rename, else empty
+  // The target of a Rename or RenameOver, the temporary name that WriteReplacement or
+  // LinkTemporary made, else empty.
+  std::string otherPath;
   bool succeeded = false;
 };
 
@@ -36,8 +52,13 @@ class FaultInjectingFileSystem final : public FileSystem {
   void FailCall(Operation operation, int n);
   // Makes every call of `operation` whose (first) path is `path` fail.
   void FailPath(Operation operation, const std::string& path);
-  // Makes every following WriteNewFile stop after `bytes` bytes, as on a full disk.
+  // Makes every following WriteNewFile and WriteReplacement stop after `bytes` bytes, as
+  // on a full disk (WriteReplacement then reports NoSpace).
   void FailWritesAfter(std::uint64_t bytes) { writeLimit_ = bytes; }
+  // The reason that the failed steps of a replacement give (Refused unless told).
+  void FailWith(FileError error) { injectedError_ = error; }
+  // After `calls` more calls of any kind, every call does nothing and fails.
+  void KillAfter(int calls) { callsToLive_ = calls; }
   // Forgets the planned failures, the counts and the record.
   void Reset();
 
@@ -62,6 +83,15 @@ class FaultInjectingFileSystem final : public FileSystem {
                                                          const std::string& path) override;
   FileIdentity IdentityOf(OpenFolder& folder) override;
 
+  FileError LockForReplacement(const std::string& path,
+                               std::unique_ptr<LockedFile>& file) override;
+  FileError WriteReplacement(const LockedFile& original, const std::string& beside,
+                             std::string_view bytes, std::string& name) override;
+  FileError LinkTemporary(const LockedFile& original, const std::string& path,
+                          std::string_view bytes, std::string& name) override;
+  FileError RenameOver(const std::string& from, const std::string& to) override;
+  bool ProcessEnded(std::int64_t pid) override { return wrapped_.ProcessEnded(pid); }
+
  private:
   // Counts the call and tells whether it is to fail.
   bool ShouldFail(Operation operation, const std::string& path);
@@ -73,6 +103,8 @@ class FaultInjectingFileSystem final : public FileSystem {
   std::set<std::pair<Operation, int>> failingCalls_;
   std::set<std::pair<Operation, std::string>> failingPaths_;
   std::optional<std::uint64_t> writeLimit_;
+  FileError injectedError_ = FileError::Refused;
+  std::optional<int> callsToLive_;
   std::vector<RecordedCall> calls_;
 };
 

@@ -1,7 +1,8 @@
 #include "shared/fs/file_system.h"
 
-#include <random>
 #include <utility>
+
+#include "shared/fs/temporary_files.h"
 
 namespace shared::fs {
 
@@ -17,19 +18,25 @@ class PathFolder final : public OpenFolder {
   std::string path_;
 };
 
-// Hidden, short and unlikely to be a name the user chose: a long page name plus a suffix
-// could pass the system's limit on the length of one name.
-std::string TemporaryName(const std::string& folder, std::uint32_t seed, std::uint64_t serial) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string name = folder + ".~hw";
-  for (int shift = 28; shift >= 0; shift -= 4) {
-    name += kDigits[(seed >> shift) & 0xF];
+// Temporary names tried before a write is given up: a name is only taken when another
+// process of the same number left it, or when several threads race.
+constexpr int kTemporaryNameTries = 100;
+
+// The plain form of a locked file: no lock, the file read again by its name.
+class UnlockedFile final : public LockedFile {
+ public:
+  UnlockedFile(FileSystem& files, std::string path, std::uint32_t mode)
+      : files_(files), path_(std::move(path)), mode_(mode) {}
+  ReadStatus Read(std::string& bytes, std::uint64_t maxSize) override {
+    return files_.ReadFile(path_, bytes, maxSize);
   }
-  name += '-';
-  name += std::to_string(serial);
-  name += ".tmp";
-  return name;
-}
+  FileOwnership Ownership() const override { return FileOwnership{mode_, 0, 0}; }
+
+ private:
+  FileSystem& files_;
+  std::string path_;
+  std::uint32_t mode_;
+};
 
 }  // namespace
 
@@ -54,22 +61,13 @@ ReadStatus FileSystem::ReadFileAndInfo(const std::string& path, std::string& byt
 std::optional<std::string> FileSystem::WriteTemporaryFile(const std::string& beside,
                                                           std::string_view bytes,
                                                           std::uint32_t mode) {
-  static const std::uint32_t seed = std::random_device{}();
-  static std::uint64_t serial = 0;
-
-  const std::size_t slash = beside.find_last_of('/');
-  const std::string folder =
-      slash == std::string::npos ? std::string() : beside.substr(0, slash + 1);
-  // A bounded number of tries: names are only taken when another process raced us.
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string candidate = TemporaryName(folder, seed, ++serial);
-    if (Examine(candidate)) {
-      continue;
-    }
+  const std::string folder = FolderOf(beside);
+  for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+    std::string candidate = NextTemporaryName(folder);
     if (WriteNewFile(candidate, bytes, mode)) {
       return candidate;
     }
-    // Failed for another reason than a name taken in between: give up, nothing is left.
+    // Failed for another reason than a name taken: give up, nothing is left.
     if (!Examine(candidate)) {
       return std::nullopt;
     }
@@ -104,6 +102,43 @@ FileIdentity FileSystem::IdentityOf(OpenFolder& folder) {
   }
   const std::optional<FileInfo> info = Examine(byPath->Path());
   return info && info->kind == EntryKind::Folder ? info->identity : FileIdentity{};
+}
+
+FileError FileSystem::LockForReplacement(const std::string& path,
+                                         std::unique_ptr<LockedFile>& file) {
+  file.reset();
+  const std::optional<FileInfo> info = Examine(path);
+  if (!info) {
+    return FileError::NotFound;
+  }
+  if (info->kind != EntryKind::File) {
+    return FileError::NotAFile;
+  }
+  file = std::make_unique<UnlockedFile>(*this, path, info->mode);
+  return FileError::None;
+}
+
+FileError FileSystem::WriteReplacement(const LockedFile& original, const std::string& beside,
+                                       std::string_view bytes, std::string& name) {
+  std::optional<std::string> written = WriteTemporaryFile(beside, bytes, original.Ownership().mode);
+  if (!written) {
+    return FileError::NoSpace;
+  }
+  name = std::move(*written);
+  return FileError::None;
+}
+
+FileError FileSystem::LinkTemporary(const LockedFile& original, const std::string& path,
+                                    std::string_view bytes, std::string& name) {
+  return WriteReplacement(original, path, bytes, name);
+}
+
+FileError FileSystem::RenameOver(const std::string& from, const std::string& to) {
+  if (Rename(from, to)) {
+    return FileError::None;
+  }
+  const std::optional<FileInfo> target = Examine(to);
+  return target && target->kind == EntryKind::Folder ? FileError::IsAFolder : FileError::Refused;
 }
 
 }  // namespace shared::fs

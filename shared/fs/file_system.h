@@ -5,6 +5,10 @@
 // (RealFileSystem()) and reach every failure path. Paths are native paths as bytes.
 // No call throws; failures come back as values. Not thread-safe; the programs use one
 // thread.
+//
+// Replacing a file goes through the operations below LockForReplacement, which report
+// why they failed (FileError), so that the caller can tell a full disk (which ends a run)
+// from a folder that refuses one file (which passes that file over).
 #pragma once
 
 #include <cstddef>
@@ -63,6 +67,38 @@ enum class ReadStatus {
   Failed,    // could not be opened or read
 };
 
+// Why an operation of a replacement failed.
+enum class FileError {
+  None,
+  NotFound,      // nothing at the path, or a folder on the way is missing
+  NotAFile,      // a folder, a device or anything else that is not a regular file
+  IsAFolder,     // a folder stands where a file is to take a name
+  NameTooLong,   // a name longer than the file system takes
+  NoSpace,       // writing the content: the disk or the quota is full, or the file too big
+  IoError,       // writing the content: the device reported an error
+  InUse,         // another process holds the file's lock
+  Moved,         // the name no longer leads to the file that was opened
+  OwnerNotKept,  // a process that may set owners could not give the file its owner
+  Refused,       // any other refusal: permissions, a read-only folder, no such feature
+};
+
+// What a replacement copies from the file it replaces.
+struct FileOwnership {
+  std::uint32_t mode = 0;  // permission bits (07777)
+  std::uint32_t owner = 0;
+  std::uint32_t group = 0;
+};
+
+// A regular file held open under an exclusive advisory lock for its replacement; the
+// lock is released when the object goes.
+class LockedFile {
+ public:
+  virtual ~LockedFile() = default;
+  // Reads the whole file through the locked handle (the rules of FileSystem::ReadFile).
+  virtual ReadStatus Read(std::string& bytes, std::uint64_t maxSize) = 0;
+  virtual FileOwnership Ownership() const = 0;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -98,12 +134,11 @@ class FileSystem {
   // Removes the file at `path` (never a folder).
   virtual bool Delete(const std::string& path) = 0;
 
-  // Writes `bytes` to a new file under a name of its own in the folder of `beside`, with
-  // permission bits `mode`, and returns that name; std::nullopt when no such file could be
-  // written (then nothing is left behind). The folder is the same so that a later Rename
-  // onto `beside` is one step. The name is made from a random number and a counter; a
-  // name that turns out to be taken is skipped. Built on Examine and WriteNewFile, so a
-  // wrapping file system sees (and may fail) the calls it makes.
+  // Writes `bytes` to a new file under a temporary name of its own in the folder of
+  // `beside` (NextTemporaryName), with permission bits `mode`, and returns that name;
+  // std::nullopt when no such file could be written (then nothing is left behind). The
+  // folder is the same so that a later Rename onto `beside` is one step. Built on
+  // WriteNewFile, so a wrapping file system sees (and may fail) the calls it makes.
   virtual std::optional<std::string> WriteTemporaryFile(const std::string& beside,
                                                         std::string_view bytes, std::uint32_t mode);
 
@@ -127,6 +162,38 @@ class FileSystem {
                                                                  const std::string& path);
   // The identity of `folder`; unknown where the file system cannot tell it.
   virtual FileIdentity IdentityOf(OpenFolder& folder);
+
+  // The steps of a replacement. The forms here are built on the operations above, without
+  // a lock and with coarse reasons, for file systems that have nothing better; the real
+  // one and the test ones give each step its own call.
+
+  // Opens the regular file at `path` (a final symbolic link followed), takes an exclusive
+  // advisory lock on it without waiting and checks that `path` still leads to the locked
+  // file. InUse when another holds the lock, Moved when the name leads elsewhere now.
+  virtual FileError LockForReplacement(const std::string& path,
+                                       std::unique_ptr<LockedFile>& file);
+
+  // Writes `bytes` completely to a new temporary file (NextTemporaryName) in the folder of
+  // `beside`, with the owner, group and permission bits of `original` (set in that order)
+  // and, best effort, its extended attributes, and returns its name in `name`. Only a
+  // failed write of the bytes gives NoSpace or IoError; a temporary file that cannot be
+  // made gives another reason. On failure nothing is left behind.
+  virtual FileError WriteReplacement(const LockedFile& original, const std::string& beside,
+                                     std::string_view bytes, std::string& name);
+
+  // Gives the locked file at `path` a second, temporary name in its folder: a hard link,
+  // or, where the file system refuses hard links, a copy of `bytes` (the file's content)
+  // made as WriteReplacement makes one.
+  virtual FileError LinkTemporary(const LockedFile& original, const std::string& path,
+                                  std::string_view bytes, std::string& name);
+
+  // Rename, telling why it failed.
+  virtual FileError RenameOver(const std::string& from, const std::string& to);
+
+  // Whether the process `pid`, which made a temporary file, has ended (so that the file
+  // is left over and may go). No file system knows of processes it did not see end, so
+  // the plain form says no.
+  virtual bool ProcessEnded(std::int64_t /*pid*/) { return false; }
 };
 
 // The file system of the machine.

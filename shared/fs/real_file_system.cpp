@@ -12,6 +12,8 @@
 
 #include "shared/fs/file_system.h"
 #include "shared/fs/long_path.h"
+#include "shared/fs/posix_file_io.h"
+#include "shared/fs/process.h"
 
 namespace shared::fs {
 
@@ -142,31 +144,6 @@ bool HasMode(int fd, std::uint32_t mode) {
   return fstat(fd, &st) == 0 && (st.st_mode & 07777) == (mode & 07777);
 }
 
-bool CloseChecked(int fd) {
-  // After EINTR the descriptor is already released on Linux: retrying could close
-  // another thread's file, and the data may well be written; report it as a failure.
-  return close(fd) == 0;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return false;
-    }
-    if (n == 0) {
-      errno = ENOSPC;  // no progress: treat as a full disk rather than loop forever
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 class RealFileSystemImpl final : public FileSystem {
  public:
   std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) override {
@@ -272,7 +249,7 @@ class RealFileSystemImpl final : public FileSystem {
       }
       return errno == ENXIO ? ReadStatus::NotAFile : ReadStatus::Failed;
     }
-    const ReadStatus status = ReadOpen(fd, bytes, maxSize, info);
+    const ReadStatus status = posix::ReadOpen(fd, bytes, maxSize, info);
     close(fd);
     if (status != ReadStatus::Ok) {
       bytes.clear();
@@ -294,8 +271,8 @@ class RealFileSystemImpl final : public FileSystem {
     // caller's bits are meant exactly, so they are set again where they came out
     // otherwise. Looking costs less than changing the file's metadata each time.
     bool ok = HasMode(fd, mode) || fchmod(fd, static_cast<mode_t>(mode & 07777)) == 0;
-    ok = ok && WriteAll(fd, bytes);
-    ok = CloseChecked(fd) && ok;
+    ok = ok && posix::WriteAll(fd, bytes);
+    ok = posix::CloseChecked(fd) && ok;
     if (!ok) {
       const int saved = errno;
       unlinkat(at.Folder(), at.Rest(), 0);
@@ -317,71 +294,22 @@ class RealFileSystemImpl final : public FileSystem {
     return at.Valid() && unlinkat(at.Folder(), at.Rest(), 0) == 0;
   }
 
- private:
-  static ReadStatus ReadOpen(int fd, std::string& bytes, std::uint64_t maxSize, FileInfo& info) {
-    struct stat st {};
-    if (fstat(fd, &st) != 0) {
-      return ReadStatus::Failed;
-    }
-    if (!S_ISREG(st.st_mode)) {
-      return ReadStatus::NotAFile;
-    }
-    if (static_cast<std::uint64_t>(st.st_size) > maxSize) {
-      return ReadStatus::TooLarge;
-    }
-    const auto seen = static_cast<std::size_t>(st.st_size);
-    // One byte more than the size seen is asked for: a regular file gives less than asked
-    // only at its end, so a read that stops at the size seen is the end, without a
-    // further read to find it.
-    bytes.resize(seen + 1);
-    std::size_t done = 0;
-    // Read to the end, not to the size seen: the file may change meanwhile. Growing past
-    // the limit is refused like a file that was too large from the start.
-    for (;;) {
-      if (done == bytes.size()) {
-        // The usual end: a probe into a small buffer finds nothing more, so the string
-        // is neither grown nor copied for it.
-        char probe[4096];
-        ssize_t n = 0;
-        do {
-          n = read(fd, probe, sizeof probe);
-        } while (n < 0 && errno == EINTR);
-        if (n < 0) {
-          return ReadStatus::Failed;
-        }
-        if (n == 0) {
-          break;
-        }
-        bytes.append(probe, static_cast<std::size_t>(n));
-        done += static_cast<std::size_t>(n);
-        if (done > maxSize) {
-          return ReadStatus::TooLarge;
-        }
-        bytes.resize(done + 4096);
-      }
-      const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
-      if (n < 0) {
-        if (errno == EINTR) {
-          continue;
-        }
-        return ReadStatus::Failed;
-      }
-      if (n == 0) {
-        break;
-      }
-      done += static_cast<std::size_t>(n);
-      if (done == seen && done < bytes.size()) {
-        break;  // short of the spare byte: the end
-      }
-    }
-    if (done > maxSize) {
-      return ReadStatus::TooLarge;
-    }
-    bytes.resize(done);
-    info = FileInfo{EntryKind::File, static_cast<std::uint64_t>(done),
-                    static_cast<std::uint32_t>(st.st_mode & 07777), IdentityFromStat(st)};
-    return ReadStatus::Ok;
+  FileError LockForReplacement(const std::string& path,
+                               std::unique_ptr<LockedFile>& file) override {
+    return posix::LockForReplacement(path, file);
   }
+  FileError WriteReplacement(const LockedFile& original, const std::string& beside,
+                             std::string_view bytes, std::string& name) override {
+    return posix::WriteReplacement(original, beside, bytes, name);
+  }
+  FileError LinkTemporary(const LockedFile& original, const std::string& path,
+                          std::string_view bytes, std::string& name) override {
+    return posix::LinkTemporary(original, path, bytes, name);
+  }
+  FileError RenameOver(const std::string& from, const std::string& to) override {
+    return posix::RenameOver(from, to);
+  }
+  bool ProcessEnded(std::int64_t pid) override { return ProcessHasEnded(pid); }
 };
 
 }  // namespace
@@ -390,5 +318,99 @@ FileSystem& RealFileSystem() {
   static RealFileSystemImpl instance;
   return instance;
 }
+
+namespace posix {
+
+bool CloseChecked(int fd) {
+  // After EINTR the descriptor is already released on Linux: retrying could close
+  // another thread's file, and the data may well be written; report it as a failure.
+  return close(fd) == 0;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return false;
+    }
+    if (n == 0) {
+      errno = ENOSPC;  // no progress: treat as a full disk rather than loop forever
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+ReadStatus ReadOpen(int fd, std::string& bytes, std::uint64_t maxSize, FileInfo& info) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    return ReadStatus::Failed;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    return ReadStatus::NotAFile;
+  }
+  if (static_cast<std::uint64_t>(st.st_size) > maxSize) {
+    return ReadStatus::TooLarge;
+  }
+  const auto seen = static_cast<std::size_t>(st.st_size);
+  // One byte more than the size seen is asked for: a regular file gives less than asked
+  // only at its end, so a read that stops at the size seen is the end, without a
+  // further read to find it.
+  bytes.resize(seen + 1);
+  std::size_t done = 0;
+  // Read to the end, not to the size seen: the file may change meanwhile. Growing past
+  // the limit is refused like a file that was too large from the start.
+  for (;;) {
+    if (done == bytes.size()) {
+      // The usual end: a probe into a small buffer finds nothing more, so the string
+      // is neither grown nor copied for it.
+      char probe[4096];
+      ssize_t n = 0;
+      do {
+        n = read(fd, probe, sizeof probe);
+      } while (n < 0 && errno == EINTR);
+      if (n < 0) {
+        return ReadStatus::Failed;
+      }
+      if (n == 0) {
+        break;
+      }
+      bytes.append(probe, static_cast<std::size_t>(n));
+      done += static_cast<std::size_t>(n);
+      if (done > maxSize) {
+        return ReadStatus::TooLarge;
+      }
+      bytes.resize(done + 4096);
+    }
+    const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return ReadStatus::Failed;
+    }
+    if (n == 0) {
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+    if (done == seen && done < bytes.size()) {
+      break;  // short of the spare byte: the end
+    }
+  }
+  if (done > maxSize) {
+    return ReadStatus::TooLarge;
+  }
+  bytes.resize(done);
+  info = FileInfo{EntryKind::File, static_cast<std::uint64_t>(done),
+                  static_cast<std::uint32_t>(st.st_mode & 07777), IdentityFromStat(st)};
+  return ReadStatus::Ok;
+}
+
+}  // namespace posix
 
 }  // namespace shared::fs

@@ -1,4 +1,4 @@
-#include "hrefwise/cli/sha256_extensions.h"
+#include "shared/hash/sha256_extensions.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <cpuid.h>
@@ -6,7 +6,7 @@
 #define HREFWISE_SHA_EXTENSIONS 1
 #endif
 
-namespace hrefwise::cli::detail {
+namespace shared::hash::detail {
 
 #if defined(HREFWISE_SHA_EXTENSIONS)
 
@@ -89,4 +89,4 @@ void CompressWithShaExtensions(std::uint32_t*, const std::uint32_t*, const std::
 
 #endif
 
-}  // namespace hrefwise::cli::detail
+}  // namespace shared::hash::detail

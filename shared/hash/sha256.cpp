@@ -1,10 +1,10 @@
-#include "hrefwise/cli/sha256.h"
+#include "shared/hash/sha256.h"
 
 #include <cstring>
 
-#include "hrefwise/cli/sha256_extensions.h"
+#include "shared/hash/sha256_extensions.h"
 
-namespace hrefwise::cli {
+namespace shared::hash {
 namespace {
 
 constexpr std::array<std::uint32_t, 64> kRound = {
@@ -148,4 +148,32 @@ std::string Sha256Hex(std::string_view bytes, Sha256Engine engine) {
   return HexOf(hash.Finish());
 }
 
-}  // namespace hrefwise::cli
+std::optional<std::array<std::uint8_t, 32>> DigestOfHex(std::string_view hex) {
+  if (hex.size() != 64) {
+    return std::nullopt;
+  }
+  auto nibble = [](char ch) -> int {
+    if (ch >= '0' && ch <= '9') {
+      return ch - '0';
+    }
+    if (ch >= 'a' && ch <= 'f') {
+      return ch - 'a' + 10;
+    }
+    if (ch >= 'A' && ch <= 'F') {
+      return ch - 'A' + 10;
+    }
+    return -1;
+  };
+  std::array<std::uint8_t, 32> digest{};
+  for (std::size_t i = 0; i < digest.size(); ++i) {
+    const int high = nibble(hex[2 * i]);
+    const int low = nibble(hex[2 * i + 1]);
+    if (high < 0 || low < 0) {
+      return std::nullopt;
+    }
+    digest[i] = static_cast<std::uint8_t>(high * 16 + low);
+  }
+  return digest;
+}
+
+}  // namespace shared::hash

@@ -1,8 +1,8 @@
-#include "hrefwise/cli/sha256.h"
+#include "shared/hash/sha256.h"
 
 #include <gtest/gtest.h>
 
-namespace hrefwise::cli {
+namespace shared::hash {
 namespace {
 
 TEST(Sha256, GivesTheStandardTestVectors) {
@@ -72,4 +72,4 @@ TEST(Sha256, PiecesGiveTheDigestOfTheWhole) {
 }
 
 }  // namespace
-}  // namespace hrefwise::cli
+}  // namespace shared::hash

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace hrefwise::cli::detail {
+namespace shared::hash::detail {
 
 // True when the build targets x86-64 and the processor reports the SHA, SSSE3 and
 // SSE4.1 instructions; asked of the processor once.
@@ -16,4 +16,4 @@ bool ShaExtensionsUsable();
 void CompressWithShaExtensions(std::uint32_t* state, const std::uint32_t* rounds,
                                const std::uint8_t* data, std::size_t blocks);
 
-}  // namespace hrefwise::cli::detail
+}  // namespace shared::hash::detail

@@ -1,0 +1,241 @@
+#include "hrefwise/rewrite/replace_file.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "hrefwise/rewrite/process_files.h"
+#include "shared/fs/fault_injecting_file_system.h"
+#include "shared/fs/memory_file_system.h"
+#include "shared/fs/process.h"
+#include "shared/fs/temp_tree.h"
+#include "shared/fs/temporary_files.h"
+#include "shared/hash/file_fingerprint.h"
+
+namespace hrefwise::rewrite {
+namespace {
+
+using shared::fs::FaultInjectingFileSystem;
+using shared::fs::FileError;
+using shared::fs::FileSystem;
+using shared::fs::LockedFile;
+using shared::fs::MemoryFileSystem;
+using shared::fs::Operation;
+using shared::fs::RealFileSystem;
+using shared::fs::TempTree;
+
+constexpr std::string_view kOriginal = "<p>the original text</p>";
+constexpr std::string_view kNew = "<p>the new text, a little longer</p>";
+constexpr std::string_view kOlderBackup = "an older backup";
+
+std::unique_ptr<LockedFile> Lock(FileSystem& files, const std::string& path) {
+  std::unique_ptr<LockedFile> locked;
+  EXPECT_EQ(files.LockForReplacement(path, locked), FileError::None);
+  return locked;
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> Names(FileSystem& files, const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : files.ListFolder(folder).value_or(std::vector<shared::fs::FolderEntry>{})) {
+    names.push_back(entry.name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::optional<std::string> Contents(FileSystem& files, const std::string& path) {
+  std::string bytes;
+  if (files.ReadFile(path, bytes, 1 << 20) != shared::fs::ReadStatus::Ok) {
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+// A process number that no process has: a child's once it has ended and been reaped.
+std::int64_t EndedProcess() {
+  const pid_t child = fork();
+  if (child == 0) {
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return child;
+}
+
+// The replacement killed after every number of its calls, on the real file system (hard
+// links) and on one in memory (whose second name is a copy): after each step the name
+// holds the original or the new text, and once the backup's rename is done the backup
+// holds the original; before it, the older backup is still there.
+TEST(ReplaceFileTest, AKillBetweenAnyTwoStepsLosesNeither) {
+  for (bool inMemory : {false, true}) {
+    for (bool backups : {true, false}) {
+      bool completed = false;
+      int steps = 0;
+      for (; !completed; ++steps) {
+        SCOPED_TRACE(::testing::Message() << "memory " << inMemory << " backups " << backups
+                                          << " killed after " << steps << " calls");
+        ASSERT_LT(steps, 50);
+        TempTree tree;
+        MemoryFileSystem memory;
+        FileSystem& disk = inMemory ? static_cast<FileSystem&>(memory) : RealFileSystem();
+        const std::string folder = inMemory ? "/site/" : tree.Root() + "/";
+        const std::string path = folder + "page.htm";
+        const std::string backup = path + ".bak";
+        if (inMemory) {
+          ASSERT_TRUE(memory.AddFile(path, kOriginal));
+          ASSERT_TRUE(memory.AddFile(backup, kOlderBackup));
+        } else {
+          ASSERT_TRUE(disk.WriteNewFile(path, kOriginal, 0644));
+          ASSERT_TRUE(disk.WriteNewFile(backup, kOlderBackup, 0644));
+        }
+
+        FaultInjectingFileSystem files(disk);
+        files.KillAfter(steps);
+        std::unique_ptr<LockedFile> locked;
+        if (files.LockForReplacement(path, locked) == FileError::None) {
+          const ReplaceResult result =
+              ReplaceFile(files, *locked, path, kOriginal, kNew, backups ? &backup : nullptr);
+          completed = result == ReplaceResult::Replaced;
+        }
+        locked.reset();
+
+        const std::optional<std::string> named = Contents(disk, path);
+        ASSERT_TRUE(named == kOriginal || named == kNew) << named.value_or("(missing)");
+        bool backupRenamed = false;
+        for (const auto& call : files.Calls()) {
+          backupRenamed |= call.operation == Operation::RenameOver && call.otherPath == backup &&
+                           call.succeeded;
+        }
+        EXPECT_EQ(Contents(disk, backup), backupRenamed ? kOriginal : kOlderBackup);
+        if (named == kNew && backups) {
+          EXPECT_TRUE(backupRenamed);
+        }
+        if (completed) {
+          EXPECT_EQ(named, kNew);
+          EXPECT_EQ(Names(disk, folder),
+                    (std::vector<std::string>{"page.htm", "page.htm.bak"}));
+        }
+        // Whatever is left besides is a temporary file of this process.
+        for (const std::string& name : Names(disk, folder)) {
+          if (name != "page.htm" && name != "page.htm.bak") {
+            EXPECT_EQ(shared::fs::TemporaryFileProcess(name), shared::fs::CurrentProcessId())
+                << name;
+          }
+        }
+      }
+      // The whole replacement took lock, look at the backup name, write, link, rename and
+      // rename (without backups: lock, write, rename), and a kill came after each.
+      EXPECT_EQ(steps - 1, backups ? 6 : 3);
+    }
+  }
+}
+
+TEST(ReplaceFileTest, TheBackupIsTheOriginalFileItselfAndTheNewFileKeepsItsOwnerAndBits) {
+  TempTree tree;
+  const std::string path = tree.Path("page.htm");
+  ASSERT_TRUE(tree.Write("page.htm", std::string(kOriginal), 04750));
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown(path.c_str(), 1234, 5678), 0);
+    ASSERT_EQ(chmod(path.c_str(), 04750), 0);  // chown cleared the set-id bit
+  }
+  struct stat before {};
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  const std::string backup = path + ".bak";
+  std::unique_ptr<LockedFile> locked = Lock(RealFileSystem(), path);
+  ASSERT_TRUE(locked);
+  EXPECT_EQ(ReplaceFile(RealFileSystem(), *locked, path, kOriginal, kNew, &backup),
+            ReplaceResult::Replaced);
+  struct stat after {};
+  struct stat kept {};
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  ASSERT_EQ(stat(backup.c_str(), &kept), 0);
+  EXPECT_EQ(kept.st_ino, before.st_ino);  // a hard link, not a copy
+  EXPECT_EQ(after.st_mode & 07777, 04750u);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  EXPECT_EQ(tree.Read("page.htm"), kNew);
+  EXPECT_EQ(tree.Read("page.htm.bak"), kOriginal);
+}
+
+TEST(ReplaceFileTest, ALinkedNameIsReplacedAndItsTargetKept) {
+  // A page listed through a symbolic link: the link's name gets the new text, the backup
+  // is the file it led to, and that file itself stays as it was.
+  TempTree tree;
+  ASSERT_TRUE(tree.Write("real.htm", std::string(kOriginal)));
+  ASSERT_TRUE(tree.Link("link.htm", tree.Path("real.htm")));
+  const std::string path = tree.Path("link.htm");
+  const std::string backup = path + ".bak";
+  std::unique_ptr<LockedFile> locked = Lock(RealFileSystem(), path);
+  ASSERT_TRUE(locked);
+  EXPECT_EQ(ReplaceFile(RealFileSystem(), *locked, path, kOriginal, kNew, &backup),
+            ReplaceResult::Replaced);
+  EXPECT_EQ(tree.Read("link.htm"), kNew);
+  EXPECT_EQ(tree.Read("link.htm.bak"), kOriginal);
+  EXPECT_EQ(tree.Read("real.htm"), kOriginal);
+}
+
+TEST(ReplaceFileTest, TheFirstWriteInAFolderRemovesExactlyTheLeftoversOfEndedRuns) {
+  TempTree tree;
+  const std::string ended = std::to_string(EndedProcess());
+  const std::string own = std::to_string(shared::fs::CurrentProcessId());
+  const std::vector<std::string> left = {".hrefwise-" + ended + "-3.tmp",
+                                         ".hrefwise-" + ended + "-0.tmp"};
+  const std::vector<std::string> kept = {
+      ".hrefwise-" + own + "-999.tmp",        // this process, still running
+      ".hrefwise-1-7.tmp",                    // a process that runs (init)
+      ".hrefwise-0" + ended + "-3.tmp",       // not exactly the form: a leading zero
+      ".hrefwise-" + ended + "-3.tmp.htm",    // another name
+      ".hrefwise-" + ended + ".tmp",          // no serial
+      ".hrefwise--" + ended + "-3.tmp",       // a sign
+  };
+  for (const std::string& name : left) {
+    ASSERT_TRUE(tree.Write(name, "left by a killed run"));
+  }
+  for (const std::string& name : kept) {
+    ASSERT_TRUE(tree.Write(name, "not ours to remove"));
+  }
+  ASSERT_TRUE(tree.MakeFolder("sub/.hrefwise-" + ended + "-5.tmp"));  // a folder stays
+  ASSERT_TRUE(tree.Write("sub/page.htm", std::string(kOriginal)));
+  ASSERT_TRUE(tree.Write("page.htm", std::string(kOriginal)));
+  scan::LinkTable table;
+  for (std::int32_t i = 0; i < 2; ++i) {
+    scan::RecordScannedFile(table, i, shared::hash::FingerprintOf(kOriginal));
+  }
+  ProcessingObserver observer;
+  const ProcessingResult result =
+      ProcessFiles(RealFileSystem(), {tree.Path("page.htm"), tree.Path("sub/page.htm")}, table,
+                   DeletionOptions{}, observer);
+  EXPECT_EQ(result.outcomes,
+            (std::vector<FileOutcome>{FileOutcome::Rewritten, FileOutcome::Rewritten}));
+  for (const std::string& name : left) {
+    EXPECT_FALSE(tree.Exists(name)) << name;
+  }
+  for (const std::string& name : kept) {
+    EXPECT_TRUE(tree.Exists(name)) << name;
+  }
+  EXPECT_TRUE(tree.Exists("sub/.hrefwise-" + ended + "-5.tmp"));
+}
+
+TEST(ReplaceFileTest, TemporaryNamesAreOfTheOneFormAndNeverRepeat) {
+  const std::string first = shared::fs::NextTemporaryName("/a/");
+  const std::string second = shared::fs::NextTemporaryName("/a/");
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first.rfind("/a/.hrefwise-" + std::to_string(shared::fs::CurrentProcessId()) + "-", 0),
+            0u);
+  EXPECT_EQ(shared::fs::TemporaryFileProcess(first.substr(3)), shared::fs::CurrentProcessId());
+  EXPECT_EQ(shared::fs::TemporaryFileProcess(".hrefwise-12-0.tmp"), 12);
+  for (const char* other : {".hrefwise-12-.tmp", ".hrefwise--0.tmp", ".hrefwise-1x-0.tmp",
+                            ".hrefwise-12-00.tmp", "hrefwise-12-0.tmp", ".hrefwise-12-0.tmp~"}) {
+    EXPECT_EQ(shared::fs::TemporaryFileProcess(other), std::nullopt) << other;
+  }
+}
+
+}  // namespace
+}  // namespace hrefwise::rewrite

@@ -1,0 +1,30 @@
+// The POSIX pieces shared by the real file system's files: real_file_system.cpp (listing,
+// reading, writing) and real_replacement.cpp (the steps of a replacement). Internal to
+// shared/fs; everything else goes through FileSystem.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "shared/fs/file_system.h"
+
+namespace shared::fs::posix {
+
+// close(), failing where the data may not have reached the file (EINTR included).
+bool CloseChecked(int fd);
+// Writes all of `bytes`; on failure errno tells why.
+bool WriteAll(int fd, std::string_view bytes);
+// Reads the open regular file from its position to its end (FileSystem::ReadFile's rules).
+ReadStatus ReadOpen(int fd, std::string& bytes, std::uint64_t maxSize, FileInfo& info);
+
+// The steps of a replacement, as FileSystem declares them.
+FileError LockForReplacement(const std::string& path, std::unique_ptr<LockedFile>& file);
+FileError WriteReplacement(const LockedFile& original, const std::string& beside,
+                           std::string_view bytes, std::string& name);
+FileError LinkTemporary(const LockedFile& original, const std::string& path,
+                        std::string_view bytes, std::string& name);
+FileError RenameOver(const std::string& from, const std::string& to);
+
+}  // namespace shared::fs::posix

@@ -1,0 +1,305 @@
+// The steps of a replacement on the machine's file system: the lock (flock), the
+// temporary file that takes the original's owner, bits and extended attributes, the hard
+// link (or copy) that becomes the backup, and renames that tell why they failed.
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include "shared/fs/long_path.h"
+#include "shared/fs/posix_file_io.h"
+#include "shared/fs/temporary_files.h"
+
+namespace shared::fs {
+namespace {
+
+// Temporary names tried before a write is given up: a name is only taken when a process
+// of the same number left it, or when threads race.
+constexpr int kTemporaryNameTries = 100;
+
+// Why a file could not be created or named.
+FileError NamingError(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return FileError::NotFound;
+    case ENAMETOOLONG:
+      return FileError::NameTooLong;
+    case EISDIR:
+    case ENOTEMPTY:
+    case EEXIST:
+      return FileError::IsAFolder;
+    default:
+      return FileError::Refused;
+  }
+}
+
+// Why the content of a file could not be written.
+FileError WritingError(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return FileError::NoSpace;
+    case EIO:
+      return FileError::IoError;
+    default:
+      return FileError::Refused;
+  }
+}
+
+// A file open under its lock, with what it was when locked.
+class RealLockedFile final : public LockedFile {
+ public:
+  RealLockedFile(int fd, const struct stat& st) : fd_(fd), st_(st) {}
+  ~RealLockedFile() override { close(fd_); }  // the lock goes with the descriptor
+  RealLockedFile(const RealLockedFile&) = delete;
+  RealLockedFile& operator=(const RealLockedFile&) = delete;
+
+  ReadStatus Read(std::string& bytes, std::uint64_t maxSize) override {
+    bytes.clear();
+    if (lseek(fd_, 0, SEEK_SET) != 0) {
+      return ReadStatus::Failed;
+    }
+    FileInfo info;
+    const ReadStatus status = posix::ReadOpen(fd_, bytes, maxSize, info);
+    if (status != ReadStatus::Ok) {
+      bytes.clear();
+    }
+    return status;
+  }
+  FileOwnership Ownership() const override {
+    return FileOwnership{static_cast<std::uint32_t>(st_.st_mode & 07777),
+                         static_cast<std::uint32_t>(st_.st_uid),
+                         static_cast<std::uint32_t>(st_.st_gid)};
+  }
+  int Descriptor() const { return fd_; }
+  const struct stat& Status() const { return st_; }
+
+ private:
+  int fd_;
+  struct stat st_;
+};
+
+// Copies the extended attributes (the access control list among them, where the file
+// system keeps it as one) from one open file to another, as far as the system lets.
+void CopyExtendedAttributes(int from, int to) {
+  const ssize_t listSize = flistxattr(from, nullptr, 0);
+  if (listSize <= 0) {
+    return;  // none, or none that can be read: the usual case costs one call
+  }
+  std::vector<char> names(static_cast<std::size_t>(listSize));
+  const ssize_t got = flistxattr(from, names.data(), names.size());
+  if (got <= 0) {
+    return;
+  }
+  std::vector<char> value;
+  for (std::size_t at = 0; at < static_cast<std::size_t>(got);) {
+    const char* name = names.data() + at;
+    at += std::strlen(name) + 1;
+    const ssize_t size = fgetxattr(from, name, nullptr, 0);
+    if (size < 0) {
+      continue;
+    }
+    value.resize(static_cast<std::size_t>(size));
+    const ssize_t read = fgetxattr(from, name, value.data(), value.size());
+    if (read >= 0) {
+      fsetxattr(to, name, value.data(), static_cast<std::size_t>(read), 0);
+    }
+  }
+}
+
+// Gives the new file `fd` the owner, group and permission bits of `original` (chmod after
+// chown, which clears set-id bits) and its extended attributes.
+FileError KeepOwnership(int fd, const RealLockedFile* original, std::uint32_t mode) {
+  struct stat now {};
+  if (fstat(fd, &now) != 0) {
+    return FileError::Refused;
+  }
+  if (original != nullptr) {
+    const struct stat& was = original->Status();
+    if (now.st_uid != was.st_uid || now.st_gid != was.st_gid) {
+      if (fchown(fd, was.st_uid, was.st_gid) != 0) {
+        // Only a process that may give files away is held to it; any other keeps the
+        // group where it is a member of it, and else stays the owner itself.
+        if (geteuid() == 0) {
+          return FileError::OwnerNotKept;
+        }
+        if (now.st_gid != was.st_gid) {
+          (void)fchown(fd, static_cast<uid_t>(-1), was.st_gid);
+        }
+      }
+    }
+  }
+  if (fchmod(fd, static_cast<mode_t>(mode & 07777)) != 0) {
+    return FileError::Refused;
+  }
+  if (original != nullptr) {
+    CopyExtendedAttributes(original->Descriptor(), fd);
+  }
+  return FileError::None;
+}
+
+// Creates the file `name`, which must not exist (EEXIST tells the caller to try another
+// name), with the ownership of `original`, and writes `bytes`. On failure nothing is left.
+FileError CreateTemporary(const std::string& name, const RealLockedFile* original,
+                          std::uint32_t mode, std::string_view bytes, bool& nameTaken) {
+  nameTaken = false;
+  AnchoredPath at(name);
+  if (!at.Valid()) {
+    return NamingError(errno);
+  }
+  // Readable by the owner only until it has its final owner and bits.
+  const int fd = openat(at.Folder(), at.Rest(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    nameTaken = errno == EEXIST;
+    return errno == EEXIST ? FileError::Refused : NamingError(errno) == FileError::NotFound
+                                                      ? FileError::NotFound
+                                                      : FileError::Refused;
+  }
+  FileError error = KeepOwnership(fd, original, mode);
+  if (error == FileError::None && !posix::WriteAll(fd, bytes)) {
+    error = WritingError(errno);
+  }
+  if (!posix::CloseChecked(fd) && error == FileError::None) {
+    error = WritingError(errno);  // a delayed write error (NFS reports them here)
+  }
+  if (error != FileError::None) {
+    unlinkat(at.Folder(), at.Rest(), 0);
+  }
+  return error;
+}
+
+}  // namespace
+
+namespace posix {
+
+FileError LockForReplacement(const std::string& path,
+                             std::unique_ptr<LockedFile>& file) {
+  file.reset();
+  AnchoredPath at(path);
+  if (!at.Valid()) {
+    return NamingError(errno) == FileError::NotFound ? FileError::NotFound : FileError::Refused;
+  }
+  const int fd = openat(at.Folder(), at.Rest(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) {
+      return FileError::NotFound;
+    }
+    return errno == ENXIO ? FileError::NotAFile : FileError::Refused;
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return FileError::NotAFile;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    // A file system without such locks (some network ones) still gets the checks of
+    // the name and of the bytes; a lock held by another is the only refusal.
+    if (error == EWOULDBLOCK || error == EINTR) {
+      close(fd);
+      return FileError::InUse;
+    }
+  }
+  struct stat named {};
+  if (fstatat(at.Folder(), at.Rest(), &named, 0) != 0 || named.st_dev != st.st_dev ||
+      named.st_ino != st.st_ino) {
+    close(fd);
+    return FileError::Moved;
+  }
+  file = std::make_unique<RealLockedFile>(fd, st);
+  return FileError::None;
+}
+
+FileError WriteReplacement(const LockedFile& original, const std::string& beside,
+                           std::string_view bytes, std::string& name) {
+  const auto* locked = dynamic_cast<const RealLockedFile*>(&original);
+  const std::string folder = FolderOf(beside);
+  for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+    std::string candidate = NextTemporaryName(folder);
+    bool nameTaken = false;
+    const FileError error =
+        CreateTemporary(candidate, locked, original.Ownership().mode, bytes, nameTaken);
+    if (error == FileError::None) {
+      name = std::move(candidate);
+      return error;
+    }
+    if (!nameTaken) {
+      return error;
+    }
+  }
+  return FileError::Refused;
+}
+
+FileError LinkTemporary(const LockedFile& original, const std::string& path,
+                        std::string_view bytes, std::string& name) {
+  const auto* locked = dynamic_cast<const RealLockedFile*>(&original);
+  if (locked == nullptr) {
+    return FileError::Refused;  // not a file of this file system
+  }
+  AnchoredPath source(path);
+  if (!source.Valid()) {
+    return FileError::Moved;
+  }
+  // Linked through the locked descriptor, so that the link is the locked file whatever
+  // the name leads to now; by the name where /proc is not there.
+  const std::string self = "/proc/self/fd/" + std::to_string(locked->Descriptor());
+  const std::string folder = FolderOf(path);
+  for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+    std::string candidate = NextTemporaryName(folder);
+    AnchoredPath target(candidate);
+    if (!target.Valid()) {
+      return FileError::Refused;
+    }
+    int result = linkat(AT_FDCWD, self.c_str(), target.Folder(), target.Rest(), AT_SYMLINK_FOLLOW);
+    if (result != 0 && errno == ENOENT) {
+      result = linkat(source.Folder(), source.Rest(), target.Folder(), target.Rest(),
+                      AT_SYMLINK_FOLLOW);
+    }
+    if (result != 0) {
+      const int error = errno;
+      if (error == EEXIST) {
+        continue;
+      }
+      if (error == EPERM || error == EMLINK || error == ENOTSUP || error == EOPNOTSUPP ||
+          error == EXDEV) {
+        return WriteReplacement(original, path, bytes, name);  // a copy instead
+      }
+      return error == ENAMETOOLONG ? FileError::NameTooLong : FileError::Refused;
+    }
+    struct stat linked {};
+    if (fstatat(target.Folder(), target.Rest(), &linked, AT_SYMLINK_NOFOLLOW) != 0 ||
+        linked.st_dev != locked->Status().st_dev || linked.st_ino != locked->Status().st_ino) {
+      unlinkat(target.Folder(), target.Rest(), 0);
+      return FileError::Moved;
+    }
+    name = std::move(candidate);
+    return FileError::None;
+  }
+  return FileError::Refused;
+}
+
+FileError RenameOver(const std::string& from, const std::string& to) {
+  AnchoredPath source(from);
+  AnchoredPath target(to);
+  if (!source.Valid()) {
+    return FileError::Refused;
+  }
+  if (!target.Valid()) {
+    return NamingError(errno);
+  }
+  if (renameat(source.Folder(), source.Rest(), target.Folder(), target.Rest()) == 0) {
+    return FileError::None;
+  }
+  return NamingError(errno);
+}
+
+
+}  // namespace posix
+}  // namespace shared::fs
