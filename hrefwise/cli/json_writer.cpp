@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 
+#include "shared/text/utf8.h"
+
 namespace hrefwise::cli {
 namespace {
 
@@ -20,43 +22,6 @@ constexpr auto kPlainInString = [] {
 // The buffered text that a writer with a sink collects before handing it on.
 constexpr std::size_t kSinkChunk = 1 << 16;
 
-// Length of the valid UTF-8 sequence at text[i], or 0 when the byte there does not
-// start one (overlong forms, surrogates and values above U+10FFFF are invalid).
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0)
-      low = 0xA0;
-    if (lead == 0xED)
-      high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0)
-      low = 0x90;
-    if (lead == 0xF4)
-      high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) {
-    return 0;
-  }
-  if (byte(i + 1) < low || byte(i + 1) > high) {
-    return 0;
-  }
-  for (std::size_t k = 2; k < length; ++k) {
-    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) {
-      return 0;
-    }
-  }
-  return length;
-}
 
 }  // namespace
 
@@ -76,7 +41,7 @@ void AppendJsonString(std::string& out, std::string_view text) {
     }
     const auto ch = static_cast<unsigned char>(text[i]);
     if (ch >= 0x80) {
-      const std::size_t length = Utf8SequenceLength(text, i);
+      const std::size_t length = shared::text::Utf8SequenceLength(text, i);
       if (length == 0) {
         out += "\\udc";
         out.push_back(kHex[ch >> 4]);
@@ -222,6 +187,11 @@ void JsonWriter::Number(std::int64_t value) {
   char digits[24];
   const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
   out_.append(digits, end);
+}
+
+void JsonWriter::Null() {
+  BeforeValue();
+  out_ += "null";
 }
 
 void JsonWriter::StringArray(const std::vector<std::string>& texts) {

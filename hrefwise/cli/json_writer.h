@@ -33,6 +33,7 @@ class JsonWriter {
   void Key(std::string_view name);
   void String(std::string_view text);
   void Number(std::int64_t value);
+  void Null();
   // Writes a whole array of strings.
   void StringArray(const std::vector<std::string>& texts);
   // Objects written on one line, for long arrays of small records.

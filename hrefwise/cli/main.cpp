@@ -15,6 +15,7 @@ constexpr const char* kVersionText = "hrefwise-cli (Hrefwise) 1.12a";
 constexpr const char* kUsage =
     "Usage: hrefwise-cli scan [OPTIONS] PATH...\n"
     "       hrefwise-cli fix  [OPTIONS] PATH...\n"
+    "       hrefwise-cli check [OPTIONS] PATH...\n"
     "       hrefwise-cli --help | --version\n";
 
 // A usage error is told in one line on standard error; the usage is in the help.

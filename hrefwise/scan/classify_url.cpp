@@ -227,6 +227,9 @@ int ClassifyTakenValue(const ScanContext& context, const shared::text::DocumentB
   ClassifyCache& cache = *context.cache;
   cache.votes.StartPage(fileIndex);
   UrlParts& parts = cache.parts;
+  context.observer.UrlTaken(document, TakenUrl{fileIndex, tagPos, valuePos, valueLength,
+                                               quoteWidth, parts.path,
+                                               context.table.recordCount()});
   const ScanOptions& options = context.options;
   SplitUrlValueInPlace(options.decode, parts);
   const std::string_view urlText = parts.path;

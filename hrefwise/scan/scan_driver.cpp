@@ -74,6 +74,7 @@ std::int32_t FindBrokenLinks(const ScanContext& context) {
         }
         // The page's records have all voted now: its proposals can be settled.
         SettlePageProposals(context, i);
+        context.observer.DocumentScanned(i, *document);
         if (result < 0) {
           return -1;
         }

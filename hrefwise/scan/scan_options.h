@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "hrefwise/scan/classify_cache.h"
 #include "hrefwise/scan/link_table.h"
@@ -31,6 +32,17 @@ struct ScanOptions {
   bool modernLinks = false;
 };
 
+// One URL value as the scan takes it, before any decoding.
+struct TakenUrl {
+  std::int32_t fileIndex = 0;
+  std::int32_t tagPos = 0;       // as in LinkRecord
+  std::uint32_t valuePos = 0;    // byte offset of the value, at its opening quote if any
+  std::int32_t valueLength = 0;  // characters the value occupies, quotes included
+  std::int32_t quoteWidth = 0;   // characters opening the value
+  std::string_view value;        // the characters between the quotes, control characters dropped
+  std::int32_t firstRecord = 0;  // the table's record count before the value was classified
+};
+
 class ScanObserver {
  public:
   virtual ~ScanObserver() = default;
@@ -44,6 +56,15 @@ class ScanObserver {
   // A listed file was read for the broken-link pass (its bytes as the scan sees them).
   virtual void DocumentRead(std::int32_t /*fileIndex*/,
                             const shared::text::DocumentBuffer& /*document*/) {}
+  // A URL value was taken from `document` for classification; the records that its
+  // classification makes are those from `url.firstRecord` up to the first record of the
+  // next value taken (or the end of the table).
+  virtual void UrlTaken(const shared::text::DocumentBuffer& /*document*/,
+                        const TakenUrl& /*url*/) {}
+  // The scanner of file `fileIndex` has finished with `document` (also when it was
+  // stopped); the document is freed after this call.
+  virtual void DocumentScanned(std::int32_t /*fileIndex*/,
+                               const shared::text::DocumentBuffer& /*document*/) {}
 };
 
 // Everything one scan works on; the references must outlive the scan.

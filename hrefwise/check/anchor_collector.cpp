@@ -1,0 +1,157 @@
+#include "hrefwise/check/anchor_collector.h"
+
+#include <cstring>
+
+#include "hrefwise/check/html_text.h"
+
+namespace hrefwise::check {
+namespace {
+
+bool IsSpace(char ch) {
+  return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f';
+}
+
+bool IsAsciiLetter(char ch) {
+  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+}
+
+char Lower(char ch) {
+  return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
+}
+
+bool EqualsNoCase(std::string_view text, std::string_view lowerName) {
+  if (text.size() != lowerName.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (Lower(text[i]) != lowerName[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The first "</script" (any case) at or after `from`, or npos.
+std::size_t FindScriptEnd(std::string_view text, std::size_t from) {
+  while (true) {
+    const std::size_t at = text.find("</", from);
+    if (at == std::string_view::npos) {
+      return at;
+    }
+    if (EqualsNoCase(text.substr(at + 2, 6), "script")) {
+      return at;
+    }
+    from = at + 2;
+  }
+}
+
+class TagReader {
+ public:
+  TagReader(std::string_view text, AnchorSet& anchors) : text_(text), anchors_(anchors) {}
+
+  void Run() {
+    std::size_t i = 0;
+    while (i < text_.size()) {
+      const void* hit = std::memchr(text_.data() + i, '<', text_.size() - i);
+      if (hit == nullptr) {
+        return;
+      }
+      i = static_cast<std::size_t>(static_cast<const char*>(hit) - text_.data());
+      if (text_.compare(i, 4, "<!--") == 0) {
+        const std::size_t end = text_.find("-->", i + 4);
+        i = end == std::string_view::npos ? text_.size() : end + 3;
+      } else if (i + 1 < text_.size() && IsAsciiLetter(text_[i + 1])) {
+        i = ReadTag(i + 1);
+      } else {
+        ++i;
+      }
+    }
+  }
+
+ private:
+  // Reads the start tag whose name begins at `at`; returns where reading goes on.
+  std::size_t ReadTag(std::size_t at) {
+    std::size_t i = at;
+    while (i < text_.size() && !IsSpace(text_[i]) && text_[i] != '/' && text_[i] != '>') {
+      ++i;
+    }
+    const std::string_view name = text_.substr(at, i - at);
+    const bool isA = EqualsNoCase(name, "a");
+    while (i < text_.size()) {
+      while (i < text_.size() && (IsSpace(text_[i]) || text_[i] == '/')) {
+        ++i;
+      }
+      if (i >= text_.size()) {
+        return i;
+      }
+      if (text_[i] == '>') {
+        ++i;
+        break;
+      }
+      const std::size_t nameStart = i;
+      ++i;  // an attribute name may begin with '='
+      while (i < text_.size() && !IsSpace(text_[i]) && text_[i] != '/' && text_[i] != '>' &&
+             text_[i] != '=') {
+        ++i;
+      }
+      const std::string_view attribute = text_.substr(nameStart, i - nameStart);
+      std::size_t j = i;
+      while (j < text_.size() && IsSpace(text_[j])) {
+        ++j;
+      }
+      if (j >= text_.size() || text_[j] != '=') {
+        continue;  // an attribute without a value
+      }
+      i = j + 1;
+      while (i < text_.size() && IsSpace(text_[i])) {
+        ++i;
+      }
+      std::string_view value;
+      if (i < text_.size() && (text_[i] == '"' || text_[i] == '\'')) {
+        const std::size_t close = text_.find(text_[i], i + 1);
+        const std::size_t end = close == std::string_view::npos ? text_.size() : close;
+        value = text_.substr(i + 1, end - i - 1);
+        i = end + 1;
+      } else {
+        const std::size_t start = i;
+        while (i < text_.size() && !IsSpace(text_[i]) && text_[i] != '>') {
+          ++i;
+        }
+        value = text_.substr(start, i - start);
+      }
+      if (EqualsNoCase(attribute, "id") || (isA && EqualsNoCase(attribute, "name"))) {
+        anchors_.insert(DecodeCharacterReferences(value));
+      }
+    }
+    if (EqualsNoCase(name, "script")) {
+      const std::size_t end = FindScriptEnd(text_, i);
+      return end == std::string_view::npos ? text_.size() : end;
+    }
+    return i;
+  }
+
+  std::string_view text_;
+  AnchorSet& anchors_;
+};
+
+}  // namespace
+
+AnchorSet CollectAnchors(std::string_view text) {
+  AnchorSet anchors;
+  TagReader(text, anchors).Run();
+  return anchors;
+}
+
+AnchorSet CollectAnchors(const shared::text::DocumentBuffer& document) {
+  if (document.isWide) {
+    return CollectAnchors(WideDocumentAsUtf8(document));
+  }
+  return CollectAnchors(std::string_view(
+      document.bytes.data(), static_cast<std::size_t>(shared::text::SearchLimit(document))));
+}
+
+bool HasAnchor(const AnchorSet& anchors, std::string_view name) {
+  return name.empty() || EqualsNoCase(name, "top") || anchors.count(std::string(name)) > 0;
+}
+
+}  // namespace hrefwise::check

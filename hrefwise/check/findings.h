@@ -1,0 +1,65 @@
+// What a check reports: findings (a link that is broken, differs in letter case, names
+// a missing anchor, or leaves the site; a file nothing links to), the web links it saw,
+// and the sums of its summary line.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hrefwise/check/text_positions.h"
+
+namespace hrefwise::check {
+
+// In the order in which one link that is several of them reports the first.
+enum class FindingKind { Outside, Broken, Case, Anchor, Orphan };
+inline constexpr std::size_t kFindingKinds = 5;
+
+// "broken", "case", "anchor", "outside", "orphan".
+std::string_view FindingKindName(FindingKind kind);
+
+struct Finding {
+  FindingKind kind = FindingKind::Broken;
+  std::int32_t fileIndex = 0;
+  // The URL's first character; absent for an orphan.
+  std::optional<LineColumn> at;
+  std::uint32_t position = 0;       // its byte offset, for ordering
+  std::optional<std::string> url;   // as written; absent for an orphan
+  std::string target;               // the path it leads to (an orphan: its own)
+  std::optional<std::string> suggestion;
+  std::string message;
+};
+
+// A web link, listed with the findings on request; never fetched.
+struct ExternalLink {
+  std::int32_t fileIndex = 0;
+  LineColumn at;
+  std::uint32_t position = 0;
+  std::string url;
+};
+
+struct CheckReport {
+  std::vector<Finding> findings;  // by file list order, then position (an orphan first)
+  std::vector<ExternalLink> external;
+  std::int64_t linksChecked = 0;  // distinct local and web values looked at
+  std::array<std::int64_t, kFindingKinds> counts{};
+  std::int64_t filesWithFindings = 0;
+
+  std::int64_t Count(FindingKind kind) const { return counts[static_cast<std::size_t>(kind)]; }
+};
+
+// The messages of the findings.
+std::string BrokenMessage(std::string_view url, const std::optional<std::string>& suggestion,
+                          const std::vector<std::string>* missingIndexNames);
+std::string CaseMessage(std::string_view written, std::string_view listed);
+std::string AnchorMessage(std::string_view fragment, std::string_view page);
+std::string OutsideMessage(std::string_view url);
+std::string OrphanMessage(std::string_view path);
+
+// "N broken, N case, N anchor, N outside[, N orphan] in N file(s); N links checked".
+std::string SummaryLine(const CheckReport& report, bool withOrphans);
+
+}  // namespace hrefwise::check

@@ -1,0 +1,147 @@
+#include "hrefwise/check/html_text.h"
+
+#include <cstdint>
+
+#include "shared/text/code_page.h"
+#include "shared/text/entity_table.h"
+#include "shared/text/utf8.h"
+
+namespace hrefwise::check {
+namespace {
+
+constexpr std::uint32_t kReplacement = 0xFFFD;
+
+int HexValue(char ch) {
+  if (ch >= '0' && ch <= '9') {
+    return ch - '0';
+  }
+  if (ch >= 'a' && ch <= 'f') {
+    return ch - 'a' + 10;
+  }
+  if (ch >= 'A' && ch <= 'F') {
+    return ch - 'A' + 10;
+  }
+  return -1;
+}
+
+// The numeric reference at text[at] ("&#"), its length in `length`; false when there is
+// none (no digits or no ';').
+bool NumericReference(std::string_view text, std::size_t at, std::uint32_t& code,
+                      std::size_t& length) {
+  std::size_t i = at + 2;
+  const bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
+  if (hex) {
+    ++i;
+  }
+  std::uint64_t value = 0;
+  const std::size_t digitsStart = i;
+  while (i < text.size()) {
+    const int digit = hex ? HexValue(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
+    if (digit < 0) {
+      break;
+    }
+    if (value <= 0x10FFFF) {
+      value = value * (hex ? 16 : 10) + static_cast<std::uint64_t>(digit);
+    }
+    ++i;
+  }
+  if (i == digitsStart || i >= text.size() || text[i] != ';') {
+    return false;
+  }
+  code = (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+             ? kReplacement
+             : static_cast<std::uint32_t>(value);
+  length = i + 1 - at;
+  return true;
+}
+
+}  // namespace
+
+std::string DecodeCharacterReferences(std::string_view text) {
+  if (text.find('&') == std::string_view::npos) {
+    return std::string(text);
+  }
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] != '&') {
+      out.push_back(text[i++]);
+      continue;
+    }
+    std::uint32_t code = 0;
+    std::size_t length = 0;
+    if (i + 1 < text.size() && text[i + 1] == '#' && NumericReference(text, i, code, length)) {
+      shared::text::AppendUtf8(out, code);
+      i += length;
+    } else if (text.substr(i, 6) == "&apos;") {
+      out.push_back('\'');
+      i += 6;
+    } else if (const auto* entity = shared::text::MatchEntity(text.substr(i))) {
+      // The table's bytes are ISO 8859-1, whose values are the code points.
+      shared::text::AppendUtf8(out, entity->byte);
+      i += entity->text.size();
+    } else {
+      out.push_back(text[i++]);
+    }
+  }
+  return out;
+}
+
+std::string PercentDecode(std::string_view text) {
+  if (text.find('%') == std::string_view::npos) {
+    return std::string(text);
+  }
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+        HexValue(text[i + 2]) >= 0) {
+      out.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
+      i += 2;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+std::string WideDocumentAsUtf8(const shared::text::DocumentBuffer& document) {
+  const auto* data = reinterpret_cast<const unsigned char*>(document.bytes.data());
+  const std::int64_t limit = shared::text::SearchLimit(document);
+  std::string out;
+  out.reserve(static_cast<std::size_t>(limit / 2));
+  std::int64_t at = 0;
+  const auto unitAt = [&](std::int64_t p) {
+    return static_cast<std::uint32_t>(data[p] | (data[p + 1] << 8));
+  };
+  if (limit >= 2 && unitAt(0) == 0xFEFF) {
+    at = 2;
+  }
+  for (; at + 2 <= limit; at += 2) {
+    std::uint32_t unit = unitAt(at);
+    if (unit >= 0xD800 && unit <= 0xDBFF && at + 4 <= limit) {
+      const std::uint32_t low = unitAt(at + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        shared::text::AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+        at += 2;
+        continue;
+      }
+    }
+    if (unit >= 0xD800 && unit <= 0xDFFF) {
+      unit = kReplacement;
+    }
+    shared::text::AppendUtf8(out, unit);
+  }
+  return out;
+}
+
+std::string CodePageTextAsUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text) {
+    shared::text::AppendUtf8(out, shared::text::CodePageToUnit(ch));
+  }
+  return out;
+}
+
+}  // namespace hrefwise::check

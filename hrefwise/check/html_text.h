@@ -1,0 +1,28 @@
+// The decodings that an HTML reader applies to attribute values and URL fragments, as
+// UTF-8: character references (named, decimal, hexadecimal) and percent escapes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "shared/text/document_buffer.h"
+
+namespace hrefwise::check {
+
+// Replaces the character references of `text`: "&#NN;" and "&#xHH;" (a value of 0, a
+// surrogate or one above U+10FFFF gives U+FFFD), "&apos;" and the named references of
+// the URL decoder's table. A reference without its ';' or with an unknown name stays.
+std::string DecodeCharacterReferences(std::string_view text);
+
+// Replaces every '%' followed by two hexadecimal digits by the byte they give; any
+// other '%' stays.
+std::string PercentDecode(std::string_view text);
+
+// The text of a UTF-16 document (units little-endian in `bytes`) as UTF-8, the
+// byte-order mark left out; a unit that is a lone surrogate gives U+FFFD.
+std::string WideDocumentAsUtf8(const shared::text::DocumentBuffer& document);
+
+// A value that the scan took from a UTF-16 page, seen through Windows-1252, as UTF-8.
+std::string CodePageTextAsUtf8(std::string_view text);
+
+}  // namespace hrefwise::check

@@ -1,0 +1,273 @@
+#include "hrefwise/check/link_checker.h"
+
+#include <algorithm>
+
+#include "hrefwise/check/html_text.h"
+#include "hrefwise/scan/saved_from.h"
+#include "shared/text/split_path.h"
+
+namespace hrefwise::check {
+namespace {
+
+bool IsBlank(char ch) {
+  return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f';
+}
+
+// A proposal as the user would write it: without the quotes the rewriter adds.
+std::optional<std::string> SuggestionOf(const scan::LinkRecord& record) {
+  std::string_view text = record.newText;
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+    text = text.substr(1, text.size() - 2);
+  }
+  if (text.empty() || text == record.foundText) {
+    return std::nullopt;
+  }
+  return std::string(text);
+}
+
+}  // namespace
+
+LinkChecker::LinkChecker(const setup::FileList& files, const scan::ScanOptions& options,
+                         const scan::LinkTable& table, CheckSettings settings,
+                         shared::text::PathStyle style)
+    : files_(files),
+      table_(table),
+      settings_(std::move(settings)),
+      resolver_(files, options, table, settings_.site, style),
+      linkedTo_(files.Count(), false) {}
+
+void LinkChecker::UrlTaken(const shared::text::DocumentBuffer& document,
+                           const scan::TakenUrl& url) {
+  CloseSuggestion();
+  if (url.fileIndex != currentFile_) {
+    currentFile_ = url.fileIndex;
+    seen_.clear();
+  }
+  if (!seen_.insert(url.valuePos).second) {
+    return;
+  }
+  std::string converted;
+  std::string_view value = url.value;
+  if (document.isWide) {
+    converted = CodePageTextAsUtf8(value);
+    value = converted;
+  }
+  std::size_t lead = 0;
+  while (lead < value.size() && IsBlank(value[lead])) {
+    ++lead;
+  }
+  value.remove_prefix(lead);
+  while (!value.empty() && IsBlank(value.back())) {
+    value.remove_suffix(1);
+  }
+  if (value.empty() || settings_.ignore.Matches(value)) {
+    return;
+  }
+  const auto position = static_cast<std::uint32_t>(
+      url.valuePos + (static_cast<std::uint32_t>(url.quoteWidth) + lead) * document.Width());
+  openFirstRecord_ = url.firstRecord;
+  Judge(url, value, position);
+}
+
+void LinkChecker::Judge(const scan::TakenUrl& url, std::string_view value,
+                        std::uint32_t position) {
+  const std::int32_t page = url.fileIndex;
+  ResolvedLink link = resolver_.Resolve(value, page);
+  if (link.kind == LinkKind::Unchecked) {
+    return;
+  }
+  ++linksChecked_;
+  if (link.kind == LinkKind::Web) {
+    if (settings_.external) {
+      pending_.push_back({Pending::What::External, external_.size(), position});
+      external_.push_back(ExternalLink{page, {}, position, std::string(value)});
+    }
+    return;
+  }
+  if (link.leavesSite) {
+    AddFinding(FindingKind::Outside, page, position, value, link.path, OutsideMessage(value));
+    return;
+  }
+  const std::int32_t target = link.listed >= 0 ? link.listed : link.caseListed;
+  if (target < 0) {
+    AddFinding(FindingKind::Broken, page, position, value, link.path,
+               BrokenMessage(value, std::nullopt,
+                             link.folderLink ? &settings_.site.indexNames : nullptr));
+    openFinding_ = static_cast<std::int64_t>(findings_.size()) - 1;
+    return;
+  }
+  if (target != page) {
+    linkedTo_[static_cast<std::size_t>(target)] = true;
+  }
+  const std::string& targetPath = files_.Entry(static_cast<std::size_t>(target));
+  if (link.listed < 0) {
+    AddFinding(FindingKind::Case, page, position, value, targetPath,
+               CaseMessage(link.writtenPath,
+                           SpelledAsListed(link.writtenPath, targetPath, link.folderLink)));
+    return;
+  }
+  static const AnchorSet kNoAnchors;
+  if (!link.hasFragment || HasAnchor(kNoAnchors, link.fragment) ||
+      !scan::IsPageExtension(shared::text::SplitPath(targetPath).ext)) {
+    return;
+  }
+  std::string pageName = link.writtenPath.empty()
+                             ? std::string(shared::text::SplitPath(targetPath).name)
+                             : std::string(link.writtenPath);
+  pending_.push_back({Pending::What::Anchor, anchorChecks_.size(), position});
+  anchorChecks_.push_back(AnchorCheck{page, target, position, {}, std::string(value),
+                                      std::move(link.fragment), std::move(pageName)});
+}
+
+void LinkChecker::AddFinding(FindingKind kind, std::int32_t fileIndex, std::uint32_t position,
+                             std::string_view url, std::string target, std::string message) {
+  pending_.push_back({Pending::What::Finding, findings_.size(), position});
+  Finding finding;
+  finding.kind = kind;
+  finding.fileIndex = fileIndex;
+  finding.position = position;
+  finding.url = std::string(url);
+  finding.target = std::move(target);
+  finding.message = std::move(message);
+  findings_.push_back(std::move(finding));
+}
+
+void LinkChecker::CloseSuggestion() {
+  if (openFinding_ < 0) {
+    return;
+  }
+  const std::int32_t end = table_.recordCount();
+  if (end > openFirstRecord_) {
+    // A "www." value makes its "http://" record first; the resolving one is the last.
+    suggestionRecords_.push_back({static_cast<std::size_t>(openFinding_), end - 1});
+  }
+  openFinding_ = -1;
+}
+
+void LinkChecker::AddSuggestions() {
+  for (const auto& [findingIndex, recordIndex] : suggestionRecords_) {
+    Finding& finding = findings_[findingIndex];
+    finding.suggestion = SuggestionOf(table_.record(recordIndex));
+    if (finding.suggestion) {
+      const bool folder = finding.message.find(" in the folder") != std::string::npos;
+      finding.message = BrokenMessage(*finding.url, finding.suggestion,
+                                      folder ? &settings_.site.indexNames : nullptr);
+    }
+  }
+  suggestionRecords_.clear();
+}
+
+void LinkChecker::DocumentScanned(std::int32_t fileIndex,
+                                  const shared::text::DocumentBuffer& document) {
+  CloseSuggestion();
+  const std::string& path = files_.Entry(static_cast<std::size_t>(fileIndex));
+  if (scan::IsPageExtension(shared::text::SplitPath(path).ext)) {
+    anchors_[fileIndex] = CollectAnchors(document);
+  }
+  if (!pending_.empty()) {
+    std::vector<std::uint32_t> positions;
+    positions.reserve(pending_.size());
+    for (const Pending& item : pending_) {
+      positions.push_back(item.position);
+    }
+    const std::vector<LineColumn> places = LineColumnsAt(document, positions);
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+      const Pending& item = pending_[i];
+      switch (item.what) {
+        case Pending::What::Finding:
+          findings_[item.index].at = places[i];
+          break;
+        case Pending::What::Anchor:
+          anchorChecks_[item.index].at = places[i];
+          break;
+        case Pending::What::External:
+          external_[item.index].at = places[i];
+          break;
+      }
+    }
+    pending_.clear();
+  }
+  currentFile_ = -1;
+  seen_.clear();
+}
+
+void LinkChecker::AddOrphans() {
+  std::vector<bool> start(files_.Count(), false);
+  for (const std::string& page : settings_.startPages) {
+    const int index = files_.FindInFileList(page, files_.Count());
+    if (index >= 0) {
+      start[static_cast<std::size_t>(index)] = true;
+    }
+  }
+  for (std::size_t i = 0; i < files_.Count(); ++i) {
+    if (linkedTo_[i] || start[i]) {
+      continue;
+    }
+    const std::string& path = files_.Entry(i);
+    const std::string* tree = resolver_.TreeOf(path);
+    std::string_view shown = path;
+    if (tree != nullptr && path.size() > tree->size()) {
+      shown.remove_prefix(tree->size() + (*tree == "/" ? 0 : 1));
+    }
+    Finding finding;
+    finding.kind = FindingKind::Orphan;
+    finding.fileIndex = static_cast<std::int32_t>(i);
+    finding.target = path;
+    finding.message = OrphanMessage(shown);
+    findings_.push_back(std::move(finding));
+  }
+}
+
+CheckReport LinkChecker::Finish() {
+  CloseSuggestion();
+  AddSuggestions();
+  pending_.clear();  // a file whose scan never finished gives no places
+  for (AnchorCheck& check : anchorChecks_) {
+    const auto it = anchors_.find(check.target);
+    if (it == anchors_.end() || HasAnchor(it->second, check.fragment)) {
+      continue;  // a page that could not be read has no anchors to judge by
+    }
+    Finding finding;
+    finding.kind = FindingKind::Anchor;
+    finding.fileIndex = check.fileIndex;
+    finding.at = check.at;
+    finding.position = check.position;
+    finding.url = std::move(check.url);
+    finding.target = files_.Entry(static_cast<std::size_t>(check.target));
+    finding.message = AnchorMessage(check.fragment, check.page);
+    findings_.push_back(std::move(finding));
+  }
+  anchorChecks_.clear();
+  if (settings_.orphans) {
+    AddOrphans();
+  }
+  CheckReport report;
+  std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
+    if (a.fileIndex != b.fileIndex) {
+      return a.fileIndex < b.fileIndex;
+    }
+    if (a.at.has_value() != b.at.has_value()) {
+      return !a.at.has_value();
+    }
+    return a.position < b.position;
+  });
+  std::int32_t lastFile = -1;
+  for (const Finding& finding : findings_) {
+    ++report.counts[static_cast<std::size_t>(finding.kind)];
+    if (finding.fileIndex != lastFile) {
+      ++report.filesWithFindings;
+      lastFile = finding.fileIndex;
+    }
+  }
+  report.findings = std::move(findings_);
+  report.external = std::move(external_);
+  std::stable_sort(report.external.begin(), report.external.end(),
+                   [](const ExternalLink& a, const ExternalLink& b) {
+                     return a.fileIndex != b.fileIndex ? a.fileIndex < b.fileIndex
+                                                       : a.position < b.position;
+                   });
+  report.linksChecked = linksChecked_;
+  return report;
+}
+
+}  // namespace hrefwise::check

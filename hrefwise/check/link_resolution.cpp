@@ -1,0 +1,279 @@
+#include "hrefwise/check/link_resolution.h"
+
+#include "hrefwise/check/html_text.h"
+#include "hrefwise/scan/classify_url.h"
+#include "shared/text/document_buffer.h"
+#include "shared/text/split_path.h"
+#include "shared/text/url_text.h"
+
+namespace hrefwise::check {
+namespace {
+
+constexpr std::string_view kWebSchemes[] = {"http://", "https://", "ftp://", "gopher://"};
+constexpr std::string_view kFileScheme = "file://";
+constexpr std::string_view kLocalHost = "localhost";
+constexpr std::string_view kWebAddressStart = "www.";
+constexpr std::string_view kHttpScheme = "http://";
+constexpr std::string_view kMailtoScheme = "mailto:";
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (!shared::text::SameCharNoCase(text[i], prefix[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool IsSeparator(char ch) {
+  return ch == '/' || ch == '\\';
+}
+
+// True when a path as written names a folder: empty, ending in a separator, or ending
+// in a "." or ".." element.
+bool NamesFolder(std::string_view path) {
+  if (path.empty() || IsSeparator(path.back())) {
+    return true;
+  }
+  std::size_t start = path.size();
+  while (start > 0 && !IsSeparator(path[start - 1])) {
+    --start;
+  }
+  const std::string_view last = path.substr(start);
+  return last == "." || last == "..";
+}
+
+// The names of a path, without empty ones.
+std::vector<std::string_view> NamesOf(std::string_view path) {
+  std::vector<std::string_view> names;
+  std::size_t i = 0;
+  while (i < path.size()) {
+    while (i < path.size() && IsSeparator(path[i])) {
+      ++i;
+    }
+    std::size_t end = i;
+    while (end < path.size() && !IsSeparator(path[end])) {
+      ++end;
+    }
+    if (end > i) {
+      names.push_back(path.substr(i, end - i));
+    }
+    i = end;
+  }
+  return names;
+}
+
+}  // namespace
+
+std::optional<std::string> NormalPath(std::string_view path) {
+  std::vector<std::string_view> kept;
+  for (std::string_view name : NamesOf(path)) {
+    if (name == ".") {
+      continue;
+    }
+    if (name == "..") {
+      if (kept.empty()) {
+        return std::nullopt;
+      }
+      kept.pop_back();
+      continue;
+    }
+    kept.push_back(name);
+  }
+  std::string normal;
+  for (std::string_view name : kept) {
+    normal += '/';
+    normal += name;
+  }
+  if (normal.empty()) {
+    normal = "/";
+  }
+  return normal;
+}
+
+std::string SpelledAsListed(std::string_view writtenPath, std::string_view listedPath,
+                            bool folderLink) {
+  std::vector<std::string_view> listed = NamesOf(listedPath);
+  if (folderLink && !listed.empty()) {
+    listed.pop_back();
+  }
+  std::string spelled(writtenPath);
+  // Walk the written names from the end and put the listed ones in their place.
+  std::size_t end = spelled.size();
+  std::size_t next = listed.size();
+  while (end > 0 && next > 0) {
+    while (end > 0 && IsSeparator(spelled[end - 1])) {
+      --end;
+    }
+    std::size_t start = end;
+    while (start > 0 && !IsSeparator(spelled[start - 1])) {
+      --start;
+    }
+    const std::string_view name = std::string_view(spelled).substr(start, end - start);
+    if (name.empty() || name == "." || name == "..") {
+      break;
+    }
+    spelled.replace(start, end - start, listed[--next]);
+    end = start;
+  }
+  return spelled;
+}
+
+LinkResolver::LinkResolver(const setup::FileList& files, const scan::ScanOptions& options,
+                           const scan::LinkTable& table, Site site, shared::text::PathStyle style)
+    : files_(files), options_(options), table_(table), site_(std::move(site)), style_(style) {
+  exact_.reserve(files.Count());
+  for (std::size_t i = 0; i < files.Count(); ++i) {
+    exact_.emplace(files.Entry(i), static_cast<std::int32_t>(i));
+  }
+}
+
+std::int32_t LinkResolver::FindExactly(const std::string& path) const {
+  const auto it = exact_.find(path);
+  return it == exact_.end() ? -1 : it->second;
+}
+
+const std::string* LinkResolver::TreeOf(std::string_view path) const {
+  for (const std::string& tree : site_.trees) {
+    const bool atRoot = tree == "/";
+    if (path.size() >= tree.size() &&
+        setup::CompareFileNames(path.substr(0, tree.size()), tree) == 0 &&
+        (path.size() == tree.size() || atRoot || path[tree.size()] == '/')) {
+      return &tree;
+    }
+  }
+  return nullptr;
+}
+
+const std::string& LinkResolver::PageFolder(std::int32_t fileIndex) {
+  if (folderOf_ != fileIndex) {
+    folder_ = shared::text::SplitPath(files_.Entry(static_cast<std::size_t>(fileIndex)), style_).dir;
+    folderOf_ = fileIndex;
+  }
+  return folder_;
+}
+
+void LinkResolver::ResolveLocal(std::string path, ResolvedLink& link) const {
+  link.kind = LinkKind::Local;
+  std::optional<std::string> normal = NormalPath(path);
+  if (!normal || !path.starts_with('/')) {
+    link.path = std::move(path);
+    link.leavesSite = true;
+    return;
+  }
+  link.path = std::move(*normal);
+  if (TreeOf(link.path) == nullptr) {
+    link.leavesSite = true;
+    return;
+  }
+  if (!link.folderLink) {
+    link.listed = FindExactly(link.path);
+    if (link.listed < 0) {
+      link.caseListed = files_.FindInFileList(link.path, files_.Count());
+    }
+    return;
+  }
+  const std::string folder = link.path == "/" ? std::string() : link.path;
+  for (const std::string& name : site_.indexNames) {
+    const std::string candidate = folder + "/" + name;
+    link.listed = FindExactly(candidate);
+    if (link.listed >= 0) {
+      link.caseListed = -1;
+      link.path = candidate;
+      return;
+    }
+    if (link.caseListed < 0) {
+      link.caseListed = files_.FindInFileList(candidate, files_.Count());
+    }
+  }
+  if (link.caseListed >= 0) {
+    link.path = files_.Entry(static_cast<std::size_t>(link.caseListed));
+  } else {
+    link.path = folder + "/";
+  }
+}
+
+ResolvedLink LinkResolver::Resolve(std::string_view url, std::int32_t fileIndex) {
+  ResolvedLink link;
+  const std::size_t hash = url.find('#');
+  const std::string_view beforeFragment = url.substr(0, hash);
+  if (hash != std::string_view::npos) {
+    link.hasFragment = true;
+    link.fragment = PercentDecode(DecodeCharacterReferences(url.substr(hash + 1)));
+  }
+  link.writtenPath = beforeFragment.substr(0, beforeFragment.find('?'));
+  if (beforeFragment.empty()) {
+    if (!link.hasFragment) {
+      return link;
+    }
+    // "#name": the page itself.
+    link.kind = LinkKind::Local;
+    link.listed = fileIndex;
+    link.path = files_.Entry(static_cast<std::size_t>(fileIndex));
+    return link;
+  }
+  std::string decoded(beforeFragment);
+  if (options_.decode) {
+    shared::text::DecodeUrlText(decoded);
+  }
+  // Pages saved from a web address are found by it, as the scan finds them.
+  const auto savedOrWeb = [&](std::string_view address) {
+    const std::int32_t saved = scan::FindSavedFrom(table_, address);
+    if (saved >= 0) {
+      link.kind = LinkKind::Local;
+      link.listed = table_.savedFrom(saved).fileIndex;
+      link.path = files_.Entry(static_cast<std::size_t>(link.listed));
+    } else {
+      link.kind = LinkKind::Web;
+    }
+    return link;
+  };
+  for (std::string_view scheme : kWebSchemes) {
+    if (StartsWithNoCase(decoded, scheme)) {
+      return savedOrWeb(decoded);
+    }
+  }
+  if (beforeFragment.starts_with("//") || beforeFragment.starts_with("\\\\")) {
+    link.kind = LinkKind::Web;
+    return link;
+  }
+  if (options_.addHttp && StartsWithNoCase(decoded, kWebAddressStart)) {
+    std::string whole(url);
+    if (options_.decode) {
+      shared::text::DecodeUrlText(whole);
+    }
+    return savedOrWeb(std::string(kHttpScheme) + whole);
+  }
+  // The path alone: the query as written is not part of it.
+  std::string path(link.writtenPath);
+  if (options_.decode) {
+    shared::text::DecodeUrlText(path);
+  }
+  link.folderLink = NamesFolder(path);
+  if (StartsWithNoCase(path, kFileScheme)) {
+    path.erase(0, kFileScheme.size());
+    if (StartsWithNoCase(path, kLocalHost) &&
+        (path.size() == kLocalHost.size() || IsSeparator(path[kLocalHost.size()]))) {
+      path.erase(0, kLocalHost.size());
+    }
+    shared::text::ConvertSeparators(path, shared::text::PathForm::FilePathForm, style_);
+    ResolveLocal(std::move(path), link);
+    return link;
+  }
+  if (StartsWithNoCase(decoded, kMailtoScheme) || scan::BeginsWithUriScheme(decoded)) {
+    return link;
+  }
+  std::string full = IsSeparator(link.writtenPath.empty() ? '\0' : link.writtenPath.front())
+                         ? site_.root
+                         : PageFolder(fileIndex);
+  full += '/';
+  full += path;
+  shared::text::ConvertSeparators(full, shared::text::PathForm::FilePathForm, style_);
+  ResolveLocal(std::move(full), link);
+  return link;
+}
+
+}  // namespace hrefwise::check

@@ -1,0 +1,88 @@
+// Where a link leads, as a web server serving the site's folders would take it: relative
+// links against the page's folder, root-relative ones ("/x/y.htm") against the site's
+// root, "file://" links as absolute paths; folder links to the folder's index file;
+// queries and fragments apart from the path. The file list is the only truth: a target
+// counts as present only when it is listed.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "hrefwise/scan/link_table.h"
+#include "hrefwise/scan/scan_options.h"
+#include "hrefwise/setup/file_list.h"
+#include "shared/text/path_style.h"
+
+namespace hrefwise::check {
+
+// What a check takes as its site.
+struct Site {
+  // The folders a link may lead into: the folder PATHs, and the folder of each file
+  // PATH; absolute and lexically normal, without a trailing separator.
+  std::vector<std::string> trees;
+  std::string root;                     // what root-relative links start from
+  std::vector<std::string> indexNames;  // the index files of a folder, in order of preference
+};
+
+enum class LinkKind {
+  Unchecked,  // another scheme (mailto:, javascript:, data:, ...), or nothing to follow
+  Web,        // http, https, ftp, gopher, "www." and "//host" addresses
+  Local,      // leads into the file system
+};
+
+struct ResolvedLink {
+  LinkKind kind = LinkKind::Unchecked;
+  std::string path;               // Local: the absolute normal path it leads to
+  bool leavesSite = false;        // outside every tree (or above the file system's root)
+  bool folderLink = false;        // leads to a folder, that is to its index file
+  std::int32_t listed = -1;       // the listed file it leads to, letter case as written
+  std::int32_t caseListed = -1;   // else the one it leads to without regard to letter case
+  std::string_view writtenPath;   // the part of the URL before its query and fragment
+  bool hasFragment = false;
+  std::string fragment;           // without '#', references and percent escapes decoded
+};
+
+class LinkResolver {
+ public:
+  LinkResolver(const setup::FileList& files, const scan::ScanOptions& options,
+               const scan::LinkTable& table, Site site,
+               shared::text::PathStyle style = shared::text::NativePathStyle());
+
+  // Resolves `url` (as written, surrounding white space removed) of page `fileIndex`.
+  ResolvedLink Resolve(std::string_view url, std::int32_t fileIndex);
+
+  // The listed file at exactly `path`, or -1.
+  std::int32_t FindExactly(const std::string& path) const;
+  // The first tree that holds `path`, or nullptr.
+  const std::string* TreeOf(std::string_view path) const;
+  const Site& site() const { return site_; }
+
+ private:
+  void ResolveLocal(std::string path, ResolvedLink& link) const;
+  const std::string& PageFolder(std::int32_t fileIndex);
+
+  const setup::FileList& files_;
+  const scan::ScanOptions& options_;
+  const scan::LinkTable& table_;
+  Site site_;
+  shared::text::PathStyle style_;
+  std::unordered_map<std::string, std::int32_t> exact_;  // path -> first index
+  std::int32_t folderOf_ = -1;
+  std::string folder_;
+};
+
+// `path` with "." and ".." elements resolved and separators made single ('/' and '\'
+// both count); std::nullopt when a ".." climbs above the root. `path` must be absolute.
+std::optional<std::string> NormalPath(std::string_view path);
+
+// The URL's path as written with the letter case of the listed file it leads to: its
+// last names replaced, one by one from the end, by those of `listedPath` (less its index
+// file name for a folder link).
+std::string SpelledAsListed(std::string_view writtenPath, std::string_view listedPath,
+                            bool folderLink);
+
+}  // namespace hrefwise::check

@@ -1,0 +1,155 @@
+#include "hrefwise/check/text_positions.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <string_view>
+
+#include "shared/text/utf8.h"
+
+namespace hrefwise::check {
+namespace {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+// True when some byte of `word` equals `byte`.
+bool HasByte(std::uint64_t word, unsigned char byte) {
+  const std::uint64_t x = word ^ (kOnes * byte);
+  return ((x - kOnes) & ~x & kHighBits) != 0;
+}
+
+// Walks a text forward from its start, keeping the line and column of the character at
+// `at`; both kinds of document share the line-break rule.
+struct Cursor {
+  std::int64_t at = 0;
+  std::int32_t line = 1;
+  std::int32_t column = 1;
+  void NewLine() {
+    ++line;
+    column = 1;
+  }
+};
+
+void AdvanceNarrow(std::string_view text, Cursor& cursor, std::int64_t target) {
+  const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+  const auto size = static_cast<std::int64_t>(text.size());
+  while (cursor.at < target) {
+    // Eight plain ASCII characters without a line break at a time.
+    if (cursor.at + 8 <= target && cursor.at + 8 <= size) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, data + cursor.at, sizeof word);
+      if ((word & kHighBits) == 0 && !HasByte(word, '\n') && !HasByte(word, '\r')) {
+        cursor.at += 8;
+        cursor.column += 8;
+        continue;
+      }
+    }
+    if (cursor.at >= size) {
+      cursor.column += static_cast<std::int32_t>(target - cursor.at);
+      cursor.at = target;
+      return;
+    }
+    const unsigned char byte = data[cursor.at];
+    if (byte == '\n') {
+      cursor.NewLine();
+      ++cursor.at;
+    } else if (byte == '\r') {
+      cursor.NewLine();
+      cursor.at += (cursor.at + 1 < size && data[cursor.at + 1] == '\n') ? 2 : 1;
+    } else {
+      std::size_t length = 1;
+      if (byte >= 0x80) {
+        length = shared::text::Utf8SequenceLength(text, static_cast<std::size_t>(cursor.at));
+        if (length == 0) {
+          length = 1;
+        }
+      }
+      if (cursor.at + static_cast<std::int64_t>(length) > target) {
+        return;  // the target lies inside this character
+      }
+      cursor.at += static_cast<std::int64_t>(length);
+      ++cursor.column;
+    }
+  }
+}
+
+std::uint16_t UnitAt(const unsigned char* data, std::int64_t at) {
+  return static_cast<std::uint16_t>(data[at] | (data[at + 1] << 8));
+}
+
+void AdvanceWide(const shared::text::DocumentBuffer& document, Cursor& cursor,
+                 std::int64_t target) {
+  const auto* data = reinterpret_cast<const unsigned char*>(document.bytes.data());
+  const std::int64_t limit = shared::text::SearchLimit(document);
+  while (cursor.at < target) {
+    if (cursor.at + 2 > limit) {
+      cursor.column += static_cast<std::int32_t>((target - cursor.at + 1) / 2);
+      cursor.at = target;
+      return;
+    }
+    const std::uint16_t unit = UnitAt(data, cursor.at);
+    if (unit == '\n') {
+      cursor.NewLine();
+      cursor.at += 2;
+    } else if (unit == '\r') {
+      cursor.NewLine();
+      cursor.at += (cursor.at + 4 <= limit && UnitAt(data, cursor.at + 2) == '\n') ? 4 : 2;
+    } else {
+      std::int64_t length = 2;
+      if (unit >= 0xD800 && unit <= 0xDBFF && cursor.at + 4 <= limit) {
+        const std::uint16_t low = UnitAt(data, cursor.at + 2);
+        if (low >= 0xDC00 && low <= 0xDFFF) {
+          length = 4;
+        }
+      }
+      if (cursor.at + length > target) {
+        return;
+      }
+      cursor.at += length;
+      ++cursor.column;
+    }
+  }
+}
+
+// The bytes of the byte-order mark that opens the document, if any.
+std::int64_t MarkLength(const shared::text::DocumentBuffer& document) {
+  const std::string& bytes = document.bytes;
+  if (document.isWide) {
+    return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+                   static_cast<unsigned char>(bytes[1]) == 0xFE
+               ? 2
+               : 0;
+  }
+  return bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+}
+
+}  // namespace
+
+std::vector<LineColumn> LineColumnsAt(const shared::text::DocumentBuffer& document,
+                                      const std::vector<std::uint32_t>& positions) {
+  std::vector<std::size_t> order(positions.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return positions[a] < positions[b]; });
+  const std::string_view text(document.bytes.data(),
+                              static_cast<std::size_t>(shared::text::SearchLimit(document)));
+  std::vector<LineColumn> answers(positions.size());
+  Cursor cursor;
+  const std::int64_t mark = MarkLength(document);
+  for (std::size_t index : order) {
+    const std::int64_t target = std::max<std::int64_t>(positions[index], mark);
+    if (cursor.at < mark) {
+      cursor.at = mark;
+    }
+    if (document.isWide) {
+      AdvanceWide(document, cursor, target);
+    } else {
+      AdvanceNarrow(text, cursor, target);
+    }
+    answers[index] = LineColumn{cursor.line, cursor.column};
+  }
+  return answers;
+}
+
+}  // namespace hrefwise::check
