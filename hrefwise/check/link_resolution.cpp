@@ -140,7 +140,7 @@ const std::string* LinkResolver::TreeOf(std::string_view path) const {
   for (const std::string& tree : site_.trees) {
     const bool atRoot = tree == "/";
     if (path.size() >= tree.size() &&
-        setup::CompareFileNames(path.substr(0, tree.size()), tree) == 0 &&
+        path.compare(0, tree.size(), tree) == 0 &&
         (path.size() == tree.size() || atRoot || path[tree.size()] == '/')) {
       return &tree;
     }

@@ -57,7 +57,8 @@ class LinkResolver {
 
   // The listed file at exactly `path`, or -1.
   std::int32_t FindExactly(const std::string& path) const;
-  // The first tree that holds `path`, or nullptr.
+  // The first tree that holds `path` (compared with letter case, as the server's file
+  // system does), or nullptr.
   const std::string* TreeOf(std::string_view path) const;
   const Site& site() const { return site_; }
 

@@ -1,0 +1,278 @@
+// The check over a real scan of small sites held in memory: each finding kind and each
+// option on a fixture of a few pages.
+#include "hrefwise/check/link_checker.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "hrefwise/scan/scan_driver.h"
+#include "shared/fs/memory_file_system.h"
+
+namespace hrefwise::check {
+namespace {
+
+struct Page {
+  std::string path;  // below /site
+  std::string bytes;
+};
+
+class ForwardingObserver : public scan::ScanObserver {
+ public:
+  explicit ForwardingObserver(LinkChecker& checker) : checker_(checker) {}
+  void AddLogLine(const std::string&) override {}
+  void SetFileProgress(std::int32_t, std::int32_t) override {}
+  void SetStepProgress(std::int32_t, std::int32_t) override {}
+  bool PollEscape() override { return false; }
+  void UrlTaken(const shared::text::DocumentBuffer& document,
+                const scan::TakenUrl& url) override {
+    checker_.UrlTaken(document, url);
+  }
+  void DocumentScanned(std::int32_t fileIndex,
+                       const shared::text::DocumentBuffer& document) override {
+    checker_.DocumentScanned(fileIndex, document);
+  }
+
+ private:
+  LinkChecker& checker_;
+};
+
+using Tweak = std::function<void(CheckSettings&, scan::ScanOptions&)>;
+
+// Scans the pages (listed in the order given) and checks them as the site /site.
+CheckReport Check(const std::vector<Page>& pages, const Tweak& tweak = {}) {
+  shared::fs::MemoryFileSystem fs;
+  setup::FileList files;
+  for (const Page& page : pages) {
+    fs.AddFile("/site/" + page.path, page.bytes);
+    files.Append("/site/" + page.path);
+  }
+  scan::ScanOptions options;
+  options.modernLinks = true;
+  CheckSettings settings;
+  settings.site.trees = {"/site"};
+  settings.site.root = "/site";
+  settings.site.indexNames = {"index.html", "index.htm"};
+  settings.startPages = {"/site/index.htm", "/site/index.html"};
+  if (tweak) {
+    tweak(settings, options);
+  }
+  scan::LinkTable table;
+  LinkChecker checker(files, options, table, std::move(settings), shared::text::PathStyle::Posix);
+  ForwardingObserver observer(checker);
+  const scan::ScanContext context{files, table, options, observer, fs,
+                                  shared::text::PathStyle::Posix};
+  EXPECT_EQ(scan::RunScan(context), scan::ScanOutcome::Done);
+  return checker.Finish();
+}
+
+// "FILE:LINE:COLUMN: KIND: MESSAGE" for each finding, FILE below /site.
+std::vector<std::string> Lines(const CheckReport& report, const std::vector<Page>& pages) {
+  std::vector<std::string> lines;
+  for (const Finding& finding : report.findings) {
+    std::string line = pages[static_cast<std::size_t>(finding.fileIndex)].path;
+    if (finding.at) {
+      line += ":" + std::to_string(finding.at->line) + ":" + std::to_string(finding.at->column);
+    }
+    line += ": " + std::string(FindingKindName(finding.kind)) + ": " + finding.message;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string Utf16Le(std::string_view ascii) {
+  std::string out = "\xFF\xFE";
+  for (char c : ascii) {
+    out.push_back(c);
+    out.push_back('\0');
+  }
+  return out;
+}
+
+struct CheckCase {
+  const char* name;
+  std::vector<Page> pages;
+  std::vector<std::string> expected;
+  Tweak tweak = {};
+};
+
+TEST(LinkCheckerTest, FindsEachKindOnSmallSites) {
+  const std::string gif = "GIF89a";
+  const CheckCase cases[] = {
+      {"sound links give nothing",
+       {{"index.htm", "<a href=\"a.htm\">a</a> <img src='img/x.gif'>"},
+        {"a.htm", "<a href=index.htm>back</a>"},
+        {"img/x.gif", gif}},
+       {}},
+      {"broken, with the scan's proposal when it has one",
+       {{"index.htm", "<a href=\"gone.htm\">a</a>\n  <img src=\"x.gif\">"}, {"img/x.gif", gif}},
+       {"index.htm:1:10: broken: broken link \"gone.htm\" (no such file)",
+        "index.htm:2:13: broken: broken link \"x.gif\" (no such file; did you mean "
+        "\"img/x.gif\"?)"}},
+      {"letter case",
+       {{"index.htm", "<img src=\"IMG/X.gif\"> <a href=\"Sub/\">s</a>"},
+        {"img/x.gif", gif},
+        {"sub/index.html", ""}},
+       {"index.htm:1:11: case: link \"IMG/X.gif\" differs from the file name \"img/x.gif\" in "
+        "letter case",
+        "index.htm:1:32: case: link \"Sub/\" differs from the file name \"sub/\" in letter case"}},
+      {"anchors by id and by A name, on the page itself and another",
+       {{"index.htm",
+         "<h1 id=\"top-1\">t</h1><a href=\"#top-1\">1</a> <a href=\"#missing\">2</a>\n"
+         "<a href=\"a.htm#sec\">3</a> <a href=\"a.htm#n1\">4</a> <a href=\"a.htm#img\">5</a>"},
+        {"a.htm", "<h2 ID=sec>s</h2><a name=\"n1\"></a><img name=\"img\">"}},
+       {"index.htm:1:54: anchor: no anchor \"missing\" in \"index.htm\"",
+        "index.htm:2:61: anchor: no anchor \"img\" in \"a.htm\""}},
+      {"#, #top and percent-encoded fragments",
+       {{"index.htm",
+         "<a href=\"#\">1</a><a href=\"#TOP\">2</a><a href=\"a.htm#caf%C3%A9\">3</a>"
+         "<a href=\"a.htm#a%20b\">4</a><a href=\"a.htm#caf%C3%A8\">5</a>"},
+        {"a.htm", "<p id=\"caf\xC3\xA9\"><p id=\"a b\">"}},
+       {"index.htm:1:105: anchor: no anchor \"caf\xC3\xA8\" in \"a.htm\""}},
+      {"a fragment on a target that is no HTML page is not checked",
+       {{"index.htm", "<a href=\"doc.pdf#page=3\">p</a> <a href=\"s.css#x\">c</a>"},
+        {"doc.pdf", "%PDF"},
+        {"s.css", "p{}"}},
+       {}},
+      {"ids in comments and scripts do not count",
+       {{"index.htm", "<a href=\"a.htm#c\">1</a> <a href=\"a.htm#s\">2</a>"},
+        {"a.htm", "<!-- <p id=\"c\"> --><script>x='<p id=\"s\">'</script>"}},
+       {"index.htm:1:10: anchor: no anchor \"c\" in \"a.htm\"",
+        "index.htm:1:34: anchor: no anchor \"s\" in \"a.htm\""}},
+      {"outside: climbing above the tree and file:// links elsewhere",
+       {{"index.htm",
+         "<a href=\"../other/x.htm\">1</a> <a href=\"file:///etc/passwd\">2</a> "
+         "<a href=\"file:///site/a.htm\">3</a> <a href=\"../../../../x\">4</a>"},
+        {"a.htm", ""}},
+       {"index.htm:1:10: outside: link \"../other/x.htm\" leaves the site",
+        "index.htm:1:41: outside: link \"file:///etc/passwd\" leaves the site",
+        "index.htm:1:111: outside: link \"../../../../x\" leaves the site"}},
+      {"outside comes before broken and case",
+       {{"sub/index.htm", "<a href=\"../../Site/a.htm\">1</a>"}, {"a.htm", ""}},
+       {"sub/index.htm:1:10: outside: link \"../../Site/a.htm\" leaves the site"}},
+      {"root-relative links start at the root",
+       {{"sub/page.htm", "<a href=\"/a.htm\">1</a> <a href=\"/sub/gone.htm\">2</a>"},
+        {"a.htm", ""}},
+       {"sub/page.htm:1:33: broken: broken link \"/sub/gone.htm\" (no such file)"}},
+      {"folder links lead to the index file; a bare folder name is broken",
+       {{"index.htm",
+         "<a href=\"docs/\">1</a> <a href=\"docs\">2</a> <a href=\"empty/\">3</a> "
+         "<a href=\".\">4</a> <a href=\"docs/..\">5</a> <a href=\"?page=2\">6</a>"},
+        {"docs/index.htm", "<a href=\"..\">up</a> <a href=\"./\">self</a>"},
+        {"empty/x.gif", gif}},
+       {"index.htm:1:32: broken: broken link \"docs\" (no such file)",
+        "index.htm:1:53: broken: broken link \"empty/\" (no index.html or index.htm in the "
+        "folder)"}},
+      {"query strings are not part of the path",
+       {{"index.htm", "<a href=\"a.htm?v=2#x\">1</a> <link href=\"s.css?2022\">"},
+        {"a.htm", "<p id=x>"},
+        {"s.css", ""}},
+       {}},
+      {"web links are counted, never followed; other schemes are passed over",
+       {{"index.htm",
+         "<a href=\"http://example.com/x\">1</a> <a href=\"https://a.b/\">2</a> "
+         "<a href=\"mailto:a@b.c\">3</a> <a href=\"javascript:go()\">4</a> "
+         "<a href=\"//cdn.example.com/x.js\">5</a> <a href=\"data:,x\">6</a>"}},
+       {}},
+      {"a saved page is found by its web address and its anchors checked",
+       {{"index.htm",
+         "<a href=\"http://www.example.com/p.htm#s1\">1</a> "
+         "<a href=\"http://www.example.com/p.htm#s2\">2</a>"},
+        {"saved/p.htm", "<!-- saved from url=(0029)http://www.example.com/p.htm --><p id=s1>"}},
+       {"index.htm:1:58: anchor: no anchor \"s2\" in \"http://www.example.com/p.htm\""}},
+      {"UTF-16 pages give lines and columns of their characters",
+       {{"index.htm", Utf16Le("<p>\r\n\t<a href=\"gone.htm\">x</a>")}},
+       {"index.htm:2:11: broken: broken link \"gone.htm\" (no such file)"}},
+      {"a value that two tag searches reach is one finding",
+       {{"index.htm", "<map><area href=\"gone.htm\"></map>"}},
+       {"index.htm:1:18: broken: broken link \"gone.htm\" (no such file)"}},
+  };
+  for (const CheckCase& c : cases) {
+    const CheckReport report = Check(c.pages, c.tweak);
+    EXPECT_EQ(Lines(report, c.pages), c.expected) << c.name;
+  }
+}
+
+TEST(LinkCheckerTest, IgnorePatternsPassOverUrlsAsWrittenFragmentIncluded) {
+  const std::vector<Page> pages = {
+      {"index.htm",
+       "<a href=\"gone.htm\">1</a> <a href=\"old/x.htm\">2</a> <a href=\"a.htm#gone\">3</a> "
+       "<a href=\"a%20b.htm\">4</a>"},
+      {"a.htm", ""}};
+  const CheckReport report = Check(pages, [](CheckSettings& settings, scan::ScanOptions&) {
+    settings.ignore.Add("old/*");
+    settings.ignore.Add("*#gone");
+    settings.ignore.Add("a%20b.htm");
+  });
+  EXPECT_EQ(Lines(report, pages),
+            (std::vector<std::string>{"index.htm:1:10: broken: broken link \"gone.htm\" (no such "
+                                      "file)"}));
+  EXPECT_EQ(report.linksChecked, 1);
+}
+
+TEST(LinkCheckerTest, CountsDistinctLocalAndWebValues) {
+  const std::vector<Page> pages = {
+      {"index.htm",
+       "<area href=\"a.htm\"> <a href=\"http://x.org/\">w</a> <a href=\"mailto:a@b.c\">m</a> "
+       "<a href=\"www.example.org\">www</a>"},
+      {"a.htm", ""}};
+  const CheckReport report = Check(pages);
+  EXPECT_TRUE(report.findings.empty());
+  EXPECT_EQ(report.linksChecked, 3);
+  EXPECT_EQ(report.filesWithFindings, 0);
+}
+
+TEST(LinkCheckerTest, ListsWebLinksOnRequest) {
+  const std::vector<Page> pages = {
+      {"index.htm", "<a href=\"http://x.org/\">w</a>\n<a href=\"www.example.org\">www</a>"}};
+  const CheckReport report = Check(
+      pages, [](CheckSettings& settings, scan::ScanOptions&) { settings.external = true; });
+  ASSERT_EQ(report.external.size(), 2u);
+  EXPECT_EQ(report.external[0].url, "http://x.org/");
+  EXPECT_EQ(report.external[0].at.line, 1);
+  EXPECT_EQ(report.external[0].at.column, 10);
+  EXPECT_EQ(report.external[1].url, "www.example.org");
+  EXPECT_EQ(report.external[1].at.line, 2);
+}
+
+TEST(LinkCheckerTest, OrphansAreFilesNoOtherPageLinksTo) {
+  const std::vector<Page> pages = {
+      {"index.htm", "<a href=\"a.htm\">a</a> <img src=\"Logo.gif\">"},
+      {"a.htm", "<a href=\"#x\">self</a> <a href=\"b.htm\">b</a>"},
+      {"b.htm", "<a href=\"b.htm\">itself</a>"},
+      {"old/c.htm", ""},
+      {"logo.gif", "GIF89a"}};
+  const auto orphans = [&](const Tweak& tweak) {
+    std::vector<std::string> found;
+    for (const Finding& finding : Check(pages, tweak).findings) {
+      if (finding.kind == FindingKind::Orphan) {
+        found.push_back(finding.message);
+      }
+    }
+    return found;
+  };
+  // A link that matches only without regard to case still leads to the file.
+  EXPECT_EQ(orphans([](CheckSettings& s, scan::ScanOptions&) { s.orphans = true; }),
+            (std::vector<std::string>{"nothing links to \"old/c.htm\""}));
+  EXPECT_EQ(orphans([](CheckSettings& s, scan::ScanOptions&) {
+              s.orphans = true;
+              s.startPages = {"/site/old/c.htm"};
+            }),
+            (std::vector<std::string>{"nothing links to \"index.htm\""}));
+  EXPECT_TRUE(orphans({}).empty());
+}
+
+TEST(LinkCheckerTest, OtherIndexNamesAndRoots) {
+  const std::vector<Page> pages = {
+      {"index.htm", "<a href=\"docs/\">1</a> <a href=\"/x.htm\">2</a>"},
+      {"docs/default.htm", ""},
+      {"docs/x.htm", ""}};
+  const CheckReport report = Check(pages, [](CheckSettings& s, scan::ScanOptions&) {
+    s.site.indexNames = {"default.htm"};
+    s.site.root = "/site/docs";
+  });
+  EXPECT_TRUE(report.findings.empty()) << Lines(report, pages).front();
+}
+
+}  // namespace
+}  // namespace hrefwise::check
