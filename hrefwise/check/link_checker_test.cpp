@@ -186,6 +186,9 @@ TEST(LinkCheckerTest, FindsEachKindOnSmallSites) {
       {"a value that two tag searches reach is one finding",
        {{"index.htm", "<map><area href=\"gone.htm\"></map>"}},
        {"index.htm:1:18: broken: broken link \"gone.htm\" (no such file)"}},
+      {"modern links are checked",
+       {{"index.htm", "<img srcset=\"a.png 1x, b.png 2x\" src=\"a.png\">"}, {"a.png", gif}},
+       {"index.htm:1:24: broken: broken link \"b.png\" (no such file)"}},
   };
   for (const CheckCase& c : cases) {
     const CheckReport report = Check(c.pages, c.tweak);
@@ -272,6 +275,14 @@ TEST(LinkCheckerTest, OtherIndexNamesAndRoots) {
     s.site.root = "/site/docs";
   });
   EXPECT_TRUE(report.findings.empty()) << Lines(report, pages).front();
+}
+
+TEST(LinkCheckerTest, ClassicLinksLeaveModernKindsUnchecked) {
+  const std::vector<Page> pages = {{"index.htm", "<img srcset=\"gone.png 2x\">"}};
+  EXPECT_EQ(Check(pages).findings.size(), 1u);
+  EXPECT_TRUE(
+      Check(pages, [](CheckSettings&, scan::ScanOptions& o) { o.modernLinks = false; })
+          .findings.empty());
 }
 
 }  // namespace
