@@ -22,9 +22,9 @@ TEST(AnchorCollectorTest, TakesIdsOfEveryTagAndNamesOfATagsOnly) {
       {"<h1 id=\"intro\">", "Intro", false},  // compared with letter case
       {"<a name=\"n1\"></a>", "n1", true},
       {"<A NAME=n1>", "n1", true},
-      {"<img name=\"n1\">", "n1", false},    // name counts on A tags only
-      {"<abbr name=\"n1\">", "n1", false},   // whole tag names
-      {"<p data-id=\"x\">", "x", false},     // whole attribute names
+      {"<img name=\"n1\">", "n1", false},   // name counts on A tags only
+      {"<abbr name=\"n1\">", "n1", false},  // whole tag names
+      {"<p data-id=\"x\">", "x", false},    // whole attribute names
       {"<p xid=\"x\" id=\"y\">", "y", true},
       {"<p title=\"id=x\" id=\"y\">", "x", false},
       {"<!-- <p id=\"c\"> -->", "c", false},

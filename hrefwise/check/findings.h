@@ -26,9 +26,9 @@ struct Finding {
   std::int32_t fileIndex = 0;
   // The URL's first character; absent for an orphan.
   std::optional<LineColumn> at;
-  std::uint32_t position = 0;       // its byte offset, for ordering
-  std::optional<std::string> url;   // as written; absent for an orphan
-  std::string target;               // the path it leads to (an orphan: its own)
+  std::uint32_t position = 0;      // its byte offset, for ordering
+  std::optional<std::string> url;  // as written; absent for an orphan
+  std::string target;              // the path it leads to (an orphan: its own)
   std::optional<std::string> suggestion;
   std::string message;
 };

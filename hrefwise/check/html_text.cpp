@@ -36,7 +36,8 @@ bool NumericReference(std::string_view text, std::size_t at, std::uint32_t& code
   std::uint64_t value = 0;
   const std::size_t digitsStart = i;
   while (i < text.size()) {
-    const int digit = hex ? HexValue(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
+    const int digit =
+        hex ? HexValue(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
     if (digit < 0) {
       break;
     }

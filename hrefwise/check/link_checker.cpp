@@ -69,8 +69,7 @@ void LinkChecker::UrlTaken(const shared::text::DocumentBuffer& document,
   Judge(url, value, position);
 }
 
-void LinkChecker::Judge(const scan::TakenUrl& url, std::string_view value,
-                        std::uint32_t position) {
+void LinkChecker::Judge(const scan::TakenUrl& url, std::string_view value, std::uint32_t position) {
   const std::int32_t page = url.fileIndex;
   ResolvedLink link = resolver_.Resolve(value, page);
   if (link.kind == LinkKind::Unchecked) {
@@ -90,9 +89,9 @@ void LinkChecker::Judge(const scan::TakenUrl& url, std::string_view value,
   }
   const std::int32_t target = link.listed >= 0 ? link.listed : link.caseListed;
   if (target < 0) {
-    AddFinding(FindingKind::Broken, page, position, value, link.path,
-               BrokenMessage(value, std::nullopt,
-                             link.folderLink ? &settings_.site.indexNames : nullptr));
+    AddFinding(
+        FindingKind::Broken, page, position, value, link.path,
+        BrokenMessage(value, std::nullopt, link.folderLink ? &settings_.site.indexNames : nullptr));
     openFinding_ = static_cast<std::int64_t>(findings_.size()) - 1;
     return;
   }
@@ -115,8 +114,13 @@ void LinkChecker::Judge(const scan::TakenUrl& url, std::string_view value,
                              ? std::string(shared::text::SplitPath(targetPath).name)
                              : std::string(link.writtenPath);
   pending_.push_back({Pending::What::Anchor, anchorChecks_.size(), position});
-  anchorChecks_.push_back(AnchorCheck{page, target, position, {}, std::string(value),
-                                      std::move(link.fragment), std::move(pageName)});
+  anchorChecks_.push_back(AnchorCheck{page,
+                                      target,
+                                      position,
+                                      {},
+                                      std::string(value),
+                                      std::move(link.fragment),
+                                      std::move(pageName)});
 }
 
 void LinkChecker::AddFinding(FindingKind kind, std::int32_t fileIndex, std::uint32_t position,

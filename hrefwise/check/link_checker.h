@@ -24,10 +24,10 @@ namespace hrefwise::check {
 
 struct CheckSettings {
   Site site;
-  IgnoreList ignore;          // URLs as written (fragment included) passed over
-  bool orphans = false;       // report the files nothing links to
+  IgnoreList ignore;                    // URLs as written (fragment included) passed over
+  bool orphans = false;                 // report the files nothing links to
   std::vector<std::string> startPages;  // absolute paths; never orphans
-  bool external = false;      // list the web links
+  bool external = false;                // list the web links
 };
 
 class LinkChecker {

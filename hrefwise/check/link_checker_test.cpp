@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "hrefwise/check/checking_observer.h"
 #include "hrefwise/scan/scan_driver.h"
 #include "shared/fs/memory_file_system.h"
 
@@ -17,24 +18,12 @@ struct Page {
   std::string bytes;
 };
 
-class ForwardingObserver : public scan::ScanObserver {
+class QuietObserver : public scan::ScanObserver {
  public:
-  explicit ForwardingObserver(LinkChecker& checker) : checker_(checker) {}
   void AddLogLine(const std::string&) override {}
   void SetFileProgress(std::int32_t, std::int32_t) override {}
   void SetStepProgress(std::int32_t, std::int32_t) override {}
   bool PollEscape() override { return false; }
-  void UrlTaken(const shared::text::DocumentBuffer& document,
-                const scan::TakenUrl& url) override {
-    checker_.UrlTaken(document, url);
-  }
-  void DocumentScanned(std::int32_t fileIndex,
-                       const shared::text::DocumentBuffer& document) override {
-    checker_.DocumentScanned(fileIndex, document);
-  }
-
- private:
-  LinkChecker& checker_;
 };
 
 using Tweak = std::function<void(CheckSettings&, scan::ScanOptions&)>;
@@ -59,9 +48,9 @@ CheckReport Check(const std::vector<Page>& pages, const Tweak& tweak = {}) {
   }
   scan::LinkTable table;
   LinkChecker checker(files, options, table, std::move(settings), shared::text::PathStyle::Posix);
-  ForwardingObserver observer(checker);
-  const scan::ScanContext context{files, table, options, observer, fs,
-                                  shared::text::PathStyle::Posix};
+  CheckingObserver<QuietObserver> observer(checker);
+  const scan::ScanContext context{files,    table, options,
+                                  observer, fs,    shared::text::PathStyle::Posix};
   EXPECT_EQ(scan::RunScan(context), scan::ScanOutcome::Done);
   return checker.Finish();
 }
@@ -228,8 +217,8 @@ TEST(LinkCheckerTest, CountsDistinctLocalAndWebValues) {
 TEST(LinkCheckerTest, ListsWebLinksOnRequest) {
   const std::vector<Page> pages = {
       {"index.htm", "<a href=\"http://x.org/\">w</a>\n<a href=\"www.example.org\">www</a>"}};
-  const CheckReport report = Check(
-      pages, [](CheckSettings& settings, scan::ScanOptions&) { settings.external = true; });
+  const CheckReport report =
+      Check(pages, [](CheckSettings& settings, scan::ScanOptions&) { settings.external = true; });
   ASSERT_EQ(report.external.size(), 2u);
   EXPECT_EQ(report.external[0].url, "http://x.org/");
   EXPECT_EQ(report.external[0].at.line, 1);
@@ -239,12 +228,11 @@ TEST(LinkCheckerTest, ListsWebLinksOnRequest) {
 }
 
 TEST(LinkCheckerTest, OrphansAreFilesNoOtherPageLinksTo) {
-  const std::vector<Page> pages = {
-      {"index.htm", "<a href=\"a.htm\">a</a> <img src=\"Logo.gif\">"},
-      {"a.htm", "<a href=\"#x\">self</a> <a href=\"b.htm\">b</a>"},
-      {"b.htm", "<a href=\"b.htm\">itself</a>"},
-      {"old/c.htm", ""},
-      {"logo.gif", "GIF89a"}};
+  const std::vector<Page> pages = {{"index.htm", "<a href=\"a.htm\">a</a> <img src=\"Logo.gif\">"},
+                                   {"a.htm", "<a href=\"#x\">self</a> <a href=\"b.htm\">b</a>"},
+                                   {"b.htm", "<a href=\"b.htm\">itself</a>"},
+                                   {"old/c.htm", ""},
+                                   {"logo.gif", "GIF89a"}};
   const auto orphans = [&](const Tweak& tweak) {
     std::vector<std::string> found;
     for (const Finding& finding : Check(pages, tweak).findings) {
@@ -280,9 +268,9 @@ TEST(LinkCheckerTest, OtherIndexNamesAndRoots) {
 TEST(LinkCheckerTest, ClassicLinksLeaveModernKindsUnchecked) {
   const std::vector<Page> pages = {{"index.htm", "<img srcset=\"gone.png 2x\">"}};
   EXPECT_EQ(Check(pages).findings.size(), 1u);
-  EXPECT_TRUE(
-      Check(pages, [](CheckSettings&, scan::ScanOptions& o) { o.modernLinks = false; })
-          .findings.empty());
+  EXPECT_TRUE(Check(pages, [](CheckSettings&, scan::ScanOptions& o) {
+                o.modernLinks = false;
+              }).findings.empty());
 }
 
 }  // namespace

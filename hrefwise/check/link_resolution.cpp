@@ -139,8 +139,7 @@ std::int32_t LinkResolver::FindExactly(const std::string& path) const {
 const std::string* LinkResolver::TreeOf(std::string_view path) const {
   for (const std::string& tree : site_.trees) {
     const bool atRoot = tree == "/";
-    if (path.size() >= tree.size() &&
-        path.compare(0, tree.size(), tree) == 0 &&
+    if (path.size() >= tree.size() && path.compare(0, tree.size(), tree) == 0 &&
         (path.size() == tree.size() || atRoot || path[tree.size()] == '/')) {
       return &tree;
     }
@@ -150,7 +149,8 @@ const std::string* LinkResolver::TreeOf(std::string_view path) const {
 
 const std::string& LinkResolver::PageFolder(std::int32_t fileIndex) {
   if (folderOf_ != fileIndex) {
-    folder_ = shared::text::SplitPath(files_.Entry(static_cast<std::size_t>(fileIndex)), style_).dir;
+    folder_ =
+        shared::text::SplitPath(files_.Entry(static_cast<std::size_t>(fileIndex)), style_).dir;
     folderOf_ = fileIndex;
   }
   return folder_;

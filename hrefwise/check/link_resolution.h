@@ -36,14 +36,14 @@ enum class LinkKind {
 
 struct ResolvedLink {
   LinkKind kind = LinkKind::Unchecked;
-  std::string path;               // Local: the absolute normal path it leads to
-  bool leavesSite = false;        // outside every tree (or above the file system's root)
-  bool folderLink = false;        // leads to a folder, that is to its index file
-  std::int32_t listed = -1;       // the listed file it leads to, letter case as written
-  std::int32_t caseListed = -1;   // else the one it leads to without regard to letter case
-  std::string_view writtenPath;   // the part of the URL before its query and fragment
+  std::string path;              // Local: the absolute normal path it leads to
+  bool leavesSite = false;       // outside every tree (or above the file system's root)
+  bool folderLink = false;       // leads to a folder, that is to its index file
+  std::int32_t listed = -1;      // the listed file it leads to, letter case as written
+  std::int32_t caseListed = -1;  // else the one it leads to without regard to letter case
+  std::string_view writtenPath;  // the part of the URL before its query and fragment
   bool hasFragment = false;
-  std::string fragment;           // without '#', references and percent escapes decoded
+  std::string fragment;  // without '#', references and percent escapes decoded
 };
 
 class LinkResolver {

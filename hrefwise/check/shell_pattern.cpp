@@ -67,8 +67,7 @@ bool MatchesShellPattern(std::string_view pattern, std::string_view text) {
       if (pc == '[') {
         std::size_t next = 0;
         bool isSet = false;
-        const bool matched =
-            MatchSet(pattern, p, static_cast<unsigned char>(text[t]), next, isSet);
+        const bool matched = MatchSet(pattern, p, static_cast<unsigned char>(text[t]), next, isSet);
         if (isSet) {
           if (matched) {
             p = next;

@@ -48,8 +48,7 @@ TEST(TextPositionsTest, CountsLinesAndCharactersAsAnEditorDoes) {
       {"four-byte UTF-8 is one", "\xF0\x9F\x98\x80x", 4, {1, 2}},
       {"invalid bytes count one each", "\xC3\x28\xFFx", 3, {1, 4}},
       {"BOM not counted", "\xEF\xBB\xBFx", 3, {1, 1}},
-      {"long ASCII runs", std::string(100, 'a') + "\n" + std::string(50, 'b') + "x", 151,
-       {2, 51}},
+      {"long ASCII runs", std::string(100, 'a') + "\n" + std::string(50, 'b') + "x", 151, {2, 51}},
       {"LF inside an ASCII word", "abcdefg\nhijklmnop", 12, {2, 5}},
   };
   for (const PositionCase& c : cases) {

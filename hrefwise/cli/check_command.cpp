@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "hrefwise/check/link_checker.h"
+#include "hrefwise/check/checking_observer.h"
 #include "hrefwise/cli/check_options.h"
 #include "hrefwise/cli/check_output.h"
 #include "hrefwise/cli/file_list_builder.h"
@@ -19,25 +19,11 @@ constexpr int kExitNoFindings = 0;
 constexpr int kExitFindings = 1;
 constexpr const char* kCommandName = "hrefwise-cli check: ";
 
-// The scan's observer that hands every value and document to the checker besides
-// showing the progress and answering the stop request.
-class CheckingObserver : public CliScanObserver {
+// The progress line and the stop request of the command line; the check shows no scan log.
+class CheckProgress : public CliScanObserver {
  public:
-  CheckingObserver(bool showProgress, std::size_t fileCount, check::LinkChecker& checker)
-      : CliScanObserver(showProgress, static_cast<std::int32_t>(fileCount)), checker_(checker) {}
-
-  void AddLogLine(const std::string& /*line*/) override {}  // the check shows no scan log
-  void UrlTaken(const shared::text::DocumentBuffer& document,
-                const scan::TakenUrl& url) override {
-    checker_.UrlTaken(document, url);
-  }
-  void DocumentScanned(std::int32_t fileIndex,
-                       const shared::text::DocumentBuffer& document) override {
-    checker_.DocumentScanned(fileIndex, document);
-  }
-
- private:
-  check::LinkChecker& checker_;
+  using CliScanObserver::CliScanObserver;
+  void AddLogLine(const std::string& /*line*/) override {}
 };
 
 }  // namespace
@@ -50,8 +36,8 @@ int RunCheckCommand(const std::vector<std::string>& argv) {
   }
   shared::fs::FileSystem& fs = shared::fs::RealFileSystem();
   setup::FileList files;
-  if (auto error = BuildFileList(arguments.common.paths, arguments.common.includeSubfolders, fs,
-                                 files)) {
+  if (auto error =
+          BuildFileList(arguments.common.paths, arguments.common.includeSubfolders, fs, files)) {
     std::cerr << kCommandName << *error << "\n";
     return kExitUsage;
   }
@@ -60,13 +46,13 @@ int RunCheckCommand(const std::vector<std::string>& argv) {
     std::cerr << kCommandName << *error << "\n";
     return kExitUsage;
   }
-  CheckOutputOptions output{settings.orphans, settings.external,
-                            AbsoluteNormalPath(".")};
+  CheckOutputOptions output{settings.orphans, settings.external, AbsoluteNormalPath(".")};
 
   scan::LinkTable table;
   check::LinkChecker checker(files, arguments.common.scanOptions, table, std::move(settings));
   const bool showProgress = !arguments.common.quiet && isatty(STDERR_FILENO) == 1;
-  CheckingObserver observer(showProgress, files.Count(), checker);
+  check::CheckingObserver<CheckProgress> observer(checker, showProgress,
+                                                  static_cast<std::int32_t>(files.Count()));
   const scan::ScanContext context{files, table, arguments.common.scanOptions, observer, fs};
   CatchInterrupts();
   const scan::ScanOutcome outcome = scan::RunScan(context);

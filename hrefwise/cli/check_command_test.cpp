@@ -22,7 +22,8 @@ class CheckCommandTest : public ::testing::Test {
                            "<a href=\"page.htm#part\">ok</a>\n"
                            "<a href=\"gone.htm\">gone</a> <img src=\"Pic.gif\">\n"
                            "<a href=\"http://example.com/\">web</a>"));
-    ASSERT_TRUE(tree.Write("site/page.htm", "<h2 id=\"part\">p</h2><a href=\"index.htm\">home</a>"));
+    ASSERT_TRUE(
+        tree.Write("site/page.htm", "<h2 id=\"part\">p</h2><a href=\"index.htm\">home</a>"));
     ASSERT_TRUE(tree.Write("site/pic.gif", "GIF89a"));
     ASSERT_TRUE(tree.Write("clean/index.htm", "<a href=\"a.htm\">a</a>"));
     ASSERT_TRUE(tree.Write("clean/a.htm", "<a href=\"index.htm#top\">home</a>"));
@@ -46,7 +47,8 @@ TEST_F(CheckCommandTest, TextNamesEachFindingCompilerStyleThenTheSummary) {
 TEST_F(CheckCommandTest, ASoundSiteExitsWithZero) {
   const CliRun run = Check("clean --orphans");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "0 broken, 0 case, 0 anchor, 0 outside, 0 orphan in 0 file(s); 2 links checked\n");
+  EXPECT_EQ(run.out,
+            "0 broken, 0 case, 0 anchor, 0 outside, 0 orphan in 0 file(s); 2 links checked\n");
 }
 
 TEST_F(CheckCommandTest, PathsOutsideTheWorkingFolderStayAbsolute) {

@@ -12,8 +12,7 @@ constexpr std::uint64_t kMaxIgnoreFileSize = 16u << 20;
 
 // The value of "--name=VALUE" when `argument` is that option.
 std::optional<std::string_view> ValueOf(std::string_view argument, std::string_view name) {
-  if (argument.size() > name.size() && argument.starts_with(name) &&
-      argument[name.size()] == '=') {
+  if (argument.size() > name.size() && argument.starts_with(name) && argument[name.size()] == '=') {
     return argument.substr(name.size() + 1);
   }
   return std::nullopt;
@@ -176,7 +175,8 @@ std::optional<std::string> MakeCheckSettings(const CheckArguments& arguments,
   }
   for (const std::string& file : arguments.ignoreFiles) {
     std::string text;
-    if (fs.ReadFile(AbsoluteNormalPath(file), text, kMaxIgnoreFileSize) != shared::fs::ReadStatus::Ok) {
+    if (fs.ReadFile(AbsoluteNormalPath(file), text, kMaxIgnoreFileSize) !=
+        shared::fs::ReadStatus::Ok) {
       return "cannot read the ignore file " + file;
     }
     for (std::string& pattern : check::ParseIgnoreFile(text)) {

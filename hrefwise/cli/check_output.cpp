@@ -53,7 +53,8 @@ std::string_view AnnotationLevel(FindingKind kind) {
   return "error";
 }
 
-void OptionalString(JsonWriter& json, std::string_view key, const std::optional<std::string>& text) {
+void OptionalString(JsonWriter& json, std::string_view key,
+                    const std::optional<std::string>& text) {
   json.Key(key);
   if (text) {
     json.String(*text);
@@ -103,8 +104,7 @@ void WriteCheckText(std::FILE* out, const setup::FileList& files, const CheckRep
                     const CheckOutputOptions& options) {
   for (const Finding& finding : report.findings) {
     Put(out, LinePrefix(files, finding.fileIndex, finding.at, options) +
-                 std::string(check::FindingKindName(finding.kind)) + ": " + finding.message +
-                 "\n");
+                 std::string(check::FindingKindName(finding.kind)) + ": " + finding.message + "\n");
   }
   WriteExternalLines(out, files, report, options);
   Put(out, check::SummaryLine(report, options.orphans) + "\n");

@@ -12,8 +12,8 @@
 namespace hrefwise::cli {
 
 struct CheckOutputOptions {
-  bool orphans = false;   // the summary names the orphans
-  bool external = false;  // the web links are listed
+  bool orphans = false;       // the summary names the orphans
+  bool external = false;      // the web links are listed
   std::string workingFolder;  // paths below it are shown relative to it
 };
 
@@ -24,10 +24,10 @@ std::string ShownPath(std::string_view path, std::string_view folder);
 // a property value (also ':' and ',').
 std::string EscapeAnnotation(std::string_view text, bool property);
 
-void WriteCheckText(std::FILE* out, const setup::FileList& files,
-                    const check::CheckReport& report, const CheckOutputOptions& options);
-void WriteCheckJson(std::FILE* out, const setup::FileList& files,
-                    const check::CheckReport& report, const CheckOutputOptions& options);
+void WriteCheckText(std::FILE* out, const setup::FileList& files, const check::CheckReport& report,
+                    const CheckOutputOptions& options);
+void WriteCheckJson(std::FILE* out, const setup::FileList& files, const check::CheckReport& report,
+                    const CheckOutputOptions& options);
 void WriteCheckGithub(std::FILE* out, const setup::FileList& files,
                       const check::CheckReport& report, const CheckOutputOptions& options);
 

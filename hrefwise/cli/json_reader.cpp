@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "shared/text/utf8.h"
+
 namespace hrefwise::cli {
 namespace {
 
@@ -205,24 +207,6 @@ class Parser {
     return true;
   }
 
-  static void AppendUtf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-      out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-  }
-
   bool Escape(std::string& out) {
     if (pos_ >= text_.size()) {
       return Fail("unterminated string");
@@ -274,13 +258,13 @@ class Parser {
       if (low < 0xDC00 || low > 0xDFFF) {
         return Fail("bad surrogate pair");
       }
-      AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+      shared::text::AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
       return true;
     }
     if (unit >= 0xDC00 && unit <= 0xDFFF) {
       return Fail("lone low surrogate");
     }
-    AppendUtf8(out, unit);
+    shared::text::AppendUtf8(out, unit);
     return true;
   }
 
