@@ -92,6 +92,26 @@ TEST_F(FixCommandTest, FixesWithTheTreatmentsAndKeepsBackups) {
   EXPECT_EQ(last, "Done (2 of 2 URL(s) processed successfully)\n");
 }
 
+// A folder given as itself and through a link, and a page beside a link to it: each file
+// is listed once, so it is rewritten once and its backup holds its original bytes.
+TEST_F(FixCommandTest, AFileReachedThroughTwoPathsIsRewrittenOnce) {
+  const std::string top = "<a href=\"r_c.htm\">r</a>";
+  const std::string inner = "<a href=\"a.htm\">a</a>";
+  ASSERT_TRUE(tree.Write("dup/a.htm", top));
+  ASSERT_TRUE(tree.Write("dup/c/r_c.htm", inner));
+  ASSERT_TRUE(tree.Link("dup/alias.htm", "a.htm"));
+  ASSERT_TRUE(tree.Link("duplink", "dup"));
+  const CliRun run = Cli("fix --quiet " + Quote(tree.Path("dup")) + " " +
+                         Quote(tree.Path("duplink")) + " " + Quote(tree.Path("duplink/a.htm")));
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(tree.Read("dup/a.htm"), "<a href=\"c/r_c.htm\">r</a>");
+  EXPECT_EQ(tree.Read("dup/a.htm.bak"), top);
+  EXPECT_EQ(tree.Read("dup/c/r_c.htm"), "<a href=\"../a.htm\">a</a>");
+  EXPECT_EQ(tree.Read("dup/c/r_c.htm.bak"), inner);
+  EXPECT_FALSE(tree.Exists("dup/alias.htm.bak"));
+  EXPECT_EQ(run.out.find(tree.Path("duplink")), std::string::npos) << run.out;
+}
+
 TEST_F(FixCommandTest, JsonOutputAddsTheProcessingMembers) {
   const CliRun run = Cli("fix --quiet --json --no-backup " + Site());
   EXPECT_EQ(run.status, 0);
@@ -183,14 +203,16 @@ TEST_F(FixCommandTest, PlanNamesFilesEmptiedSinceItWasMadeAndRefusesAListWithout
 TEST_F(FixCommandTest, PlanWritesOnlyTheFilesThePathsGive) {
   shared::fs::TempTree elsewhere;
   ASSERT_TRUE(elsewhere.Write("page.htm", "<a href=gone.htm>x</a>"));
-  ASSERT_TRUE(tree.Write("plan.json", Cli("scan --quiet --json " + Quote(elsewhere.Path("page.htm"))).out));
+  ASSERT_TRUE(
+      tree.Write("plan.json", Cli("scan --quiet --json " + Quote(elsewhere.Path("page.htm"))).out));
   const std::string err = tree.Path("err.txt");
-  EXPECT_EQ(Cli("fix --quiet --text-links=text --plan=" + Quote(tree.Path("plan.json")), err).status, 2);
+  EXPECT_EQ(
+      Cli("fix --quiet --text-links=text --plan=" + Quote(tree.Path("plan.json")), err).status, 2);
   EXPECT_NE(tree.Read("err.txt").value_or("").find("no PATH given"), std::string::npos);
-  EXPECT_EQ(Cli("fix --quiet --text-links=text --plan=" + Quote(tree.Path("plan.json")) + " " +
-                Site())
-                .status,
-            2);
+  EXPECT_EQ(
+      Cli("fix --quiet --text-links=text --plan=" + Quote(tree.Path("plan.json")) + " " + Site())
+          .status,
+      2);
   EXPECT_EQ(elsewhere.Read("page.htm"), "<a href=gone.htm>x</a>");
   EXPECT_FALSE(elsewhere.Exists("page.htm.bak"));
 
@@ -226,8 +248,9 @@ TEST_F(FixCommandTest, PlanIsHeldToTheScansFileLimit) {
           entries + "]}";
   ASSERT_TRUE(tree.Write("plan.json", json));
   const CliRun scanned = Cli("fix --quiet " + Quote(folder), tree.Path("scanned.txt"));
-  const CliRun planned = Cli("fix --quiet --plan=" + Quote(tree.Path("plan.json")) + " " +
-                             Quote(folder), tree.Path("planned.txt"));
+  const CliRun planned =
+      Cli("fix --quiet --plan=" + Quote(tree.Path("plan.json")) + " " + Quote(folder),
+          tree.Path("planned.txt"));
   EXPECT_EQ(scanned.status, 2);
   EXPECT_EQ(planned.status, 2);
   const std::string line = tree.Read("scanned.txt").value_or("");
