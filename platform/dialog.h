@@ -100,9 +100,18 @@ class Dialog {
   virtual bool IsControlEnabled(int id) const = 0;
   virtual void SetControlText(int id, std::string_view text) = 0;
   virtual std::string ControlText(int id) const = 0;
+  // Gives the control the input focus. A control that is disabled while it has the focus
+  // keeps it, as it were, for itself: no other control gets it, and enabling the control
+  // again gives it back, unless the focus was moved meanwhile (by SetFocus or the user).
   virtual void SetFocus(int id) = 0;
-  // The id of the control that has the input focus, or kNoId.
+  // The id of the control that has the input focus, or kNoId (also while the focus is
+  // kept for a disabled control).
   virtual int FocusedControl() const = 0;
+  // Ends the keeping of the focus for a disabled control (for the end of a long job):
+  // when that control is enabled again, it gets the focus back; when it is still
+  // disabled, the first control of its dialog that Tab reaches gets it. Nothing changes
+  // when the focus has moved since.
+  virtual void SettleFocus() = 0;
   virtual Rect ControlRect(int id) const = 0;  // pixels, relative to this dialog
   // Text colour of a text or group box control; its background stays the face colour.
   virtual void SetTextColour(int id, Colour colour) = 0;

@@ -120,6 +120,11 @@ void SetWizardBusy(int mode) {
     for (std::size_t i = 0; i < kBusyControls.size(); ++i) {
       Enable(kBusyControls[i], state.saved[i] != 0);
     }
+    // The control that had the focus before the job has it again (enabling it gave it
+    // back); when it stays disabled, the first control of its page takes it.
+    if (state.frame != nullptr) {
+      state.frame->SettleFocus();
+    }
     state.busy = false;
     if (state.closeRequested && state.frame != nullptr) {
       // The user closed the window while the job ran: whatever the job's message pump

@@ -53,6 +53,15 @@ void SetTitle(platform::Dialog& frame) {
   frame.SetText(WindowTitle(State().currentStep));
 }
 
+// Each step starts with the focus on Next when it can be pressed, so that Enter goes
+// forward (the first tab stop would be About). A page that moves the focus later, when
+// its work ends, wins.
+void FocusNext(platform::Dialog& frame) {
+  if (frame.IsControlEnabled(kFrameNextButton)) {
+    frame.SetFocus(kFrameNextButton);
+  }
+}
+
 // Hides the current page and shows `step` with its picture and title.
 void MoveTo(platform::Dialog& frame, int step) {
   FrameState& state = State();
@@ -65,6 +74,7 @@ void MoveTo(platform::Dialog& frame, int step) {
   ShowStepPicture(frame, step);
   state.stepPages[static_cast<std::size_t>(step)]->Show(true);
   SetTitle(frame);
+  FocusNext(frame);
 }
 
 void Initialise(platform::Dialog& frame) {
@@ -96,6 +106,7 @@ void Initialise(platform::Dialog& frame) {
   ShowStepPicture(frame, 0);
   state.stepPages[0]->Show(true);
   SetTitle(frame);
+  FocusNext(frame);
 }
 
 void Next(platform::Dialog& frame) {

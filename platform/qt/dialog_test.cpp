@@ -247,27 +247,16 @@ TEST_F(DialogTest, FocusIsTheControlFocusedInItsOwnWindowWhileAnotherIsActive) {
   const Step steps[] = {
       {"kept while the other window is active", [] {}, 1020},
       {"moved by the program", [this] { page_->SetFocus(1034); }, 1034},
-      {"moved on by Qt when the focused control is disabled",
-       [this] { page_->EnableControl(1034, false); }, kNoId},
+      // As on the original platform, no other control takes the focus of a control that
+      // is disabled (a second key press would act on a control the user never chose).
+      {"kept for the control when it is disabled", [this] { page_->EnableControl(1034, false); },
+       1034},
+      {"given back when it is enabled again", [this] { page_->EnableControl(1034, true); }, 1034},
   };
   for (const Step& step : steps) {
     step.action();
     QApplication::processEvents();
-    if (step.focused != kNoId) {
-      EXPECT_EQ(page_->FocusedControl(), step.focused) << step.what;
-    } else {
-      // Whichever control Qt chose, the page reports that one.
-      const QWidget* held = Widget(*page_, 1020)->window()->focusWidget();
-      int heldId = kNoId;
-      for (const ControlTemplate& control : kPageControls) {
-        if (control.id != kNoId && Widget(*page_, control.id) == held) {
-          heldId = control.id;
-        }
-      }
-      EXPECT_NE(heldId, kNoId) << step.what;
-      EXPECT_NE(heldId, 1034) << step.what;
-      EXPECT_EQ(page_->FocusedControl(), heldId) << step.what;
-    }
+    EXPECT_EQ(page_->FocusedControl(), step.focused) << step.what;
     EXPECT_EQ(frame_->FocusedControl(), kNoId) << step.what;  // the frame has no controls
   }
 

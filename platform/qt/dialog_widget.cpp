@@ -60,6 +60,7 @@ DialogWidget::DialogWidget(const DialogTemplate& dialogTemplate, DialogProc proc
       flags |= Qt::WindowMinimizeButtonHint;
     }
     setWindowFlags(flags);
+    WatchFocus();
     setWindowModality(parentDialog != nullptr ? Qt::WindowModal : Qt::NonModal);
     if (!dialogTemplate.caption.empty()) {
       setWindowTitle(ToQString(dialogTemplate.caption));
@@ -186,6 +187,10 @@ void DialogWidget::Show(bool show) {
       }
     }
     setVisible(show);
+    if (show) {
+      GiveParkedFocusToShownControl();
+      window()->setAttribute(Qt::WA_KeyboardFocusChange, true);
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 // The Qt window of a dialog built from a DialogTemplate, implementing platform::Dialog.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <map>
@@ -11,6 +12,7 @@
 #include "platform/dialog.h"
 #include "platform/dialog_template.h"
 
+class QAbstractButton;
 class QButtonGroup;
 class QEventLoop;
 class QPushButton;
@@ -61,6 +63,7 @@ class DialogWidget final : public QWidget, public Dialog {
   std::string ControlText(int id) const override;
   void SetFocus(int id) override;
   int FocusedControl() const override;
+  void SettleFocus() override;
   Rect ControlRect(int id) const override;
   void SetTextColour(int id, Colour colour) override;
   void SetClickable(int id, bool clickable) override;
@@ -98,6 +101,9 @@ class DialogWidget final : public QWidget, public Dialog {
   bool SetImage(int id, const Bitmap* bitmap) override;
   bool HasImage(int id) const override;
 
+  // Whether `button` is drawn as the default button: the one Enter presses now.
+  static bool LooksDefault(const QPushButton* button);
+
   // For the test harness.
   ControlKind KindOf(int id) const;
   bool IsClickable(int id) const;
@@ -134,6 +140,31 @@ class DialogWidget final : public QWidget, public Dialog {
   void FitToText(QWidget* widget, ControlKind kind);
   // The default push button of this dialog, or nullptr.
   QPushButton* DefaultButton() const;
+  // The push button that Enter presses now in this top-level window: the focused push
+  // button, else the default button of the innermost dialog around the focus that has
+  // one; nullptr when there is none.
+  QPushButton* EnterButton() const;
+
+  // ---- focus (dialog_widget_focus.cpp)
+  DialogWidget* TopLevel();
+  // No control of the window has the focus: the window itself holds it.
+  bool FocusIsParked() const;
+  // Before `widget` is disabled: when it has the focus, the window keeps it for it.
+  void ParkFocusOf(QWidget* widget);
+  // Keeps the focus for `widget`, which cannot take it now.
+  void ParkFocusFor(QWidget* widget);
+  // After this dialog was shown: gives its control the focus kept for it.
+  void GiveParkedFocusToShownControl();
+  // After `widget` is enabled: gives it the focus it had, unless the focus moved since.
+  void GiveParkedFocusBack(QWidget* widget);
+  void ForgetParkedFocus();
+  // The first control in template order that Tab can reach, or nullptr.
+  QWidget* FirstTabStop() const;
+  // Makes the checked button of the group its one tab stop (its first without one).
+  void RefreshRadioTabStop(QButtonGroup* group);
+  void MoveInRadioGroup(QAbstractButton* from, int direction);
+  void RepaintPushButtons();
+  void WatchFocus();
 
   int templateId_;
   std::uint32_t styles_;
@@ -151,6 +182,8 @@ class DialogWidget final : public QWidget, public Dialog {
   };
   std::vector<Placed> placed_;  // every control, in template order
   const DialogTemplate* pendingTemplate_ = nullptr;
+  // Top level only: the control that had the focus when it was disabled.
+  QPointer<QWidget> parkedFocus_;
 };
 
 }  // namespace platform::qt

@@ -22,8 +22,16 @@ namespace platform::qt {
 // ---- any control
 
 void DialogWidget::EnableControl(int id, bool enable) {
-  if (QWidget* widget = Control(id)) {
-    widget->setEnabled(enable);
+  QWidget* widget = Control(id);
+  if (widget == nullptr || widget->isEnabled() == enable) {
+    return;
+  }
+  if (!enable) {
+    ParkFocusOf(widget);
+  }
+  widget->setEnabled(enable);
+  if (enable) {
+    GiveParkedFocusBack(widget);
   }
 }
 
@@ -73,9 +81,19 @@ std::string DialogWidget::ControlText(int id) const {
 }
 
 void DialogWidget::SetFocus(int id) {
-  if (QWidget* widget = Control(id)) {
-    widget->setFocus(Qt::OtherFocusReason);
+  QWidget* widget = Control(id);
+  if (widget == nullptr) {
+    return;
   }
+  if (!widget->isEnabled() || !widget->isVisibleTo(window())) {
+    // A control that cannot take the focus yet (its page is about to be shown, or it is
+    // disabled) is given it as soon as it can.
+    ParkFocusFor(widget);
+    return;
+  }
+  ForgetParkedFocus();  // a move on purpose wins over the kept focus
+  widget->setFocus(Qt::OtherFocusReason);
+  RepaintPushButtons();
 }
 
 int DialogWidget::FocusedControl() const {
@@ -84,6 +102,11 @@ int DialogWidget::FocusedControl() const {
   // application's focus is elsewhere or nowhere, while the window keeps the control that
   // its own focus moves (Tab, SetFocus) start from.
   const QWidget* focused = window()->focusWidget();
+  if (FocusIsParked()) {
+    // Kept for a control that is disabled or not yet shown: that control has it, as the
+    // original platform reports it.
+    focused = const_cast<DialogWidget*>(this)->TopLevel()->parkedFocus_;
+  }
   for (const auto& [id, entry] : entries_) {
     if (entry.widget == focused) {
       return id;

@@ -45,18 +45,11 @@ void DialogWidget::keyPressEvent(QKeyEvent* event) {
     }
     case Qt::Key_Return:
     case Qt::Key_Enter: {
-      if (auto* focused = qobject_cast<QPushButton*>(focusedWidget);
-          focused != nullptr && focused->window() == this) {
-        focused->click();
-        return;
-      }
-      for (DialogWidget* d = inner; d != nullptr; d = d->child_ ? d->parentDialog_ : nullptr) {
-        if (QPushButton* button = d->DefaultButton()) {
-          if (button->isEnabled()) {
-            button->click();
-          }
-          return;
+      if (QPushButton* button = EnterButton()) {
+        if (button->isEnabled()) {
+          button->click();
         }
+        return;
       }
       SendCommand(kIdOk, kClicked);
       return;

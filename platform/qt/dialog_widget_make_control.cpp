@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "platform/qt/dialog_buttons.h"
 #include "platform/qt/group_frame.h"
 #include "platform/qt/list_box.h"
 #include "platform/qt/progress_bar.h"
@@ -58,7 +59,8 @@ QWidget* DialogWidget::MakeControl(const ControlTemplate& control, QButtonGroup*
   switch (control.kind) {
     case ControlKind::PushButton:
     case ControlKind::DefaultPushButton: {
-      auto* button = new QPushButton(ToQString(control.text), this);
+      auto* button = new DialogPushButton(ToQString(control.text), this);
+      button->looksDefault = [](const DialogPushButton* self) { return LooksDefault(self); };
       button->setAutoDefault(false);
       button->setDefault(control.kind == ControlKind::DefaultPushButton);
       connect(button, &QPushButton::clicked, this, [this, id] { SendCommand(id, kClicked); });
@@ -72,14 +74,20 @@ QWidget* DialogWidget::MakeControl(const ControlTemplate& control, QButtonGroup*
       break;
     }
     case ControlKind::RadioButton: {
-      auto* radio = new QRadioButton(ToQString(control.text), this);
+      auto* radio = new DialogRadioButton(ToQString(control.text), this);
       radio->setAutoExclusive(false);
+      radio->onArrow = [this](DialogRadioButton* from, int direction) {
+        MoveInRadioGroup(from, direction);
+      };
       if (group == nullptr) {
         groups_.push_back(std::make_unique<QButtonGroup>());
         group = groups_.back().get();
         group->setExclusive(true);
+        connect(group, &QButtonGroup::buttonToggled, this,
+                [this, group](QAbstractButton*, bool) { RefreshRadioTabStop(group); });
       }
       group->addButton(radio);
+      RefreshRadioTabStop(group);
       entry.radioGroup = group;
       connect(radio, &QRadioButton::clicked, this, [this, id] { SendCommand(id, kClicked); });
       entry.widget = radio;

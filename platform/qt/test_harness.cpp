@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
 
 #include <memory>
 
@@ -188,18 +189,32 @@ void UserDoubleClickListItem(Dialog& dialog, int id, int row) {
 }
 
 void PressKey(Dialog& dialog, Key key) {
-  const Qt::Key code = key == Key::Enter    ? Qt::Key_Return
-                       : key == Key::Escape ? Qt::Key_Escape
-                                            : Qt::Key_F1;
+  Qt::Key code = Qt::Key_F1;
+  Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+  QString text;
+  switch (key) {
+    case Key::Enter: code = Qt::Key_Return; text = "\r"; break;
+    case Key::Escape: code = Qt::Key_Escape; break;
+    case Key::F1: code = Qt::Key_F1; break;
+    case Key::Tab: code = Qt::Key_Tab; text = "\t"; break;
+    case Key::ShiftTab: code = Qt::Key_Backtab; modifiers = Qt::ShiftModifier; break;
+    case Key::Space: code = Qt::Key_Space; text = " "; break;
+    case Key::Up: code = Qt::Key_Up; break;
+    case Key::Down: code = Qt::Key_Down; break;
+    case Key::Left: code = Qt::Key_Left; break;
+    case Key::Right: code = Qt::Key_Right; break;
+  }
   QWidget* window = Widget(dialog).window();
   QWidget* target = window->focusWidget();
   if (target == nullptr) {
     target = &Widget(dialog);
   }
-  QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+  QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
   QCoreApplication::sendEvent(target, &press);
-  QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier);
-  QCoreApplication::sendEvent(target, &release);
+  // The release goes where the focus is now (Tab moved it), as a real key's would.
+  QWidget* releaseTarget = window->focusWidget() != nullptr ? window->focusWidget() : target;
+  QKeyEvent release(QEvent::KeyRelease, code, modifiers, text);
+  QCoreApplication::sendEvent(releaseTarget, &release);
 }
 
 void InjectEscape() {
@@ -242,7 +257,14 @@ ControlView ViewControl(Dialog& dialog, int id) {
   } else {
     view.shownText = dialog.ControlText(id);
   }
+  if (auto* button = qobject_cast<QPushButton*>(control)) {
+    view.drawnAsDefault = DialogWidget::LooksDefault(button);
+  }
   return view;
+}
+
+bool IsFocusFrameDrawn(Dialog& dialog) {
+  return Widget(dialog).window()->testAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 bool IsWaitCursorShown() {

@@ -98,7 +98,7 @@ void TypeText(Dialog& dialog, int id, std::string_view text);
 void UserSelectListItems(Dialog& dialog, int id, const std::vector<int>& rows);
 void UserDoubleClickListItem(Dialog& dialog, int id, int row);
 
-enum class Key { Enter, Escape, F1 };
+enum class Key { Enter, Escape, F1, Tab, ShiftTab, Space, Up, Down, Left, Right };
 // Presses and releases the key on the control with the focus in the dialog's window (or
 // on the dialog when none has it), delivered at once.
 void PressKey(Dialog& dialog, Key key);
@@ -121,9 +121,13 @@ struct ControlView {
   bool hasCursor = false;  // a cursor of its own (SetControlCursor)
   Colour textColour = 0;
   std::string shownText;  // the text as drawn ('&' markers of static texts removed)
+  bool drawnAsDefault = false;  // a push button drawn with the default button's frame
 };
 ControlView ViewControl(Dialog& dialog, int id);
 bool IsWaitCursorShown();
+// Whether the dialog's window draws the frame that marks the focused control (from the
+// start, not only after a first Tab).
+bool IsFocusFrameDrawn(Dialog& dialog);
 // Saves the dialog as it is drawn now to a PNG file; false on failure.
 bool SaveScreenshot(Dialog& dialog, const std::string& path);
 
