@@ -177,6 +177,20 @@ TEST(FolderWalkTest, AFolderMovedDuringTheWalkIsFoundByItsPathOrReported) {
   }
 }
 
+// A folder that may be read but not searched lists its names, as a listing by path does.
+TEST(FolderWalkTest, AFolderThatCannotBeSearchedIsStillListed) {
+  if (geteuid() == 0) {
+    GTEST_SKIP() << "permissions do not bind root";
+  }
+  TempTree tree;
+  ASSERT_TRUE(tree.Write("r/readonly/a.htm", "a"));
+  ASSERT_EQ(chmod(tree.Path("r/readonly").c_str(), 0444), 0);
+  RecordingVisitor visitor;
+  WalkFolders(RealFileSystem(), tree.Path("r"), '/', visitor);
+  chmod(tree.Path("r/readonly").c_str(), 0755);
+  EXPECT_EQ(visitor.names[tree.Path("r/readonly")], (std::vector<std::string>{"a.htm"}));
+}
+
 // Even a link named as a subfolder is not entered (a folder may turn into one between
 // its listing and its walk).
 TEST(FolderWalkTest, TheRootIsWalkedThroughALinkButLinksBelowItAreNotEntered) {

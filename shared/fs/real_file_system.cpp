@@ -202,14 +202,16 @@ class RealFileSystemImpl final : public FileSystem {
   }
 
   std::optional<std::vector<FolderEntry>> ListOpenFolder(OpenFolder& folder,
-                                                         const std::string& /*path*/) override {
+                                                         const std::string& path) override {
     const auto* held = dynamic_cast<const RealOpenFolder*>(&folder);
     if (held == nullptr) {
       return std::nullopt;
     }
     const int fd = openat(held->Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-      return std::nullopt;
+      // "." is looked up inside the folder, which needs the right to search it; a folder
+      // that may be read but not searched is still listed, by its path, as ListFolder does.
+      return errno == EACCES ? ListFolder(path) : std::nullopt;
     }
     return ListOpen(fd);
   }
