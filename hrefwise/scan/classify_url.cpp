@@ -20,10 +20,6 @@ constexpr std::string_view kMailtoScheme = "mailto:";
 
 using shared::text::StartsWithNoCase;
 
-bool IsLetter(char ch) {
-  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
-}
-
 // The value in the document opens with a quote (or, for the parenthesis test, "(").
 bool OpensQuoted(const shared::text::DocumentBuffer& document, std::uint32_t valuePos,
                  bool parenthesisCounts) {
@@ -79,22 +75,6 @@ int ClassifyTakenValue(const ScanContext& context, const shared::text::DocumentB
                        std::int32_t valueLength, std::int32_t quoteWidth, LinkKind kind);
 
 }  // namespace
-
-bool BeginsWithUriScheme(std::string_view text) {
-  if (text.empty() || !IsLetter(text[0])) {
-    return false;
-  }
-  for (std::size_t i = 1; i < text.size(); ++i) {
-    const char ch = text[i];
-    if (ch == ':') {
-      return i >= 2;
-    }
-    if (!IsLetter(ch) && !(ch >= '0' && ch <= '9') && ch != '+' && ch != '-' && ch != '.') {
-      return false;
-    }
-  }
-  return false;
-}
 
 std::int32_t FindByFileName(const setup::FileList& files, std::string_view text,
                             std::int32_t first) {

@@ -85,8 +85,4 @@ void SettlePageProposals(const ScanContext& context, std::int32_t fileIndex);
 std::int32_t FindByFileName(const setup::FileList& files, std::string_view text,
                             std::int32_t first);
 
-// True when `text` begins with a URI scheme of two or more characters and ':' (a letter,
-// then letters, digits, '+', '-' or '.'). A drive path ("C:\x") is not one.
-bool BeginsWithUriScheme(std::string_view text);
-
 }  // namespace hrefwise::scan

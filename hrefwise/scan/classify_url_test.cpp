@@ -310,26 +310,6 @@ TEST(ClassifyUrl, UnterminatedValuesMakeNoRecord) {
   EXPECT_EQ(scene.table.recordCount(), 0);
 }
 
-TEST(BeginsWithUriScheme, NeedsTwoCharactersOfSchemeSyntaxAndAColon) {
-  const std::pair<const char*, bool> cases[] = {
-      {"javascript:void(0)", true},
-      {"data:,", true},
-      {"svn+ssh:x", true},
-      {"a1.-+b:x", true},
-      {"C:\\x", false},
-      {"c:/x", false},
-      {"C|/x", false},
-      {"1ab:x", false},
-      {"a b:x", false},
-      {"img/x.gif", false},
-      {"x.htm?a=b:c", false},
-      {":x", false},
-  };
-  for (const auto& [text, scheme] : cases) {
-    EXPECT_EQ(BeginsWithUriScheme(text), scheme) << text;
-  }
-}
-
 TEST(FindByFileName, FirstMatchFromTheGivenIndexLetterCaseAside) {
   setup::FileList files;
   for (const char* path : {"/a/x.htm", "/b/X.HTM", "/c/y.htm"}) {

@@ -12,7 +12,27 @@ constexpr std::string_view kSchemeEnd = "://";
 
 using shared::text::StartsWithNoCase;
 
+bool IsLetter(char ch) {
+  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+}
+
 }  // namespace
+
+bool BeginsWithUriScheme(std::string_view text) {
+  if (text.empty() || !IsLetter(text[0])) {
+    return false;
+  }
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (ch == ':') {
+      return i >= 2;
+    }
+    if (!IsLetter(ch) && !(ch >= '0' && ch <= '9') && ch != '+' && ch != '-' && ch != '.') {
+      return false;
+    }
+  }
+  return false;
+}
 
 void SplitUrlValue(std::string_view value, bool decode, UrlParts& parts) {
   parts.path.assign(value);
@@ -85,6 +105,18 @@ LinkedFile FindLinkedFile(const setup::FileList& files, std::int32_t pageIndex,
     linked.exactCase = resolved && *resolved == files.Entry(static_cast<std::size_t>(linked.index));
   }
   return linked;
+}
+
+LinkedFile FindLinkedFileOfValue(const setup::FileList& files, std::int32_t pageIndex,
+                                 std::string_view value, bool decode,
+                                 shared::text::PathStyle style) {
+  UrlParts parts;
+  SplitUrlValue(value, decode, parts);
+  if (parts.path.empty() ||
+      (BeginsWithUriScheme(parts.path) && !StartsWithNoCase(parts.path, kFileScheme))) {
+    return {};
+  }
+  return FindLinkedFile(files, pageIndex, parts.path, style);
 }
 
 }  // namespace hrefwise::scan

@@ -40,6 +40,10 @@ void SplitUrlValueInPlace(bool decode, UrlParts& parts);
 // query or fragment.
 std::string_view WebUrlPath(std::string_view url);
 
+// True when `text` begins with a URI scheme of two or more characters and ':' (a letter,
+// then letters, digits, '+', '-' or '.'). A drive path ("C:\x") is not one.
+bool BeginsWithUriScheme(std::string_view text);
+
 // The folder of file `fileIndex` with the style's separator after it.
 std::string PageFolderOf(const setup::FileList& files, std::int32_t fileIndex,
                          shared::text::PathStyle style);
@@ -59,5 +63,12 @@ struct LinkedFile {
 };
 LinkedFile FindLinkedFile(const setup::FileList& files, std::int32_t pageIndex,
                           std::string_view linkPath, shared::text::PathStyle style);
+
+// The same for a value as written in page `pageIndex` (its query and fragment split off,
+// decoded when asked, as the scan reads it). A value without a path (the page itself), a
+// web URL or a URI of another scheme leads to no listed file here.
+LinkedFile FindLinkedFileOfValue(const setup::FileList& files, std::int32_t pageIndex,
+                                 std::string_view value, bool decode,
+                                 shared::text::PathStyle style);
 
 }  // namespace hrefwise::scan

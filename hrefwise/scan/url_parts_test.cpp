@@ -76,5 +76,42 @@ TEST(FindLinkedFile, ResolvesLocalLinksWithAndWithoutLetterCase) {
   }
 }
 
+TEST(BeginsWithUriScheme, NeedsTwoCharactersOfSchemeSyntaxAndAColon) {
+  const std::pair<const char*, bool> cases[] = {
+      {"javascript:void(0)", true},
+      {"data:,", true},
+      {"svn+ssh:x", true},
+      {"a1.-+b:x", true},
+      {"C:\\x", false},
+      {"c:/x", false},
+      {"C|/x", false},
+      {"1ab:x", false},
+      {"a b:x", false},
+      {"img/x.gif", false},
+      {"x.htm?a=b:c", false},
+      {":x", false},
+  };
+  for (const auto& [text, scheme] : cases) {
+    EXPECT_EQ(BeginsWithUriScheme(text), scheme) << text;
+  }
+}
+
+TEST(FindLinkedFileOfValue, SplitsOffQueryAndFragmentAndLeavesOtherSchemes) {
+  setup::FileList files;
+  for (const char* path : {"/site/index.htm", "/site/a b.htm"}) {
+    files.Append(path);
+  }
+  const auto style = shared::text::PathStyle::Posix;
+  const std::pair<const char*, std::int32_t> cases[] = {
+      {"a%20b.htm?x=1#f", 1}, {"index.htm#f?x", 0}, {"file:///site/index.htm?q", 0},
+      {"?page=2", -1},        {"#top", -1},         {"http://h/site/index.htm", -1},
+      {"javascript:x()", -1},
+  };
+  for (const auto& [value, index] : cases) {
+    EXPECT_EQ(FindLinkedFileOfValue(files, 0, value, true, style).index, index) << value;
+  }
+  EXPECT_EQ(FindLinkedFileOfValue(files, 0, "a%20b.htm", false, style).index, -1);
+}
+
 }  // namespace
 }  // namespace hrefwise::scan
