@@ -272,7 +272,7 @@ int ClassifyTakenValue(const ScanContext& context, const shared::text::DocumentB
     return 2;
   }
 
-  const bool fileUrl = StartsWithNoCase(urlText, kFileScheme);
+  const bool fileUrl = IsFileUrl(urlText);
   if (!fileUrl && (StartsWithNoCase(urlText, kMailtoScheme) || BeginsWithUriScheme(urlText))) {
     return 0;
   }
@@ -292,7 +292,7 @@ int ClassifyTakenValue(const ScanContext& context, const shared::text::DocumentB
   }
 
   // A local link: a "file://" URL or a path relative to the page.
-  LocalLinkPath(fileUrl ? std::string_view() : PageFolder(context, fileIndex), urlText,
+  LocalLinkPath(fileUrl ? std::string_view() : PageFolder(context, fileIndex), urlText, fileUrl,
                 context.style, path);
   const std::int32_t listed = FindListed(context, path);
   if (listed >= 0) {

@@ -1,5 +1,7 @@
 #include "hrefwise/scan/namesake_ranking.h"
 
+#include "shared/text/document_buffer.h"
+
 namespace hrefwise::scan {
 namespace {
 
@@ -9,6 +11,20 @@ bool IsSeparator(char c) {
 
 bool SameFolder(std::string_view a, std::string_view b) {
   return setup::CompareFileNames(a, b) == 0;
+}
+
+// SameFolder for two paths of folders, compared from their ends, where paths of one site
+// differ first.
+bool SamePathFromEnd(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) {
+    return false;
+  }
+  for (std::size_t i = a.size(); i-- > 0;) {
+    if (!shared::text::SameCharNoCase(a[i], b[i])) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // Every element of `path` with its start, empty and "." elements left out.
@@ -30,6 +46,41 @@ void Elements(std::string_view path, std::vector<Element>& elements) {
     }
     start = end + 1;
   }
+}
+
+// The element of `path` that ends at `end` (exclusive), or the first before it when that
+// one is empty or "."; [start, end) is it. False when none is left.
+bool PreviousElement(std::string_view path, std::size_t& end, std::size_t& start) {
+  while (true) {
+    start = end;
+    while (start > 0 && !IsSeparator(path[start - 1])) {
+      --start;
+    }
+    const std::string_view element = path.substr(start, end - start);
+    if (!element.empty() && element != ".") {
+      return true;
+    }
+    if (start == 0) {
+      return false;
+    }
+    end = start - 1;
+  }
+}
+
+// Where in `path` the elements that end it like `link` (compared folder by folder) begin,
+// when some folder stands before them; npos otherwise.
+std::size_t StartOfEnding(std::string_view path, const std::vector<Element>& link) {
+  std::size_t end = path.size();
+  std::size_t start = 0;
+  for (std::size_t i = link.size(); i-- > 0;) {
+    if (!PreviousElement(path, end, start) ||
+        !SameFolder(path.substr(start, end - start), link[i].text) || start == 0) {
+      return std::string_view::npos;
+    }
+    end = start - 1;
+  }
+  std::size_t before = 0;
+  return PreviousElement(path, end, before) ? start : std::string_view::npos;
 }
 
 }  // namespace
@@ -117,7 +168,6 @@ bool MayVote(std::string_view linkText) {
 
 std::string_view VotedFolder(const setup::FileList& files, std::string_view linkText) {
   thread_local std::vector<Element> link;
-  thread_local std::vector<Element> candidate;
   Elements(linkText, link);
   if (link.empty()) {
     return {};
@@ -125,22 +175,15 @@ std::string_view VotedFolder(const setup::FileList& files, std::string_view link
   std::string_view folder;
   int matches = 0;
   for (const std::size_t index : files.EntriesNamed(linkText)) {
-    const std::string& path = files.Entry(index);
-    Elements(path, candidate);
-    if (candidate.size() <= link.size()) {
-      continue;  // F must be a folder of its own
+    const std::string_view path = files.Entry(index);
+    const std::size_t start = StartOfEnding(path, link);
+    if (start == std::string_view::npos) {
+      continue;
     }
-    const std::size_t offset = candidate.size() - link.size();
-    bool ends = true;
-    for (std::size_t i = 0; i < link.size() && ends; ++i) {
-      ends = SameFolder(candidate[offset + i].text, link[i].text);
+    if (++matches > 1) {
+      return {};
     }
-    if (ends) {
-      if (++matches > 1) {
-        return {};
-      }
-      folder = std::string_view(path).substr(0, candidate[offset].start);
-    }
+    folder = path.substr(0, start);
   }
   return folder;
 }
@@ -168,7 +211,7 @@ void PageVotes::StartPage(std::int32_t page) {
 
 void PageVotes::AddVote(std::string_view folder) {
   for (Vote& vote : votes) {
-    if (SameFolder(vote.folder, folder)) {
+    if (SamePathFromEnd(vote.folder, folder)) {
       ++vote.count;
       return;
     }

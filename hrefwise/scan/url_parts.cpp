@@ -41,8 +41,9 @@ void SplitUrlValue(std::string_view value, bool decode, UrlParts& parts) {
 
 void SplitUrlValueInPlace(bool decode, UrlParts& parts) {
   std::string& rest = parts.path;
-  const std::size_t hash = rest.find('#');
+  // Most values have no "?"; only for those that do is the "#" looked for here.
   const std::size_t question = rest.find('?');
+  const std::size_t hash = question == std::string::npos ? question : rest.find('#');
   if (question < hash) {
     const std::size_t queryEnd = hash == std::string::npos ? rest.size() : hash;
     parts.query.assign(rest, question, queryEnd - question);
@@ -81,9 +82,12 @@ std::string PageFolderOf(const setup::FileList& files, std::int32_t fileIndex,
   return folder;
 }
 
-bool LocalLinkPath(std::string_view pageFolder, std::string_view linkPath,
+bool IsFileUrl(std::string_view text) {
+  return StartsWithNoCase(text, kFileScheme);
+}
+
+void LocalLinkPath(std::string_view pageFolder, std::string_view linkPath, bool fileUrl,
                    shared::text::PathStyle style, std::string& out) {
-  const bool fileUrl = StartsWithNoCase(linkPath, kFileScheme);
   if (fileUrl) {
     out.assign(linkPath.substr(kFileScheme.size()));
   } else {
@@ -91,13 +95,12 @@ bool LocalLinkPath(std::string_view pageFolder, std::string_view linkPath,
     out.append(linkPath);
   }
   shared::text::ConvertSeparators(out, shared::text::PathForm::FilePathForm, style);
-  return fileUrl;
 }
 
 LinkedFile FindLinkedFile(const setup::FileList& files, std::int32_t pageIndex,
                           std::string_view linkPath, shared::text::PathStyle style) {
   std::string path;
-  LocalLinkPath(PageFolderOf(files, pageIndex, style), linkPath, style, path);
+  LocalLinkPath(PageFolderOf(files, pageIndex, style), linkPath, IsFileUrl(linkPath), style, path);
   LinkedFile linked;
   linked.index = files.FindInFileList(path, files.Count());
   if (linked.index >= 0) {

@@ -48,10 +48,13 @@ bool BeginsWithUriScheme(std::string_view text);
 std::string PageFolderOf(const setup::FileList& files, std::int32_t fileIndex,
                          shared::text::PathStyle style);
 
-// Into `out`, the file path that a local link names: for a "file://" URL the path after
-// the scheme, for anything else the link after `pageFolder` (a folder with its
-// separator), in file-path form. True for a "file://" URL.
-bool LocalLinkPath(std::string_view pageFolder, std::string_view linkPath,
+// True for a "file://" URL (the scheme in any ASCII case).
+bool IsFileUrl(std::string_view text);
+
+// Into `out`, the file path that a local link names: for a "file://" URL (`fileUrl`,
+// IsFileUrl of the link) the path after the scheme, for anything else the link after
+// `pageFolder` (a folder with its separator), in file-path form.
+void LocalLinkPath(std::string_view pageFolder, std::string_view linkPath, bool fileUrl,
                    shared::text::PathStyle style, std::string& out);
 
 // The listed file that the local link `linkPath` of page `pageIndex` leads to: a
