@@ -266,5 +266,25 @@ TEST_F(RealFileSystemTest, WriteTemporaryFileWritesBesideTheGivenFile) {
   EXPECT_FALSE(fs.WriteTemporaryFile(tree.Path("missing/page.htm"), "x", 0644));
 }
 
+// Removing a tree holds a few folders open, not one per level: it works with a limit on
+// open files far below the depth.
+TEST(RemoveTreeTest, RemovesATreeDeeperThanTheOpenFileLimit) {
+  TempTree tree;
+  ASSERT_TRUE(tree.MakeFolder("deep"));
+  const std::optional<std::string> bottom = tree.MakeChain("deep", 600, "d");
+  ASSERT_TRUE(bottom);
+  ASSERT_TRUE(tree.Write(*bottom + "/page.htm", "p"));
+  ASSERT_TRUE(tree.MakeChain("deep/d/d/d", 50, "side"));  // a second branch below a closed level
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit low = saved;
+  low.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  const bool removed = RemoveTree(tree.Path("deep"));
+  setrlimit(RLIMIT_NOFILE, &saved);
+  EXPECT_TRUE(removed);
+  EXPECT_FALSE(tree.Exists("deep"));
+}
+
 }  // namespace
 }  // namespace shared::fs

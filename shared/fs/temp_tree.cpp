@@ -17,11 +17,17 @@ namespace shared::fs {
 
 namespace {
 
-// Empties the open folder `fd` (which it closes). Iterative: a stack of open folders, one
-// per level, so that trees thousands of levels deep do not exhaust the call stack.
+// Folders held open at a time while a tree is emptied, however deep it is.
+constexpr std::size_t kOpenFoldersWhileEmptying = 16;
+
+// Empties the open folder `fd` (which it closes). Iterative, with a stack of the folders
+// being emptied, so that trees thousands of levels deep do not exhaust the call stack;
+// only the deepest few are held open, and a closed one is opened again through ".." of
+// the folder just emptied below it (and read again from its start: what it held before
+// is gone by then).
 bool EmptyFolder(int fd) {
   struct Level {
-    DIR* dir;
+    DIR* dir;                  // null while closed to keep the bound
     std::string nameInParent;  // empty for the starting folder
   };
   std::vector<Level> stack;
@@ -32,13 +38,38 @@ bool EmptyFolder(int fd) {
   }
   stack.push_back({start, {}});
   bool ok = true;
+  const auto closeAll = [&stack] {
+    for (Level& level : stack) {
+      if (level.dir != nullptr) {
+        closedir(level.dir);
+      }
+    }
+    stack.clear();
+  };
   while (!stack.empty()) {
     Level& top = stack.back();
     const dirent* entry = readdir(top.dir);
     if (entry == nullptr) {
       const std::string name = top.nameInParent;
+      DIR* reopened = nullptr;
+      if (stack.size() > 1 && stack[stack.size() - 2].dir == nullptr) {
+        // Read again from its start, a folder would show what could not be removed once
+        // more, and again: after a failure the emptying ends here.
+        const int up = ok ? openat(dirfd(top.dir), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+        reopened = up < 0 ? nullptr : fdopendir(up);
+        if (reopened == nullptr) {
+          if (up >= 0) {
+            close(up);
+          }
+          closeAll();
+          return false;
+        }
+      }
       closedir(top.dir);
       stack.pop_back();
+      if (reopened != nullptr) {
+        stack.back().dir = reopened;
+      }
       if (!stack.empty() && unlinkat(dirfd(stack.back().dir), name.c_str(), AT_REMOVEDIR) != 0) {
         ok = false;
       }
@@ -62,6 +93,15 @@ bool EmptyFolder(int fd) {
         continue;
       }
       stack.push_back({dir, entry->d_name});
+      // The open folders are the deepest ones; the one past the bound is closed.
+      std::size_t open = 0;
+      for (std::size_t i = stack.size(); i > 0 && stack[i - 1].dir != nullptr; --i) {
+        if (++open > kOpenFoldersWhileEmptying) {
+          closedir(stack[i - 1].dir);
+          stack[i - 1].dir = nullptr;
+          break;
+        }
+      }
       continue;
     }
     if (unlinkat(parent, entry->d_name, 0) != 0) {
