@@ -463,7 +463,7 @@ TEST(AddFolder, AFileUnderTwoPathsIsListedOnceUnderTheFirst) {
             (std::vector<std::string>{tree.Path("dup/c/a_link.htm"), tree.Path("dup/link.htm")}));
 }
 
-// Deep trees are added whole and in order (the cost is measured by tools/depth_bench).
+// Deep trees are added whole and in order (the cost is measured by tools/bench/depth).
 TEST(AddFolder, ATreeDeeperThanOnePathCanNameIsAddedWhole) {
   shared::fs::TempTree tree;
   const std::optional<std::string> deepest = tree.MakeChain("", 1200, "folder");
