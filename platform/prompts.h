@@ -38,6 +38,9 @@ struct OpenFileRequest {
   std::string_view title;
   std::vector<FileFilter> filters;  // the first is the one in force
   bool multipleSelection = false;
+  // The folder the dialog opens in (platform/dialog_folders.h); empty: wherever the
+  // system's dialog opens by itself.
+  std::string startFolder;
   // The dialog only lets existing files in existing folders be chosen.
 };
 
@@ -60,8 +63,11 @@ class Prompts {
   virtual Answer MessageBox(Dialog* owner, const MessageBoxRequest& request) = 0;
   // nullopt when the user cancelled.
   virtual std::optional<FileSelection> OpenFile(Dialog* owner, const OpenFileRequest& request) = 0;
-  // The folder chosen (file-system folders only), or nullopt when cancelled.
-  virtual std::optional<std::string> BrowseForFolder(Dialog* owner, std::string_view title) = 0;
+  // The folder chosen (file-system folders only), or nullopt when cancelled. The browser
+  // opens with `startFolder` selected (shown in its parent folder); empty: wherever the
+  // system's browser opens by itself.
+  virtual std::optional<std::string> BrowseForFolder(Dialog* owner, std::string_view title,
+                                                     std::string_view startFolder) = 0;
   // Opens an address (web, mailto:, file:) or a local file with the user's program for it.
   // False when nothing could be started; callers may ignore it.
   virtual bool ShellOpen(Dialog* owner, std::string_view target) = 0;
@@ -80,7 +86,8 @@ void InstallPrompts(Prompts* prompts);
 // Shorthands over CurrentPrompts().
 Answer ShowMessageBox(Dialog* owner, const MessageBoxRequest& request);
 std::optional<FileSelection> OpenFileDialog(Dialog* owner, const OpenFileRequest& request);
-std::optional<std::string> BrowseForFolder(Dialog* owner, std::string_view title);
+std::optional<std::string> BrowseForFolder(Dialog* owner, std::string_view title,
+                                           std::string_view startFolder);
 bool ShellOpen(Dialog* owner, std::string_view target);
 bool StartProgram(std::string_view path);
 void ShowHelp(std::string_view address);

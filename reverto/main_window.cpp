@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/bitmap.h"
+#include "platform/dialog_folders.h"
 #include "platform/prompts.h"
 #include "platform/resources.h"
 #include "platform/ui.h"
@@ -57,7 +58,12 @@ void Initialise(platform::Dialog& window, WindowState& state) {
 }
 
 void Browse(platform::Dialog& window) {
-  const std::optional<std::string> folder = platform::BrowseForFolder(&window, kBrowseTitle);
+  // Opens at the folder in the field (or its nearest existing folder), else at home.
+  std::string start = platform::NearestExistingFolder(window.ControlText(kFolderEdit));
+  if (start.empty()) {
+    start = platform::HomeFolder();
+  }
+  const std::optional<std::string> folder = platform::BrowseForFolder(&window, kBrowseTitle, start);
   if (folder && !folder->empty()) {
     window.SetControlText(kFolderEdit, *folder);
   }

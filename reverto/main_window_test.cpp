@@ -1,6 +1,8 @@
 #include "reverto/main_window.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <algorithm>
 
 #include <spawn.h>
@@ -353,6 +355,26 @@ TEST_F(MainWindowTest, BrowseReplacesTheFolderOnlyWhenOneIsPicked) {
   EXPECT_EQ(prompts_.folderDialogs[0].title, "Add Folder(s)");
   EXPECT_EQ(prompts_.folderDialogs[0].ownerTemplateId, kMainDialogId);
   EXPECT_TRUE(prompts_.messageBoxes.empty());
+}
+
+TEST_F(MainWindowTest, BrowseOpensAtTheNearestExistingFolderOfTheFieldElseAtHome) {
+  const std::string home = tree_->Path("home");
+  ASSERT_TRUE(tree_->Write("home/.profile", ""));
+  setenv("HOME", home.c_str(), 1);
+  RunWindow(RealFileSystem(), [&](platform::Dialog& window) {
+    Click(window, kBrowseButton);  // an empty field
+    TypeText(window, kFolderEdit, site_);
+    Click(window, kBrowseButton);
+    TypeText(window, kFolderEdit, site_ + "/sub/mistyped/deeper");
+    Click(window, kBrowseButton);
+    TypeText(window, kFolderEdit, site_ + "/page.htm");
+    Click(window, kBrowseButton);
+  });
+  ASSERT_EQ(prompts_.folderDialogs.size(), 4u);
+  EXPECT_EQ(prompts_.folderDialogs[0].startFolder, home);
+  EXPECT_EQ(prompts_.folderDialogs[1].startFolder, site_);
+  EXPECT_EQ(prompts_.folderDialogs[2].startFolder, site_ + "/sub");
+  EXPECT_EQ(prompts_.folderDialogs[3].startFolder, site_);
 }
 
 TEST_F(MainWindowTest, EscLeavesTheWindowAndTheCloseBoxEndsTheProgram) {

@@ -12,6 +12,7 @@
 #include "hrefwise/shell/list_extent.h"
 #include "hrefwise/shell/refresh_pacer.h"
 #include "hrefwise/shell/shell_routines.h"
+#include "platform/dialog_folders.h"
 #include "platform/dialog.h"
 #include "platform/prompts.h"
 #include "platform/ui.h"
@@ -92,10 +93,12 @@ void Browse(platform::Dialog& page) {
   request.title = kBrowseTitle;
   request.filters = shell::HtmlRelatedFileFilters();
   request.multipleSelection = false;
+  request.startFolder = platform::DialogStartFolder(kBrowseTitle);
   const std::optional<platform::FileSelection> picked = platform::OpenFileDialog(&page, request);
   if (!picked || picked->names.empty()) {
     return;
   }
+  platform::RememberDialogFolder(kBrowseTitle, picked->folder);
   SetEditText(page, BrowsedFileText(picked->Paths().front(), shared::text::NativePathStyle()));
   page.CheckButton(kUseRelativePathBox, 1);
   ApplyReplacement();

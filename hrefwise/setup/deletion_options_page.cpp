@@ -7,6 +7,7 @@
 #include "hrefwise/resources/dialogs/deletion_options_dialog.h"
 #include "hrefwise/shell/current_settings.h"
 #include "hrefwise/shell/shell_routines.h"
+#include "platform/dialog_folders.h"
 #include "platform/dialog.h"
 #include "platform/prompts.h"
 #include "shared/text/url_text.h"
@@ -140,10 +141,15 @@ void BrowseReplacementImage(int editId) {
   request.title = kBrowseTitle;
   request.filters = ImageFilters();
   request.multipleSelection = false;
+  // Each of the two Browse buttons remembers its own folder (the results page's Browse,
+  // also titled "Replace", its own again).
+  const std::string folderKey = "Replace " + std::to_string(editId);
+  request.startFolder = platform::DialogStartFolder(folderKey);
   const std::optional<platform::FileSelection> picked = platform::OpenFileDialog(page, request);
   if (!picked || picked->names.empty()) {
     return;
   }
+  platform::RememberDialogFolder(folderKey, picked->folder);
   page->SetControlText(editId, shared::text::FileUrlOfPath(picked->Paths().front()));
 }
 

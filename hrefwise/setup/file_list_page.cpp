@@ -11,6 +11,7 @@
 #include "hrefwise/shell/html_file_filters.h"
 #include "hrefwise/shell/list_extent.h"
 #include "hrefwise/shell/shell_routines.h"
+#include "platform/dialog_folders.h"
 #include "platform/dialog.h"
 #include "platform/prompts.h"
 #include "platform/ui.h"
@@ -104,8 +105,10 @@ void AddFiles(platform::Dialog& page) {
   request.title = kAddFilesTitle;
   request.filters = shell::HtmlRelatedFileFilters();
   request.multipleSelection = true;
+  request.startFolder = platform::DialogStartFolder(kAddFilesTitle);
   const std::optional<platform::FileSelection> picked = platform::OpenFileDialog(&page, request);
   if (picked && !picked->names.empty()) {
+    platform::RememberDialogFolder(kAddFilesTitle, picked->folder);
     ShowBusy();
     PageObserver observer(page);
     AddSelectedFiles(State().list, AddFileSystem(), ParseMultiSelection(picked->AsSelectionBlock()),
@@ -116,10 +119,12 @@ void AddFiles(platform::Dialog& page) {
 }
 
 void AddFolders(platform::Dialog& page) {
-  const std::optional<std::string> folder = platform::BrowseForFolder(&page, kAddFolderTitle);
+  const std::optional<std::string> folder = platform::BrowseForFolder(
+      &page, kAddFolderTitle, platform::DialogStartFolder(kAddFolderTitle));
   if (!folder || folder->empty()) {
     return;
   }
+  platform::RememberDialogFolder(kAddFolderTitle, *folder);
   const bool includeSubfolders = page.IsButtonChecked(kIncludeSubfoldersBox) != 0;
   ShowBusy();
   PageObserver observer(page);

@@ -52,9 +52,9 @@ class RealStartPrompts final : public platform::Prompts {
       platform::Dialog* owner, const platform::OpenFileRequest& request) override {
     return scripted_.OpenFile(owner, request);
   }
-  std::optional<std::string> BrowseForFolder(platform::Dialog* owner,
-                                             std::string_view title) override {
-    return scripted_.BrowseForFolder(owner, title);
+  std::optional<std::string> BrowseForFolder(platform::Dialog* owner, std::string_view title,
+                                             std::string_view startFolder) override {
+    return scripted_.BrowseForFolder(owner, title, startFolder);
   }
   bool ShellOpen(platform::Dialog* owner, std::string_view target) override {
     return scripted_.ShellOpen(owner, target);

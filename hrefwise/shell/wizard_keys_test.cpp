@@ -9,6 +9,7 @@
 #include "hrefwise/shell/step_table.h"
 #include "hrefwise/shell/wizard_frame.h"
 #include "hrefwise/shell/wizard_test_support.h"
+#include "platform/dialog_folders.h"
 #include "platform/ui.h"
 
 namespace hrefwise::shell {
@@ -152,6 +153,62 @@ TEST_F(WizardKeysTest, TheFocusIsWhereTheKeyboardUserExpectsItOnEveryStep) {
     Press(frame, Key::Enter);
     EXPECT_EQ(CurrentStep(), kWelcomeStep);
     EXPECT_EQ(Focus(frame), FrameControl(kFrameNextButton));
+    return false;
+  });
+}
+
+}  // namespace
+}  // namespace hrefwise::shell
+
+namespace hrefwise::shell {
+namespace {
+
+// Each file and folder dialog opens in the user's home folder at first, then where its
+// own last pick was, whatever the other dialogs picked.
+TEST_F(WizardKeysTest, EachDialogOpensWhereItsOwnLastPickWas) {
+  platform::ForgetDialogFolders();
+  TempFolder home("keys_home");
+  setenv("HOME", home.Path().string().c_str(), 1);
+  const std::string site = site_.Path().string();
+  const std::string img = (site_.Path() / "img").string();
+  RunWizardWith(settings_.Path().string(), [&](platform::Dialog& frame) -> bool {
+    using platform::testing::Click;
+    Click(frame, kFrameNextButton);
+    platform::Dialog& files = *StepPageWindow(kFileListStep);
+    prompts_.fileAnswers.push_back(platform::FileSelection{site, {"index.htm"}});
+    Click(files, kAddFilesButton);
+    prompts_.folderAnswers.push_back(img);
+    Click(files, kAddFoldersButton);
+    Click(files, kAddFilesButton);    // cancelled
+    Click(files, kAddFoldersButton);  // cancelled
+    EXPECT_EQ(prompts_.fileDialogs.at(0).startFolder, home.Path().string());
+    EXPECT_EQ(prompts_.folderDialogs.at(0).startFolder, home.Path().string());
+    EXPECT_EQ(prompts_.fileDialogs.at(1).startFolder, site);
+    EXPECT_EQ(prompts_.folderDialogs.at(1).startFolder, img);  // shown selected in its parent
+
+    for (int i = 0; i < 3; ++i) {
+      Click(frame, kFrameNextButton);
+      platform::PumpMessages();
+    }
+    platform::Dialog& results = *StepPageWindow(kResultsStep);
+    prompts_.fileAnswers.push_back(platform::FileSelection{img, {"a.gif"}});
+    Click(results, kBrowseButton);
+    Click(results, kBrowseButton);
+    EXPECT_EQ(prompts_.fileDialogs.at(2).startFolder, home.Path().string());
+    EXPECT_EQ(prompts_.fileDialogs.at(3).startFolder, img);
+    EXPECT_NE(results.ControlText(kReplacementEdit).find("file://"), std::string::npos);
+
+    Click(frame, kFrameNextButton);
+    platform::Dialog& deletion = *StepPageWindow(kDeletionOptionsStep);
+    Click(deletion, kImageReplaceRadio);
+    Click(deletion, kBackgroundReplaceRadio);
+    prompts_.fileAnswers.push_back(platform::FileSelection{site, {"index.htm"}});
+    Click(deletion, kImageBrowseButton);
+    Click(deletion, kBackgroundBrowseButton);
+    Click(deletion, kImageBrowseButton);
+    EXPECT_EQ(prompts_.fileDialogs.at(4).startFolder, home.Path().string());
+    EXPECT_EQ(prompts_.fileDialogs.at(5).startFolder, home.Path().string());  // its own
+    EXPECT_EQ(prompts_.fileDialogs.at(6).startFolder, site);
     return false;
   });
 }

@@ -46,8 +46,11 @@ TEST_F(PromptsTest, ScriptedAnswersAreGivenInOrderAndEveryCallIsRecorded) {
   EXPECT_EQ(prompts.fileDialogs[0].filters.front().second, "*.htm");
   EXPECT_TRUE(prompts.fileDialogs[0].multipleSelection);
 
-  EXPECT_EQ(BrowseForFolder(nullptr, "Add Folder(s)"), std::optional<std::string>("/web/sub"));
-  EXPECT_EQ(BrowseForFolder(nullptr, "Add Folder(s)"), std::nullopt);
+  EXPECT_EQ(BrowseForFolder(nullptr, "Add Folder(s)", "/web"),
+            std::optional<std::string>("/web/sub"));
+  EXPECT_EQ(BrowseForFolder(nullptr, "Add Folder(s)", ""), std::nullopt);
+  ASSERT_EQ(prompts.folderDialogs.size(), 2u);
+  EXPECT_EQ(prompts.folderDialogs[0].startFolder, "/web");
   EXPECT_TRUE(ShellOpen(nullptr, "mailto:someone@example.com"));
   EXPECT_TRUE(StartProgram("/opt/Hrefwise/../Reverto/reverto"));
   ShowHelp("/opt/Hrefwise\\UserGuide.chm::/Files/step4.htm>MainWnd");

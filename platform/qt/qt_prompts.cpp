@@ -137,6 +137,9 @@ class QtPrompts final : public Prompts {
       dialog.setNameFilters(filters);
       dialog.selectNameFilter(filters.front());
     }
+    if (!request.startFolder.empty()) {
+      dialog.setDirectory(ToQString(request.startFolder));
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
       return std::nullopt;
     }
@@ -153,9 +156,26 @@ class QtPrompts final : public Prompts {
     return selection;
   }
 
-  std::optional<std::string> BrowseForFolder(Dialog* owner, std::string_view title) override {
-    const QString folder = QFileDialog::getExistingDirectory(OwnerWidget(owner), ToQString(title),
-                                                             QString(), QFileDialog::ShowDirsOnly);
+  std::optional<std::string> BrowseForFolder(Dialog* owner, std::string_view title,
+                                             std::string_view startFolder) override {
+    QFileDialog dialog(OwnerWidget(owner), ToQString(title));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    if (!startFolder.empty()) {
+      // Shown in its parent, selected, as the last pick is.
+      const QFileInfo start(ToQString(startFolder));
+      if (start.isRoot()) {
+        dialog.setDirectory(start.absoluteFilePath());
+      } else {
+        dialog.setDirectory(start.absolutePath());
+        dialog.selectFile(start.fileName());
+      }
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+      return std::nullopt;
+    }
+    const QString folder = dialog.selectedFiles().front();
     if (folder.isEmpty()) {
       return std::nullopt;
     }
@@ -206,8 +226,9 @@ std::optional<FileSelection> OpenFileDialog(Dialog* owner, const OpenFileRequest
   return CurrentPrompts().OpenFile(owner, request);
 }
 
-std::optional<std::string> BrowseForFolder(Dialog* owner, std::string_view title) {
-  return CurrentPrompts().BrowseForFolder(owner, title);
+std::optional<std::string> BrowseForFolder(Dialog* owner, std::string_view title,
+                                           std::string_view startFolder) {
+  return CurrentPrompts().BrowseForFolder(owner, title, startFolder);
 }
 
 bool ShellOpen(Dialog* owner, std::string_view target) {

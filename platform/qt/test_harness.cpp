@@ -101,7 +101,8 @@ Answer ScriptedPrompts::MessageBox(Dialog* owner, const MessageBoxRequest& reque
 
 std::optional<FileSelection> ScriptedPrompts::OpenFile(Dialog* owner,
                                                        const OpenFileRequest& request) {
-  FileDialogCall call{OwnerId(owner), std::string(request.title), {}, request.multipleSelection};
+  FileDialogCall call{OwnerId(owner), std::string(request.title), {}, request.multipleSelection,
+                      request.startFolder};
   for (const FileFilter& filter : request.filters) {
     call.filters.emplace_back(std::string(filter.label), std::string(filter.pattern));
   }
@@ -114,8 +115,10 @@ std::optional<FileSelection> ScriptedPrompts::OpenFile(Dialog* owner,
   return answer;
 }
 
-std::optional<std::string> ScriptedPrompts::BrowseForFolder(Dialog* owner, std::string_view title) {
-  folderDialogs.push_back(FolderDialogCall{OwnerId(owner), std::string(title)});
+std::optional<std::string> ScriptedPrompts::BrowseForFolder(Dialog* owner, std::string_view title,
+                                                            std::string_view startFolder) {
+  folderDialogs.push_back(
+      FolderDialogCall{OwnerId(owner), std::string(title), std::string(startFolder)});
   if (folderAnswers.empty()) {
     return std::nullopt;
   }

@@ -45,10 +45,12 @@ class ScriptedPrompts final : public Prompts {
     std::string title;
     std::vector<std::pair<std::string, std::string>> filters;  // label, pattern
     bool multipleSelection = false;
+    std::string startFolder;
   };
   struct FolderDialogCall {
     int ownerTemplateId = -1;
     std::string title;
+    std::string startFolder;
   };
 
   ScriptedPrompts();
@@ -77,7 +79,8 @@ class ScriptedPrompts final : public Prompts {
 
   Answer MessageBox(Dialog* owner, const MessageBoxRequest& request) override;
   std::optional<FileSelection> OpenFile(Dialog* owner, const OpenFileRequest& request) override;
-  std::optional<std::string> BrowseForFolder(Dialog* owner, std::string_view title) override;
+  std::optional<std::string> BrowseForFolder(Dialog* owner, std::string_view title,
+                                             std::string_view startFolder) override;
   bool ShellOpen(Dialog* owner, std::string_view target) override;
   bool StartProgram(std::string_view path) override;
   void ShowHelp(std::string_view address) override;

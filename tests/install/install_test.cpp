@@ -196,9 +196,9 @@ class ScriptedButRealHelp final : public platform::Prompts {
       platform::Dialog* owner, const platform::OpenFileRequest& request) override {
     return scripted.OpenFile(owner, request);
   }
-  std::optional<std::string> BrowseForFolder(platform::Dialog* owner,
-                                             std::string_view title) override {
-    return scripted.BrowseForFolder(owner, title);
+  std::optional<std::string> BrowseForFolder(platform::Dialog* owner, std::string_view title,
+                                             std::string_view startFolder) override {
+    return scripted.BrowseForFolder(owner, title, startFolder);
   }
   bool ShellOpen(platform::Dialog* owner, std::string_view target) override {
     return scripted.ShellOpen(owner, target);
