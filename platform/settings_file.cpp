@@ -10,6 +10,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "shared/fs/temporary_files.h"
+
 namespace platform {
 namespace {
 
@@ -197,10 +199,18 @@ SettingsResult SettingsFile::Save() {
     return made;
   }
   std::error_code error;
-  // A name of this process's own, so that two copies saving at once do not share it.
-  std::filesystem::path temporary = path_;
-  temporary += ".tmp-" + std::to_string(::getpid());
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // The program's one form of temporary names (its process and a serial), so that two
+  // copies saving at once do not share one, and one that a killed copy left is known.
+  const std::string folder = shared::fs::FolderOf(path_.string());
+  std::filesystem::path temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temporary = shared::fs::NextTemporaryName(folder);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) {
+      break;
+    }
+  }
   if (fd < 0) {
     return Fail(SettingsResult::FileFailed, std::strerror(errno));
   }

@@ -16,6 +16,10 @@ namespace shared::fs::posix {
 bool CloseChecked(int fd);
 // Writes all of `bytes`; on failure errno tells why.
 bool WriteAll(int fd, std::string_view bytes);
+// renameat(), and where `from` and `to` were two names of one file (which POSIX leaves
+// both in place, reporting success) the removal of `from`, so that a rename always ends
+// with the file under `to` alone. 0 on success, else -1 with errno set.
+int RenameAt(int fromFolder, const char* from, int toFolder, const char* to);
 // Reads the open regular file from its position to its end (FileSystem::ReadFile's rules).
 ReadStatus ReadOpen(int fd, std::string& bytes, std::uint64_t maxSize, FileInfo& info);
 

@@ -287,7 +287,7 @@ class RealFileSystemImpl final : public FileSystem {
     AnchoredPath source(from);
     AnchoredPath target(to);
     return source.Valid() && target.Valid() &&
-           renameat(source.Folder(), source.Rest(), target.Folder(), target.Rest()) == 0;
+           posix::RenameAt(source.Folder(), source.Rest(), target.Folder(), target.Rest()) == 0;
   }
 
   bool Delete(const std::string& path) override {
@@ -327,6 +327,22 @@ bool CloseChecked(int fd) {
   // After EINTR the descriptor is already released on Linux: retrying could close
   // another thread's file, and the data may well be written; report it as a failure.
   return close(fd) == 0;
+}
+
+int RenameAt(int fromFolder, const char* from, int toFolder, const char* to) {
+  if (renameat(fromFolder, from, toFolder, to) != 0) {
+    return -1;
+  }
+  struct stat left {};
+  if (fstatat(fromFolder, from, &left, AT_SYMLINK_NOFOLLOW) != 0) {
+    return 0;  // the usual case: the name is gone
+  }
+  struct stat target {};
+  if (fstatat(toFolder, to, &target, AT_SYMLINK_NOFOLLOW) == 0 && target.st_dev == left.st_dev &&
+      target.st_ino == left.st_ino) {
+    return unlinkat(fromFolder, from, 0);
+  }
+  return 0;  // another file took the name meanwhile: it is not ours to remove
 }
 
 bool WriteAll(int fd, std::string_view bytes) {

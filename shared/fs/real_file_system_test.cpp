@@ -259,6 +259,7 @@ TEST_F(RealFileSystemTest, WriteTemporaryFileWritesBesideTheGivenFile) {
   EXPECT_NE(*first, *second);
   EXPECT_EQ(first->rfind('/'), beside.rfind('/'));
   EXPECT_EQ(first->substr(0, first->rfind('/')), tree.Root());
+  EXPECT_EQ(first->substr(first->rfind('/') + 1, 10), ".hrefwise-");
   std::string bytes;
   EXPECT_EQ(fs.ReadFile(*second, bytes, 10), ReadStatus::Ok);
   EXPECT_EQ(bytes, "two");

@@ -294,7 +294,7 @@ FileError RenameOver(const std::string& from, const std::string& to) {
   if (!target.Valid()) {
     return NamingError(errno);
   }
-  if (renameat(source.Folder(), source.Rest(), target.Folder(), target.Rest()) == 0) {
+  if (posix::RenameAt(source.Folder(), source.Rest(), target.Folder(), target.Rest()) == 0) {
     return FileError::None;
   }
   return NamingError(errno);
