@@ -2,6 +2,9 @@
 // after each long job, what Enter presses, and Tab into the radio groups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "hrefwise/resources/dialogs/deletion_options_dialog.h"
 #include "hrefwise/resources/dialogs/file_list_dialog.h"
 #include "hrefwise/resources/dialogs/frame_dialog.h"
@@ -209,6 +212,43 @@ TEST_F(WizardKeysTest, EachDialogOpensWhereItsOwnLastPickWas) {
     EXPECT_EQ(prompts_.fileDialogs.at(4).startFolder, home.Path().string());
     EXPECT_EQ(prompts_.fileDialogs.at(5).startFolder, home.Path().string());  // its own
     EXPECT_EQ(prompts_.fileDialogs.at(6).startFolder, site);
+    return false;
+  });
+}
+
+}  // namespace
+}  // namespace hrefwise::shell
+
+namespace hrefwise::shell {
+namespace {
+
+// F1 shows help in the program's own window, with the program's icon, centred over the
+// wizard the first time and left where it is afterwards.
+TEST(WizardHelpWindow, HasTheProgramsIconAndOpensOverTheWizard) {
+  TempFolder settings("help_settings");
+  testing::UseSettingsFolder(settings.Path().string());
+  TempFolder program("keys_program");
+  program.WriteFile("UserGuide/Files/step1.htm", "<p>Welcome</p>");
+  program.WriteFile("UserGuide/Files/step2.htm", "<p>Files</p>");
+  RunWizardWith(program.Path().string(), [&](platform::Dialog& frame) -> bool {
+    Press(frame, Key::F1);
+    EXPECT_TRUE(platform::testing::IsHelpWindowShown());
+    EXPECT_TRUE(platform::testing::HelpWindowHasTheIconOf(frame));
+    const platform::Rect wizard = frame.Geometry();
+    const platform::Rect help = platform::testing::HelpWindowGeometry();
+    const int wizardCentre = wizard.x + wizard.width / 2;
+    const int helpCentre = help.x + help.width / 2;
+    // Centred over it (a few pixels for the window frame, or the screen's edge).
+    EXPECT_LE(std::abs(wizardCentre - helpCentre), 8) << wizardCentre << " " << helpCentre;
+    EXPECT_NE(help.x, 0);
+    frame.Move(wizard.x + 40, wizard.y + 30);
+    platform::PumpMessages();
+    Press(frame, Key::Enter);
+    Press(frame, Key::F1);  // the same window, where it was
+    const platform::Rect again = platform::testing::HelpWindowGeometry();
+    EXPECT_EQ(again.x, help.x);
+    EXPECT_EQ(again.y, help.y);
+    EXPECT_NE(platform::testing::HelpWindowText().find("Files"), std::string::npos);
     return false;
   });
 }

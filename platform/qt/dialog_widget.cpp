@@ -235,6 +235,10 @@ bool DialogWidget::SetIcon(int iconResource) {
     return false;
   }
   setWindowIcon(*icon);
+  if (!child_) {
+    // The program's icon, for the windows that have none of their own (help, boxes).
+    QApplication::setWindowIcon(*icon);
+  }
   return true;
 }
 

@@ -1,13 +1,18 @@
 #include "platform/qt/help_window.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "platform/prompts.h"
+#include "platform/qt/dialog_widget.h"
 #include "platform/qt/qt_text.h"
 
 namespace platform::qt {
@@ -17,6 +22,19 @@ constexpr char kBackText[] = "< Back";
 constexpr char kForwardText[] = "Forward >";
 constexpr char kPageNotFoundTitle[] = "Page not found";
 constexpr char kPageNotFoundText[] = "The help page %1 was not found.";
+
+// The program's own window that help is asked from: the active one, else the first shown.
+QWidget* ProgramWindow() {
+  if (auto* active = dynamic_cast<DialogWidget*>(QApplication::activeWindow())) {
+    return active;
+  }
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (dynamic_cast<DialogWidget*>(widget) != nullptr && widget->isVisible()) {
+      return widget;
+    }
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -56,8 +74,32 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
   UpdateButtons();
 }
 
+void HelpWindow::PlaceFirstTime() {
+  if (placed_) {
+    return;  // the user's size and place are kept for the rest of the run
+  }
+  placed_ = true;
+  QWidget* program = ProgramWindow();
+  if (program == nullptr) {
+    return;
+  }
+  if (!program->windowIcon().isNull()) {
+    setWindowIcon(program->windowIcon());
+  }
+  // Centred over the program's window, kept on its screen.
+  QRect area = frameGeometry();
+  area.moveCenter(program->frameGeometry().center());
+  if (QScreen* screen = program->screen()) {
+    const QRect screenArea = screen->availableGeometry();
+    area.moveLeft(std::max(screenArea.left(), std::min(area.left(), screenArea.right() - area.width() + 1)));
+    area.moveTop(std::max(screenArea.top(), std::min(area.top(), screenArea.bottom() - area.height() + 1)));
+  }
+  move(area.topLeft());
+}
+
 void HelpWindow::ShowPage(const QString& path) {
   Display(QUrl::fromLocalFile(path));
+  PlaceFirstTime();
   if (isMinimized()) {
     showNormal();
   }

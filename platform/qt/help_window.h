@@ -28,11 +28,14 @@ class HelpWindow final : public QWidget {
   HelpWindow();
   void Display(const QUrl& page);
   void UpdateButtons();
+  // The first time: the program's icon, and centred over the program's window.
+  void PlaceFirstTime();
 
   QTextBrowser* browser_;
   QToolButton* back_;
   QToolButton* forward_;
   QUrl current_;
+  bool placed_ = false;
 };
 
 // The title of the help window.

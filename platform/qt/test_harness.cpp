@@ -300,6 +300,17 @@ void FollowHelpLink(std::string_view link) {
   qt::HelpWindow::Instance().Follow(QUrl(qt::ToQString(link)));
 }
 
+Rect HelpWindowGeometry() {
+  const QRect area = qt::HelpWindow::Instance().geometry();
+  return Rect{area.x(), area.y(), area.width(), area.height()};
+}
+
+bool HelpWindowHasTheIconOf(Dialog& dialog) {
+  const QIcon own = Widget(dialog).window()->windowIcon();
+  const QIcon help = qt::HelpWindow::Instance().windowIcon();
+  return !own.isNull() && own.cacheKey() == help.cacheKey();
+}
+
 void HelpBack() {
   qt::HelpWindow::Instance().Back();
 }

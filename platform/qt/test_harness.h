@@ -143,5 +143,8 @@ std::string HelpWindowText();  // the plain text shown
 void FollowHelpLink(std::string_view link);
 void HelpBack();
 void HelpForward();
+// Where the help window is (pixels, on the screen) and whether its icon is the dialog's.
+Rect HelpWindowGeometry();
+bool HelpWindowHasTheIconOf(Dialog& dialog);
 
 }  // namespace platform::testing
