@@ -131,6 +131,10 @@ TEST(ClassifyUrl, QueryStrings) {
       {defaults, "<a href=\"img/logo.gif?x=1#top\">", {}},
       {defaults, "<a href=\"img/logo.gif#a?b\">", {}},
       {defaults, "<a href=img/LOGO.gif?>", {}},
+      // "." elements name the folder they stand in.
+      {defaults, "<a href=\"./img/logo.gif\">", {}},
+      {defaults, "<a href=\"img/././logo.gif?x#y\">", {}},
+      {defaults, "<a href=\"./moved.htm?v\">", {{"other/moved.htm?v", "./moved.htm?v"}}},
       // A value without a path is the page itself.
       {defaults, "<a href=\"?page=2\">", {}},
       {defaults, "<a href=\"?page=2#x\">", {}},

@@ -82,6 +82,21 @@ std::string PageFolderOf(const setup::FileList& files, std::int32_t fileIndex,
   return folder;
 }
 
+// Removes every "." element that stands between two separators: "a/./b" names "a/b".
+void DropDotElements(std::string& path) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const bool dotElement = i + 2 < path.size() && shared::text::IsSeparator(path[i]) &&
+                            path[i + 1] == '.' && shared::text::IsSeparator(path[i + 2]);
+    if (dotElement) {
+      ++i;  // the "." goes, the next separator stays
+      continue;
+    }
+    path[kept++] = path[i];
+  }
+  path.resize(kept);
+}
+
 bool IsFileUrl(std::string_view text) {
   return StartsWithNoCase(text, kFileScheme);
 }
@@ -95,6 +110,9 @@ void LocalLinkPath(std::string_view pageFolder, std::string_view linkPath, bool 
     out.append(linkPath);
   }
   shared::text::ConvertSeparators(out, shared::text::PathForm::FilePathForm, style);
+  if (out.find('.') != std::string::npos) {
+    DropDotElements(out);
+  }
 }
 
 LinkedFile FindLinkedFile(const setup::FileList& files, std::int32_t pageIndex,

@@ -53,7 +53,8 @@ bool IsFileUrl(std::string_view text);
 
 // Into `out`, the file path that a local link names: for a "file://" URL (`fileUrl`,
 // IsFileUrl of the link) the path after the scheme, for anything else the link after
-// `pageFolder` (a folder with its separator), in file-path form.
+// `pageFolder` (a folder with its separator), in file-path form, without "." elements
+// between separators ("./x.htm" is "x.htm", as a browser reads it).
 void LocalLinkPath(std::string_view pageFolder, std::string_view linkPath, bool fileUrl,
                    shared::text::PathStyle style, std::string& out);
 

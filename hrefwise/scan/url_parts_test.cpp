@@ -62,6 +62,8 @@ TEST(FindLinkedFile, ResolvesLocalLinksWithAndWithoutLetterCase) {
       {0, "sub/Page.htm", 1, true},
       {0, "SUB/page.htm", 1, false},
       {0, "sub\\Page.htm", 1, true},
+      {0, "./sub/./Page.htm", 1, true},
+      {1, "./../index.htm", 0, true},
       {1, "../index.htm", 0, true},
       {1, "../img/a b.gif", 2, true},
       {0, "file:///site/sub/Page.htm", 1, true},

@@ -272,16 +272,21 @@ def check_tree(args, source, work):
 
     records = json.loads(run([args.cli, "scan", "--json", "--quiet", *modern, *args.cli_option,
                               intact]))
+    # Every record of a sound link counts: it is reported among the broken URLs, whether
+    # its proposal leads elsewhere or only writes the same file another way.
     reported = []
+    rewritten = []
     for record in records["records"]:
         page = records["files"][record["fileIndex"]]
         found = resolve(page, record["foundText"], intact)
-        if found is None:
+        if found is None or record["newText"] == record["foundText"]:
             continue
         proposed = resolve(page, record["newText"].strip('"'), intact) if record["newText"] else None
+        entry = (os.path.relpath(page, intact), record["foundText"], record["newText"])
         if proposed is None or proposed[0] != found[0]:
-            reported.append((os.path.relpath(page, intact), record["foundText"],
-                             record["newText"]))
+            reported.append(entry)
+        else:
+            rewritten.append(entry)
 
     print(f"== {name}: {len(files)} files, {len([f for f in files if f.lower().endswith(PAGE_EXTENSIONS)])} "
           f"pages; moved {len(moves)} files into _moved/")
@@ -296,10 +301,12 @@ def check_tree(args, source, work):
             print(f"     {rel} (now {new_rel}) {where} {value!r} -> {new_value!r}, "
                   f"expected to lead to {expected}")
     print(f"   intact scan: {len(records['records'])} records, {len(reported)} report a sound "
-          f"link as broken")
+          f"link as broken, {len(rewritten)} propose another way to write a sound link")
     for rel, found, new in reported[:args.examples]:
-        print(f"   reported: {rel} {found!r} -> {new!r}")
-    return not wrong and not reported
+        print(f"     reported: {rel} {found!r} -> {new!r}")
+    for rel, found, new in rewritten[:args.examples]:
+        print(f"     rewritten: {rel} {found!r} -> {new!r}")
+    return not wrong and not reported and not rewritten
 
 
 _bytes_cache = {}
