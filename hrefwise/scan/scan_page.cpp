@@ -224,6 +224,7 @@ ScanOptions ReadScanOptions() {
   options.decode = boxes.decodeCharacters;
   options.addHttp = boxes.addWebScheme;
   options.addMailto = boxes.addMailScheme;
+  options.modernLinks = boxes.modernLinks;
   return options;
 }
 

@@ -37,12 +37,18 @@ TEST_F(SearchOptionsPageTest, FirstRunTicksEveryBoxButTagsInScriptsAndTheScanRea
       EXPECT_TRUE(page.IsControlEnabled(id)) << id;
     }
     EXPECT_EQ(page.IsButtonChecked(kTagsInScriptsBox), 0);
+    EXPECT_EQ(page.IsButtonChecked(kModernLinksBox), 0);
+    EXPECT_TRUE(page.IsControlEnabled(kModernLinksBox));
+    EXPECT_EQ(page.ControlText(kModernLinksBox),
+              "Also find &modern links (srcset, media, forms, style attributes)");
 
     // Each box toggles alone, and what the scan reads is the state of now.
     Click(page, kTagsInScriptsBox);
     Click(page, kSavedFromCommentBox);
     Click(page, kAddMailSchemeBox);
+    Click(page, kModernLinksBox);
     const SearchOptions options = ReadSearchOptions();
+    EXPECT_TRUE(options.modernLinks);
     EXPECT_TRUE(options.tagsInScripts);
     EXPECT_TRUE(options.protocolNamesInScripts);
     EXPECT_FALSE(options.savedFromComment);

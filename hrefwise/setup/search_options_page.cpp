@@ -25,7 +25,7 @@ struct BoxSetting {
 };
 
 // In the order the boxes get their stored values.
-constexpr std::array<BoxSetting, 8> kBoxes = {{
+constexpr std::array<BoxSetting, 9> kBoxes = {{
     {kTagsInScriptsBox, &shell::Settings::step3Chk1},
     {kProtocolNamesInScriptsBox, &shell::Settings::step3Chk2},
     {kSavedFromCommentBox, &shell::Settings::step3Chk3},
@@ -34,6 +34,7 @@ constexpr std::array<BoxSetting, 8> kBoxes = {{
     {kDecodeCharactersBox, &shell::Settings::step3Chk6},
     {kAddWebSchemeBox, &shell::Settings::step3Chk7},
     {kAddMailSchemeBox, &shell::Settings::step3Chk8},
+    {kModernLinksBox, &shell::Settings::step3Chk9},
 }};
 
 }  // namespace
@@ -82,6 +83,7 @@ SearchOptions ReadSearchOptions() {
   options.decodeCharacters = ticked(kDecodeCharactersBox);
   options.addWebScheme = ticked(kAddWebSchemeBox);
   options.addMailScheme = ticked(kAddMailSchemeBox);
+  options.modernLinks = ticked(kModernLinksBox);
   return options;
 }
 

@@ -1,4 +1,4 @@
-// The search options page (step 2, dialog 104): eight check boxes whose live states the
+// The search options page (step 2, dialog 104): nine check boxes whose live states the
 // scan reads when it runs.
 #pragma once
 
@@ -24,6 +24,7 @@ struct SearchOptions {
   bool decodeCharacters = true;        // 1033
   bool addWebScheme = true;            // 1076
   bool addMailScheme = true;           // 1077
+  bool modernLinks = false;            // 1080
 };
 SearchOptions ReadSearchOptions();
 

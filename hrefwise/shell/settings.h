@@ -23,6 +23,7 @@ struct Settings {
   std::uint32_t step3Chk6 = 1;      // 1033
   std::uint32_t step3Chk7 = 1;      // 1076
   std::uint32_t step3Chk8 = 1;      // 1077
+  std::uint32_t step3Chk9 = 0;      // 1080 "Also find &modern links ..."
   std::uint32_t step6Rad1Btn1 = 1;  // link deletion options: 1040
   std::uint32_t step6Rad1Btn2 = 0;  // 1041
   std::uint32_t step6Rad1Btn3 = 0;  // 1042
@@ -45,7 +46,7 @@ struct SettingField {
   std::uint32_t Settings::*field;
 };
 
-// The 22 values in load and save order.
-extern const std::array<SettingField, 22> kSettingFields;
+// The 23 values in load and save order.
+extern const std::array<SettingField, 23> kSettingFields;
 
 }  // namespace hrefwise::shell

@@ -67,6 +67,7 @@ Settings LiveSettings(const Settings& fallback) {
     settings.step3Chk6 = box(kDecodeCharactersBox);
     settings.step3Chk7 = box(kAddWebSchemeBox);
     settings.step3Chk8 = box(kAddMailSchemeBox);
+    settings.step3Chk9 = box(kModernLinksBox);
   }
   if (const platform::Dialog* page = setup::DeletionOptionsPageWindow()) {
     const auto radio = [page](int id) -> std::uint32_t {

@@ -15,7 +15,7 @@ namespace hrefwise::shell {
 // defaults. Called once at frame start, before the pages exist.
 void LoadSettings();
 
-// Takes the live states from the pages' controls and writes all 22 values. Called on
+// Takes the live states from the pages' controls and writes all 23 values. Called on
 // Exit and on the close request.
 void SaveSettings();
 

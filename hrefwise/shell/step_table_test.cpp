@@ -42,11 +42,11 @@ TEST(StepTable, RevertoLiesBesideTheProgramFolder) {
             "C:\\Hrefwise\\..\\Reverto\\Reverto.exe");
 }
 
-TEST(Settings, TwentyTwoValuesInStoredOrderWithFirstRunDefaults) {
-  const std::array<std::pair<const char*, std::uint32_t>, 22> expected = {{
+TEST(Settings, TwentyThreeValuesInStoredOrderWithFirstRunDefaults) {
+  const std::array<std::pair<const char*, std::uint32_t>, 23> expected = {{
       {"Step2Chk1", 1},     {"Step3Chk1", 0},     {"Step3Chk2", 1},     {"Step3Chk3", 1},
       {"Step3Chk4", 1},     {"Step3Chk5", 1},     {"Step3Chk6", 1},     {"Step3Chk7", 1},
-      {"Step3Chk8", 1},     {"Step6Rad1Btn1", 1}, {"Step6Rad1Btn2", 0}, {"Step6Rad1Btn3", 0},
+      {"Step3Chk8", 1},     {"Step3Chk9", 0},     {"Step6Rad1Btn1", 1}, {"Step6Rad1Btn2", 0}, {"Step6Rad1Btn3", 0},
       {"Step6Rad2Btn1", 1}, {"Step6Rad2Btn2", 0}, {"Step6Rad2Btn3", 0}, {"Step6Rad3Btn1", 1},
       {"Step6Rad3Btn2", 0}, {"Step6Rad3Btn3", 0}, {"Step6Rad4Btn1", 1}, {"Step6Rad4Btn2", 0},
       {"Step6Chk1", 1},     {"Step6Chk2", 1},

@@ -346,7 +346,7 @@ TEST_F(WizardFrameTest, ExitWritesTheDefaultsOnAFirstRun) {
   });
   EXPECT_EQ(SettingsText(),
             "Step2Chk1=1\nStep3Chk1=0\nStep3Chk2=1\nStep3Chk3=1\nStep3Chk4=1\nStep3Chk5=1\n"
-            "Step3Chk6=1\nStep3Chk7=1\nStep3Chk8=1\nStep6Rad1Btn1=1\nStep6Rad1Btn2=0\n"
+            "Step3Chk6=1\nStep3Chk7=1\nStep3Chk8=1\nStep3Chk9=0\nStep6Rad1Btn1=1\nStep6Rad1Btn2=0\n"
             "Step6Rad1Btn3=0\nStep6Rad2Btn1=1\nStep6Rad2Btn2=0\nStep6Rad2Btn3=0\n"
             "Step6Rad3Btn1=1\nStep6Rad3Btn2=0\nStep6Rad3Btn3=0\nStep6Rad4Btn1=1\n"
             "Step6Rad4Btn2=0\nStep6Chk1=1\nStep6Chk2=1\n");

@@ -34,6 +34,11 @@ constexpr std::array kControls = {
                               "&Add \"http://\" to Web URLs", 15, 132, 103, 10},
     platform::ControlTemplate{kAddMailSchemeBox, ControlKind::CheckBox,
                               "A&dd \"mailto:\" to e-mail addresses", 15, 148, 119, 10},
+    // The one free row of the page is the last of the upper group; the box follows 1077
+    // in tab order all the same.
+    platform::ControlTemplate{kModernLinksBox, ControlKind::CheckBox,
+                              "Also find &modern links (srcset, media, forms, style attributes)",
+                              15, 79, 212, 10},
     platform::ControlTemplate{kDecodeCharactersBox, ControlKind::CheckBox,
                               "&Convert coded characters in URLs", 15, 164, 125, 10},
 };

@@ -1,4 +1,4 @@
-// Dialog 104: the search options page, eight check boxes in two groups.
+// Dialog 104: the search options page, nine check boxes in two groups.
 #pragma once
 
 #include "platform/dialog_template.h"
@@ -14,6 +14,7 @@ inline constexpr int kFindReplacementsBox = 1032;
 inline constexpr int kDecodeCharactersBox = 1033;
 inline constexpr int kAddWebSchemeBox = 1076;
 inline constexpr int kAddMailSchemeBox = 1077;
+inline constexpr int kModernLinksBox = 1080;
 
 const platform::DialogTemplate& SearchOptionsDialog();
 
