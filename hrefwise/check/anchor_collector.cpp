@@ -47,7 +47,8 @@ std::size_t FindScriptEnd(std::string_view text, std::size_t from) {
 
 class TagReader {
  public:
-  TagReader(std::string_view text, AnchorSet& anchors) : text_(text), anchors_(anchors) {}
+  TagReader(std::string_view text, const std::function<void(std::string_view)>& found)
+      : text_(text), found_(found) {}
 
   void Run() {
     std::size_t i = 0;
@@ -120,7 +121,11 @@ class TagReader {
         value = text_.substr(start, i - start);
       }
       if (EqualsNoCase(attribute, "id") || (isA && EqualsNoCase(attribute, "name"))) {
-        anchors_.insert(DecodeCharacterReferences(value));
+        if (value.find('&') == std::string_view::npos) {
+          found_(value);
+        } else {
+          found_(DecodeCharacterReferences(value));
+        }
       }
     }
     if (EqualsNoCase(name, "script")) {
@@ -131,27 +136,100 @@ class TagReader {
   }
 
   std::string_view text_;
-  AnchorSet& anchors_;
+  const std::function<void(std::string_view)>& found_;
 };
 
 }  // namespace
 
-AnchorSet CollectAnchors(std::string_view text) {
-  AnchorSet anchors;
-  TagReader(text, anchors).Run();
-  return anchors;
+void ForEachAnchor(std::string_view text, const std::function<void(std::string_view)>& found) {
+  TagReader(text, found).Run();
 }
 
-AnchorSet CollectAnchors(const shared::text::DocumentBuffer& document) {
-  if (document.isWide) {
-    return CollectAnchors(WideDocumentAsUtf8(document));
+void AnchorIndex::AddPage(std::int32_t page, const shared::text::DocumentBuffer& document) {
+  const auto index = static_cast<std::size_t>(page);
+  if (read_.size() <= index) {
+    read_.resize(index + 1, false);
   }
-  return CollectAnchors(std::string_view(
-      document.bytes.data(), static_cast<std::size_t>(shared::text::SearchLimit(document))));
+  read_[index] = true;
+  const auto add = [&](std::string_view name) { Add(Digest(page, name)); };
+  if (document.isWide) {
+    ForEachAnchor(WideDocumentAsUtf8(document), add);
+  } else {
+    ForEachAnchor(std::string_view(document.bytes.data(),
+                                   static_cast<std::size_t>(shared::text::SearchLimit(document))),
+                  add);
+  }
 }
 
-bool HasAnchor(const AnchorSet& anchors, std::string_view name) {
-  return name.empty() || EqualsNoCase(name, "top") || anchors.count(std::string(name)) > 0;
+bool AnchorIndex::PageRead(std::int32_t page) const {
+  const auto index = static_cast<std::size_t>(page);
+  return index < read_.size() && read_[index];
+}
+
+std::uint64_t AnchorIndex::Digest(std::int32_t page, std::string_view name) {
+  // FNV-1a over the page number and the name, then a final mix of the bits.
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  const auto mix = [&](unsigned char byte) {
+    h ^= byte;
+    h *= 0x100000001b3ull;
+  };
+  for (int shift = 0; shift < 32; shift += 8) {
+    mix(static_cast<unsigned char>(static_cast<std::uint32_t>(page) >> shift));
+  }
+  for (char ch : name) {
+    mix(static_cast<unsigned char>(ch));
+  }
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  return h == 0 ? 1 : h;
+}
+
+void AnchorIndex::Add(std::uint64_t digest) {
+  if ((used_ + 1) * 2 > slots_.size()) {
+    std::vector<std::uint64_t> old = std::move(slots_);
+    slots_.assign(old.empty() ? 1024 : old.size() * 2, 0);
+    used_ = 0;
+    for (std::uint64_t kept : old) {
+      if (kept != 0) {
+        Add(kept);
+      }
+    }
+  }
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = digest & mask;; i = (i + 1) & mask) {
+    if (slots_[i] == digest) {
+      return;
+    }
+    if (slots_[i] == 0) {
+      slots_[i] = digest;
+      ++used_;
+      return;
+    }
+  }
+}
+
+bool AnchorIndex::Has(std::int32_t page, std::string_view name) const {
+  if (AlwaysPresent(name)) {
+    return true;
+  }
+  if (slots_.empty()) {
+    return false;
+  }
+  const std::uint64_t digest = Digest(page, name);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = digest & mask;; i = (i + 1) & mask) {
+    if (slots_[i] == digest) {
+      return true;
+    }
+    if (slots_[i] == 0) {
+      return false;
+    }
+  }
+}
+
+bool AlwaysPresent(std::string_view name) {
+  return name.empty() || EqualsNoCase(name, "top");
 }
 
 }  // namespace hrefwise::check

@@ -1,27 +1,43 @@
-// The anchors of an HTML page, the names a URL fragment can lead to: the `id` values of
+// The anchors of HTML pages, the names a URL fragment can lead to: the `id` values of
 // every tag and the `name` values of A tags (whole tag and attribute names, any letter
 // case), outside comments and script blocks, with their character references decoded.
-// Values are kept as UTF-8 and compared with letter case, as HTML compares them.
+// Values are UTF-8 and compared with letter case, as HTML compares them.
 #pragma once
 
-#include <string>
+#include <cstdint>
+#include <functional>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 #include "shared/text/document_buffer.h"
 
 namespace hrefwise::check {
 
-using AnchorSet = std::unordered_set<std::string>;
+// Hands each anchor of the page held in `text` (8-bit: its bytes as they stand) to
+// `found`; the view is valid during the call only.
+void ForEachAnchor(std::string_view text, const std::function<void(std::string_view)>& found);
 
-// The anchors of the page held in `text` (8-bit: its bytes as they stand).
-AnchorSet CollectAnchors(std::string_view text);
+// The anchors of the pages of a check, kept as 64-bit digests of (page, name): a page of
+// a documentation tree has hundreds of them, and no text of them is needed again. Two
+// different anchors sharing a digest is as likely as a chance hit of 2^-64 per lookup.
+class AnchorIndex {
+ public:
+  // Reads the anchors of a loaded page (8-bit or UTF-16) and notes the page as read.
+  void AddPage(std::int32_t page, const shared::text::DocumentBuffer& document);
+  bool PageRead(std::int32_t page) const;
+  // True when fragment `name` (decoded, without '#') leads somewhere on `page`.
+  bool Has(std::int32_t page, std::string_view name) const;
 
-// The anchors of a loaded page, 8-bit or UTF-16.
-AnchorSet CollectAnchors(const shared::text::DocumentBuffer& document);
+ private:
+  void Add(std::uint64_t digest);
+  static std::uint64_t Digest(std::int32_t page, std::string_view name);
 
-// True when fragment `name` (decoded, without its '#') leads somewhere on a page with
-// `anchors`: the empty fragment and "top" (any letter case) always do.
-bool HasAnchor(const AnchorSet& anchors, std::string_view name);
+  std::vector<bool> read_;
+  std::vector<std::uint64_t> slots_;  // open addressing; 0 is an empty slot
+  std::size_t used_ = 0;
+};
+
+// The empty fragment and "top" (any letter case) lead to the page itself, anchors or not.
+bool AlwaysPresent(std::string_view name);
 
 }  // namespace hrefwise::check

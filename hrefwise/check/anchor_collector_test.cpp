@@ -2,10 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "hrefwise/check/html_text.h"
 
 namespace hrefwise::check {
 namespace {
+
+std::set<std::string> AnchorsOf(std::string_view page) {
+  std::set<std::string> anchors;
+  ForEachAnchor(page, [&](std::string_view name) { anchors.emplace(name); });
+  return anchors;
+}
 
 struct AnchorCase {
   const char* page;
@@ -38,17 +47,36 @@ TEST(AnchorCollectorTest, TakesIdsOfEveryTagAndNamesOfATagsOnly) {
       {"<p id=\"unterminated>", "unterminated>", true},
   };
   for (const AnchorCase& c : cases) {
-    const AnchorSet anchors = CollectAnchors(std::string_view(c.page));
+    const std::set<std::string> anchors = AnchorsOf(c.page);
     EXPECT_EQ(anchors.count(c.name) > 0, c.present) << c.page << " for " << c.name;
   }
 }
 
 TEST(AnchorCollectorTest, EmptyFragmentAndTopAlwaysExist) {
-  const AnchorSet none;
-  EXPECT_TRUE(HasAnchor(none, ""));
-  EXPECT_TRUE(HasAnchor(none, "top"));
-  EXPECT_TRUE(HasAnchor(none, "TOP"));
-  EXPECT_FALSE(HasAnchor(none, "bottom"));
+  const AnchorIndex none;
+  EXPECT_TRUE(none.Has(0, ""));
+  EXPECT_TRUE(none.Has(0, "top"));
+  EXPECT_TRUE(none.Has(0, "TOP"));
+  EXPECT_FALSE(none.Has(0, "bottom"));
+}
+
+TEST(AnchorCollectorTest, IndexKeepsEachPageItsOwnAnchors) {
+  AnchorIndex index;
+  index.AddPage(3, *shared::text::DocumentFromBytes("<p id=a><p id=b>"));
+  std::string many;
+  for (int i = 0; i < 5000; ++i) {  // past several growths of the table
+    many += "<p id=n" + std::to_string(i) + ">";
+  }
+  index.AddPage(7, *shared::text::DocumentFromBytes(many));
+  EXPECT_TRUE(index.PageRead(3));
+  EXPECT_FALSE(index.PageRead(4));
+  EXPECT_FALSE(index.PageRead(100));
+  EXPECT_TRUE(index.Has(3, "a"));
+  EXPECT_FALSE(index.Has(7, "a"));
+  EXPECT_FALSE(index.Has(3, "n1"));
+  EXPECT_TRUE(index.Has(7, "n0"));
+  EXPECT_TRUE(index.Has(7, "n4999"));
+  EXPECT_FALSE(index.Has(7, "n5000"));
 }
 
 TEST(AnchorCollectorTest, ReadsUtf16PagesAsTheirCharacters) {
@@ -58,9 +86,10 @@ TEST(AnchorCollectorTest, ReadsUtf16PagesAsTheirCharacters) {
     bytes.push_back(static_cast<char>(unit & 0xFF));
     bytes.push_back(static_cast<char>(unit >> 8));
   }
-  const AnchorSet anchors = CollectAnchors(*shared::text::DocumentFromBytes(bytes));
-  EXPECT_EQ(anchors.count("\xE2\x98\xBA"), 1u);
-  EXPECT_EQ(anchors.count("n2"), 1u);
+  AnchorIndex index;
+  index.AddPage(0, *shared::text::DocumentFromBytes(bytes));
+  EXPECT_TRUE(index.Has(0, "\xE2\x98\xBA"));
+  EXPECT_TRUE(index.Has(0, "n2"));
 }
 
 TEST(HtmlTextTest, DecodesPercentEscapesAndLeavesBrokenOnes) {

@@ -34,18 +34,27 @@ LinkChecker::LinkChecker(const setup::FileList& files, const scan::ScanOptions& 
       table_(table),
       settings_(std::move(settings)),
       resolver_(files, options, table, settings_.site, style),
-      linkedTo_(files.Count(), false) {}
+      linkedTo_(files.Count(), false),
+      isPage_(files.Count(), false) {
+  for (std::size_t i = 0; i < files.Count(); ++i) {
+    isPage_[i] = scan::IsPageExtension(shared::text::SplitPath(files.Entry(i), style).ext);
+  }
+  findings_.reserve(1024);
+}
 
 void LinkChecker::UrlTaken(const shared::text::DocumentBuffer& document,
                            const scan::TakenUrl& url) {
   CloseSuggestion();
   if (url.fileIndex != currentFile_) {
     currentFile_ = url.fileIndex;
-    seen_.clear();
+    seen_.assign(document.bytes.size() / 64 + 1, 0);
   }
-  if (!seen_.insert(url.valuePos).second) {
+  const std::size_t word = url.valuePos / 64;
+  const std::uint64_t bit = std::uint64_t{1} << (url.valuePos % 64);
+  if (word >= seen_.size() || (seen_[word] & bit) != 0) {
     return;
   }
+  seen_[word] |= bit;
   std::string converted;
   std::string_view value = url.value;
   if (document.isWide) {
@@ -71,27 +80,28 @@ void LinkChecker::UrlTaken(const shared::text::DocumentBuffer& document,
 
 void LinkChecker::Judge(const scan::TakenUrl& url, std::string_view value, std::uint32_t position) {
   const std::int32_t page = url.fileIndex;
-  ResolvedLink link = resolver_.Resolve(value, page);
-  if (link.kind == LinkKind::Unchecked) {
+  const ResolvedLink link = resolver_.Resolve(value, page);
+  const LinkTarget& to = *link.target;
+  if (to.kind == LinkKind::Unchecked) {
     return;
   }
   ++linksChecked_;
-  if (link.kind == LinkKind::Web) {
+  if (to.kind == LinkKind::Web) {
     if (settings_.external) {
       pending_.push_back({Pending::What::External, external_.size(), position});
       external_.push_back(ExternalLink{page, {}, position, std::string(value)});
     }
     return;
   }
-  if (link.leavesSite) {
-    AddFinding(FindingKind::Outside, page, position, value, link.path, OutsideMessage(value));
+  if (to.leavesSite) {
+    AddFinding(FindingKind::Outside, page, position, value, to.path, OutsideMessage(value));
     return;
   }
-  const std::int32_t target = link.listed >= 0 ? link.listed : link.caseListed;
+  const std::int32_t target = to.listed >= 0 ? to.listed : to.caseListed;
   if (target < 0) {
     AddFinding(
-        FindingKind::Broken, page, position, value, link.path,
-        BrokenMessage(value, std::nullopt, link.folderLink ? &settings_.site.indexNames : nullptr));
+        FindingKind::Broken, page, position, value, to.path,
+        BrokenMessage(value, std::nullopt, to.folderLink ? &settings_.site.indexNames : nullptr));
     openFinding_ = static_cast<std::int64_t>(findings_.size()) - 1;
     return;
   }
@@ -99,28 +109,24 @@ void LinkChecker::Judge(const scan::TakenUrl& url, std::string_view value, std::
     linkedTo_[static_cast<std::size_t>(target)] = true;
   }
   const std::string& targetPath = files_.Entry(static_cast<std::size_t>(target));
-  if (link.listed < 0) {
+  if (to.listed < 0) {
     AddFinding(FindingKind::Case, page, position, value, targetPath,
                CaseMessage(link.writtenPath,
-                           SpelledAsListed(link.writtenPath, targetPath, link.folderLink)));
+                           SpelledAsListed(link.writtenPath, targetPath, to.folderLink)));
     return;
   }
-  static const AnchorSet kNoAnchors;
-  if (!link.hasFragment || HasAnchor(kNoAnchors, link.fragment) ||
-      !scan::IsPageExtension(shared::text::SplitPath(targetPath).ext)) {
+  if (!link.hasFragment || !isPage_[static_cast<std::size_t>(target)]) {
     return;
   }
-  std::string pageName = link.writtenPath.empty()
-                             ? std::string(shared::text::SplitPath(targetPath).name)
-                             : std::string(link.writtenPath);
+  const std::string_view fragment = DecodeFragment(link.fragment, fragment_);
+  // A page scanned already is judged at once; the others (this page included) once
+  // their anchors are known.
+  if (anchors_.PageRead(target) ? anchors_.Has(target, fragment) : AlwaysPresent(fragment)) {
+    return;
+  }
   pending_.push_back({Pending::What::Anchor, anchorChecks_.size(), position});
-  anchorChecks_.push_back(AnchorCheck{page,
-                                      target,
-                                      position,
-                                      {},
-                                      std::string(value),
-                                      std::move(link.fragment),
-                                      std::move(pageName)});
+  anchorChecks_.push_back(
+      AnchorCheck{page, target, position, {}, std::string(value), std::string(fragment)});
 }
 
 void LinkChecker::AddFinding(FindingKind kind, std::int32_t fileIndex, std::uint32_t position,
@@ -164,9 +170,21 @@ void LinkChecker::AddSuggestions() {
 void LinkChecker::DocumentScanned(std::int32_t fileIndex,
                                   const shared::text::DocumentBuffer& document) {
   CloseSuggestion();
-  const std::string& path = files_.Entry(static_cast<std::size_t>(fileIndex));
-  if (scan::IsPageExtension(shared::text::SplitPath(path).ext)) {
-    anchors_[fileIndex] = CollectAnchors(document);
+  if (isPage_[static_cast<std::size_t>(fileIndex)]) {
+    anchors_.AddPage(fileIndex, document);
+    // The page's links to its own anchors are judged now, before their places are
+    // worked out: most of them lead somewhere.
+    std::erase_if(pending_, [&](const Pending& item) {
+      if (item.what != Pending::What::Anchor) {
+        return false;
+      }
+      AnchorCheck& check = anchorChecks_[item.index];
+      if (check.target != fileIndex || !anchors_.Has(fileIndex, check.fragment)) {
+        return false;
+      }
+      check.target = -1;  // judged sound
+      return true;
+    });
   }
   if (!pending_.empty()) {
     std::vector<std::uint32_t> positions;
@@ -192,7 +210,6 @@ void LinkChecker::DocumentScanned(std::int32_t fileIndex,
     pending_.clear();
   }
   currentFile_ = -1;
-  seen_.clear();
 }
 
 void LinkChecker::AddOrphans() {
@@ -227,8 +244,10 @@ CheckReport LinkChecker::Finish() {
   AddSuggestions();
   pending_.clear();  // a file whose scan never finished gives no places
   for (AnchorCheck& check : anchorChecks_) {
-    const auto it = anchors_.find(check.target);
-    if (it == anchors_.end() || HasAnchor(it->second, check.fragment)) {
+    if (check.target < 0) {
+      continue;
+    }
+    if (!anchors_.PageRead(check.target) || anchors_.Has(check.target, check.fragment)) {
       continue;  // a page that could not be read has no anchors to judge by
     }
     Finding finding;
@@ -238,7 +257,13 @@ CheckReport LinkChecker::Finish() {
     finding.position = check.position;
     finding.url = std::move(check.url);
     finding.target = files_.Entry(static_cast<std::size_t>(check.target));
-    finding.message = AnchorMessage(check.fragment, check.page);
+    // The message names the target as the link does, or by its name for "#name".
+    const std::string_view url = *finding.url;
+    std::string written(url.substr(0, url.find_first_of("?#")));
+    if (written.empty()) {
+      written = shared::text::SplitPath(finding.target).name;
+    }
+    finding.message = AnchorMessage(check.fragment, written);
     findings_.push_back(std::move(finding));
   }
   anchorChecks_.clear();
@@ -246,7 +271,14 @@ CheckReport LinkChecker::Finish() {
     AddOrphans();
   }
   CheckReport report;
-  std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
+  // Sorted through their indices, so that each finding moves once.
+  std::vector<std::uint32_t> order(findings_.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    order[i] = static_cast<std::uint32_t>(i);
+  }
+  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
+    const Finding& a = findings_[x];
+    const Finding& b = findings_[y];
     if (a.fileIndex != b.fileIndex) {
       return a.fileIndex < b.fileIndex;
     }
@@ -255,15 +287,19 @@ CheckReport LinkChecker::Finish() {
     }
     return a.position < b.position;
   });
+  report.findings.reserve(findings_.size());
+  for (std::uint32_t i : order) {
+    report.findings.push_back(std::move(findings_[i]));
+  }
+  findings_.clear();
   std::int32_t lastFile = -1;
-  for (const Finding& finding : findings_) {
+  for (const Finding& finding : report.findings) {
     ++report.counts[static_cast<std::size_t>(finding.kind)];
     if (finding.fileIndex != lastFile) {
       ++report.filesWithFindings;
       lastFile = finding.fileIndex;
     }
   }
-  report.findings = std::move(findings_);
   report.external = std::move(external_);
   std::stable_sort(report.external.begin(), report.external.end(),
                    [](const ExternalLink& a, const ExternalLink& b) {

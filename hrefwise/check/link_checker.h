@@ -53,8 +53,7 @@ class LinkChecker {
     std::uint32_t position;
     LineColumn at;
     std::string url;
-    std::string fragment;
-    std::string page;  // how the message names the target
+    std::string fragment;  // decoded
   };
 
   void Judge(const scan::TakenUrl& url, std::string_view value, std::uint32_t position);
@@ -76,12 +75,14 @@ class LinkChecker {
   std::vector<Finding> findings_;
   std::vector<ExternalLink> external_;
   std::vector<AnchorCheck> anchorChecks_;
-  std::unordered_map<std::int32_t, AnchorSet> anchors_;  // the pages scanned
+  AnchorIndex anchors_;  // of the pages scanned
   std::vector<bool> linkedTo_;
+  std::vector<bool> isPage_;  // listed HTML pages, whose fragments are checked
   std::int64_t linksChecked_ = 0;
 
   std::int32_t currentFile_ = -1;
-  std::unordered_set<std::uint32_t> seen_;  // value positions of the current file
+  std::vector<std::uint64_t> seen_;  // the value positions of the current file, one bit each
+  std::string fragment_;             // room for decoding fragments
   std::vector<Pending> pending_;
   std::int64_t openFinding_ = -1;  // a broken finding waiting for its records
   std::int32_t openFirstRecord_ = 0;

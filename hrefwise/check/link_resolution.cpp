@@ -147,16 +147,7 @@ const std::string* LinkResolver::TreeOf(std::string_view path) const {
   return nullptr;
 }
 
-const std::string& LinkResolver::PageFolder(std::int32_t fileIndex) {
-  if (folderOf_ != fileIndex) {
-    folder_ =
-        shared::text::SplitPath(files_.Entry(static_cast<std::size_t>(fileIndex)), style_).dir;
-    folderOf_ = fileIndex;
-  }
-  return folder_;
-}
-
-void LinkResolver::ResolveLocal(std::string path, ResolvedLink& link) const {
+void LinkResolver::ResolveLocal(std::string path, LinkTarget& link) const {
   link.kind = LinkKind::Local;
   std::optional<std::string> normal = NormalPath(path);
   if (!normal || !path.starts_with('/')) {
@@ -196,25 +187,54 @@ void LinkResolver::ResolveLocal(std::string path, ResolvedLink& link) const {
   }
 }
 
+std::string_view DecodeFragment(std::string_view fragment, std::string& room) {
+  if (fragment.find_first_of("%&") == std::string_view::npos) {
+    return fragment;
+  }
+  room = PercentDecode(DecodeCharacterReferences(fragment));
+  return room;
+}
+
 ResolvedLink LinkResolver::Resolve(std::string_view url, std::int32_t fileIndex) {
   ResolvedLink link;
   const std::size_t hash = url.find('#');
   const std::string_view beforeFragment = url.substr(0, hash);
   if (hash != std::string_view::npos) {
     link.hasFragment = true;
-    link.fragment = PercentDecode(DecodeCharacterReferences(url.substr(hash + 1)));
+    link.fragment = url.substr(hash + 1);
   }
   link.writtenPath = beforeFragment.substr(0, beforeFragment.find('?'));
+  const std::string& page = files_.Entry(static_cast<std::size_t>(fileIndex));
   if (beforeFragment.empty()) {
-    if (!link.hasFragment) {
-      return link;
+    self_ = LinkTarget{};
+    if (link.hasFragment) {  // "#name": the page itself
+      self_.kind = LinkKind::Local;
+      self_.listed = fileIndex;
+      self_.path = page;
     }
-    // "#name": the page itself.
-    link.kind = LinkKind::Local;
-    link.listed = fileIndex;
-    link.path = files_.Entry(static_cast<std::size_t>(fileIndex));
+    link.target = &self_;
     return link;
   }
+  if (fileIndex != folderOf_) {
+    folderOf_ = fileIndex;
+    std::string folder = shared::text::SplitPath(page, style_).dir;
+    if (folder != folder_) {
+      folder_ = std::move(folder);
+      targets_.clear();
+    }
+  }
+  key_.assign(beforeFragment);
+  auto it = targets_.find(key_);
+  if (it == targets_.end()) {
+    it = targets_.emplace(key_, ResolveTarget(beforeFragment, link.writtenPath)).first;
+  }
+  link.target = &it->second;
+  return link;
+}
+
+LinkTarget LinkResolver::ResolveTarget(std::string_view beforeFragment,
+                                       std::string_view writtenPath) const {
+  LinkTarget link;
   std::string decoded(beforeFragment);
   if (options_.decode) {
     shared::text::DecodeUrlText(decoded);
@@ -241,14 +261,11 @@ ResolvedLink LinkResolver::Resolve(std::string_view url, std::int32_t fileIndex)
     return link;
   }
   if (options_.addHttp && StartsWithNoCase(decoded, kWebAddressStart)) {
-    std::string whole(url);
-    if (options_.decode) {
-      shared::text::DecodeUrlText(whole);
-    }
-    return savedOrWeb(std::string(kHttpScheme) + whole);
+    // The saved-from comparison of a "www." address keeps its fragment, as the scan's.
+    return savedOrWeb(std::string(kHttpScheme) + decoded);
   }
   // The path alone: the query as written is not part of it.
-  std::string path(link.writtenPath);
+  std::string path(writtenPath);
   if (options_.decode) {
     shared::text::DecodeUrlText(path);
   }
@@ -266,9 +283,8 @@ ResolvedLink LinkResolver::Resolve(std::string_view url, std::int32_t fileIndex)
   if (StartsWithNoCase(decoded, kMailtoScheme) || scan::BeginsWithUriScheme(decoded)) {
     return link;
   }
-  std::string full = IsSeparator(link.writtenPath.empty() ? '\0' : link.writtenPath.front())
-                         ? site_.root
-                         : PageFolder(fileIndex);
+  std::string full =
+      !writtenPath.empty() && IsSeparator(writtenPath.front()) ? site_.root : folder_;
   full += '/';
   full += path;
   shared::text::ConvertSeparators(full, shared::text::PathForm::FilePathForm, style_);

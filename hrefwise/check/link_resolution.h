@@ -34,17 +34,26 @@ enum class LinkKind {
   Local,      // leads into the file system
 };
 
-struct ResolvedLink {
+// Where the part of a URL before its fragment leads from one folder.
+struct LinkTarget {
   LinkKind kind = LinkKind::Unchecked;
   std::string path;              // Local: the absolute normal path it leads to
   bool leavesSite = false;       // outside every tree (or above the file system's root)
   bool folderLink = false;       // leads to a folder, that is to its index file
   std::int32_t listed = -1;      // the listed file it leads to, letter case as written
   std::int32_t caseListed = -1;  // else the one it leads to without regard to letter case
-  std::string_view writtenPath;  // the part of the URL before its query and fragment
-  bool hasFragment = false;
-  std::string fragment;  // without '#', references and percent escapes decoded
 };
+
+struct ResolvedLink {
+  const LinkTarget* target = nullptr;  // valid until the next Resolve
+  std::string_view writtenPath;        // the part of the URL before its query and fragment
+  bool hasFragment = false;
+  std::string_view fragment;  // as written, without '#'
+};
+
+// A fragment as written with its character references and percent escapes decoded: the
+// fragment itself when it has none, else the decoded text kept in `room`.
+std::string_view DecodeFragment(std::string_view fragment, std::string& room);
 
 class LinkResolver {
  public:
@@ -53,6 +62,7 @@ class LinkResolver {
                shared::text::PathStyle style = shared::text::NativePathStyle());
 
   // Resolves `url` (as written, surrounding white space removed) of page `fileIndex`.
+  // The views of the answer look into `url`.
   ResolvedLink Resolve(std::string_view url, std::int32_t fileIndex);
 
   // The listed file at exactly `path`, or -1.
@@ -63,8 +73,8 @@ class LinkResolver {
   const Site& site() const { return site_; }
 
  private:
-  void ResolveLocal(std::string path, ResolvedLink& link) const;
-  const std::string& PageFolder(std::int32_t fileIndex);
+  LinkTarget ResolveTarget(std::string_view beforeFragment, std::string_view writtenPath) const;
+  void ResolveLocal(std::string path, LinkTarget& target) const;
 
   const setup::FileList& files_;
   const scan::ScanOptions& options_;
@@ -72,8 +82,13 @@ class LinkResolver {
   Site site_;
   shared::text::PathStyle style_;
   std::unordered_map<std::string, std::int32_t> exact_;  // path -> first index
-  std::int32_t folderOf_ = -1;
+  // The targets of the values met on the pages of one folder (consecutive in the list),
+  // by the value before its fragment: the same values recur from page to page.
+  std::int32_t folderOf_ = -1;  // the page whose folder `folder_` is
   std::string folder_;
+  std::unordered_map<std::string, LinkTarget> targets_;
+  std::string key_;  // room for the lookups
+  LinkTarget self_;  // "#name": the page itself
 };
 
 // `path` with "." and ".." elements resolved and separators made single ('/' and '\'

@@ -124,6 +124,69 @@ std::int64_t MarkLength(const shared::text::DocumentBuffer& document) {
   return bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
 }
 
+// The characters that start in [from, to): bytes, less those inside valid UTF-8
+// sequences after their first.
+std::int64_t CharactersBetween(std::string_view text, std::int64_t from, std::int64_t to) {
+  const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+  std::int64_t count = 0;
+  std::int64_t at = from;
+  while (at < to) {
+    if (at + 8 <= to) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, data + at, sizeof word);
+      if ((word & kHighBits) == 0) {
+        at += 8;
+        count += 8;
+        continue;
+      }
+    }
+    std::size_t length = 1;
+    if (data[at] >= 0x80) {
+      length = shared::text::Utf8SequenceLength(text, static_cast<std::size_t>(at));
+      if (length == 0) {
+        length = 1;
+      }
+    }
+    at += static_cast<std::int64_t>(length);
+    ++count;
+  }
+  return count;
+}
+
+// The places in a text whose lines all end with LF: the line breaks are counted and the
+// last one found with the library's searches, the characters counted only from the
+// line's start.
+void PlacesInLfText(std::string_view text, std::int64_t mark,
+                    const std::vector<std::uint32_t>& positions,
+                    const std::vector<std::size_t>& order, std::vector<LineColumn>& answers) {
+  std::int64_t at = mark;  // everything before is counted in `line` and `column`
+  std::int32_t line = 1;
+  std::int32_t column = 1;
+  const auto size = static_cast<std::int64_t>(text.size());
+  for (std::size_t index : order) {
+    const std::int64_t target =
+        std::min<std::int64_t>(std::max<std::int64_t>(positions[index], mark), size);
+    if (target > at) {
+      const char* begin = text.data() + at;
+      const char* end = text.data() + target;
+      const auto breaks = std::count(begin, end, '\n');
+      if (breaks > 0) {
+        line += static_cast<std::int32_t>(breaks);
+        const auto* last =
+            static_cast<const char*>(memrchr(begin, '\n', static_cast<std::size_t>(end - begin)));
+        const std::int64_t lineStart = last - text.data() + 1;
+        column = 1 + static_cast<std::int32_t>(CharactersBetween(text, lineStart, target));
+      } else {
+        column += static_cast<std::int32_t>(CharactersBetween(text, at, target));
+      }
+      at = target;
+    }
+    answers[index] = LineColumn{
+        line,
+        column + static_cast<std::int32_t>(positions[index] > size ? positions[index] - size : 0)};
+  }
+}
+
 }  // namespace
 
 std::vector<LineColumn> LineColumnsAt(const shared::text::DocumentBuffer& document,
@@ -135,8 +198,12 @@ std::vector<LineColumn> LineColumnsAt(const shared::text::DocumentBuffer& docume
   const std::string_view text(document.bytes.data(),
                               static_cast<std::size_t>(shared::text::SearchLimit(document)));
   std::vector<LineColumn> answers(positions.size());
-  Cursor cursor;
   const std::int64_t mark = MarkLength(document);
+  if (!document.isWide && text.find('\r') == std::string_view::npos) {
+    PlacesInLfText(text, mark, positions, order, answers);
+    return answers;
+  }
+  Cursor cursor;
   for (std::size_t index : order) {
     const std::int64_t target = std::max<std::int64_t>(positions[index], mark);
     if (cursor.at < mark) {

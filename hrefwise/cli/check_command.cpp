@@ -53,7 +53,8 @@ int RunCheckCommand(const std::vector<std::string>& argv) {
   const bool showProgress = !arguments.common.quiet && isatty(STDERR_FILENO) == 1;
   check::CheckingObserver<CheckProgress> observer(checker, showProgress,
                                                   static_cast<std::int32_t>(files.Count()));
-  const scan::ScanContext context{files, table, arguments.common.scanOptions, observer, fs};
+  scan::ScanContext context{files, table, arguments.common.scanOptions, observer, fs};
+  context.recordFingerprints = false;  // nothing is rewritten after a check
   CatchInterrupts();
   const scan::ScanOutcome outcome = scan::RunScan(context);
   observer.ClearProgress();
