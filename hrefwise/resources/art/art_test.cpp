@@ -80,5 +80,20 @@ TEST(Art, LogoMaskHasThirtyTwoGreyLevelsAndCoversTheLogo) {
   EXPECT_GT(levels[255], 0);
 }
 
+// Nothing of the logo touches the picture's left or right edge: no letter is cut off.
+TEST(Art, TheLogoEndsInsideItsPicture) {
+  pictures::GifPicture mask;
+  ASSERT_TRUE(pictures::DecodeGif(mask, ReadCommitted({"pictures", "137_logo_mask.gif", {}}), 0));
+  const int width = mask.width;
+  const auto stride = static_cast<std::size_t>(mask.rowStride);
+  for (int y = 0; y < mask.height; ++y) {
+    for (const int x : {0, 1, 2, width - 3, width - 2, width - 1}) {
+      EXPECT_EQ(mask.pixels[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 3],
+                0)
+          << x << "," << y;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace hrefwise::art

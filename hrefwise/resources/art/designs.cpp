@@ -211,9 +211,16 @@ Scene StepPicture(int step) {
 Scene WelcomeLogo() {
   Scene scene{280, 115, {}};
   AddChain(scene, 50, 54, 86, -35, kLink, kOrange);
-  const float capHeight = 30;
-  const float stroke = 5.4f;
+  // The word is made to end a margin before the picture's right edge (drawn at the first
+  // size it ended past the edge, its last letter was cut off).
+  constexpr float kRightMargin = 8;
+  float capHeight = 30;
+  float stroke = 5.4f;
   const float left = 98;
+  while (left + TextWidth("Hrefwise", capHeight, stroke) > scene.width - kRightMargin) {
+    capHeight -= 0.5f;
+    stroke = capHeight * 0.18f;
+  }
   const float end = AddText(scene, "Hrefwise", left, 70, capHeight, stroke,
                             Gradient(kInk, {0, 40}, kLink, {0, 72}));
   scene.Add(Polyline(Arc((left + end) / 2, 8, (end - left) / 2 + 4, 80, 118, 62, 24), 4), kOrange);
