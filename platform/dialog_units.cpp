@@ -34,9 +34,13 @@ int VerticalDialogUnitsToPixels(int du, const DialogBaseUnits& base) {
 }
 
 Rect DialogRectToPixels(const Rect& du, const DialogBaseUnits& base) {
-  return Rect{HorizontalDialogUnitsToPixels(du.x, base), VerticalDialogUnitsToPixels(du.y, base),
-              HorizontalDialogUnitsToPixels(du.width, base),
-              VerticalDialogUnitsToPixels(du.height, base)};
+  // The edges are mapped, as the original platform maps a rectangle's corners, not the
+  // size: a control that ends where its dialog ends then ends on the same pixel, where
+  // a rounded width could overshoot it by one and lose its right border.
+  const int left = HorizontalDialogUnitsToPixels(du.x, base);
+  const int top = VerticalDialogUnitsToPixels(du.y, base);
+  return Rect{left, top, HorizontalDialogUnitsToPixels(du.x + du.width, base) - left,
+              VerticalDialogUnitsToPixels(du.y + du.height, base) - top};
 }
 
 }  // namespace platform

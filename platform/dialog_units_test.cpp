@@ -38,5 +38,23 @@ TEST(DialogUnits, RectangleConvertsEachFieldOnItsOwnAxis) {
   EXPECT_EQ(DialogRectToPixels(Rect{1, 1, 1, 1}, DialogBaseUnits{}), (Rect{0, 0, 0, 0}));
 }
 
+// A control that ends where its dialog ends ends on the same pixel, whatever the font:
+// the right column of its border is never cut off (Remove at 170 + 61 of a page 231 wide).
+TEST(DialogUnits, ARectangleEndsOnThePixelOfItsRightAndBottomEdges) {
+  for (int width = 3; width <= 14; ++width) {
+    for (int height = 10; height <= 24; ++height) {
+      const DialogBaseUnits base{width, height};
+      const Rect page = DialogRectToPixels(Rect{0, 0, 231, 186}, base);
+      for (const Rect du : {Rect{170, 153, 61, 14}, Rect{170, 171, 61, 15}, Rect{77, 170, 154, 16}}) {
+        const Rect px = DialogRectToPixels(du, base);
+        EXPECT_EQ(px.x + px.width, page.width) << width << " " << du.x;
+        EXPECT_EQ(px.x, HorizontalDialogUnitsToPixels(du.x, base));
+      }
+      const Rect bottom = DialogRectToPixels(Rect{4, 175, 73, 11}, base);
+      EXPECT_EQ(bottom.y + bottom.height, page.height) << height;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform
