@@ -169,6 +169,38 @@ TEST_F(ResultsPageTest, TheListShowsOneLinePerGroupWithItsCategoryAndCount) {
   });
 }
 
+// The editing controls fit: each button's text inside its border, the relative path box
+// clear of the buttons above it and of the group box's bottom line below it.
+TEST_F(ResultsPageTest, TheEditingControlsStandClearOfEachOther) {
+  OnResultsPage(kMixed, [&](platform::Dialog&, platform::Dialog& page) {
+    for (const int id : {kApplyButton, kBrowseButton, kDoNotChangeButton}) {
+      const platform::Rect button = page.ControlRect(id);
+      const std::string text = ViewControl(page, id).shownText;
+      std::string shown;
+      for (const char c : text) {
+        if (c != '&') {
+          shown += c;
+        }
+      }
+      EXPECT_LE(page.TextWidth(shown) + 12, button.width) << shown;
+    }
+    const platform::Rect buttons = page.ControlRect(kApplyButton);
+    const platform::Rect box = page.ControlRect(kUseRelativePathBox);
+    const platform::Rect groupDu = [] {
+      for (const platform::ControlTemplate& control : resources::ResultsDialog().controls) {
+        if (control.kind == platform::ControlKind::GroupBox) {
+          return platform::Rect{control.x, control.y, control.cx, control.cy};
+        }
+      }
+      return platform::Rect{};
+    }();
+    const platform::Rect group = page.MapDialogRect(groupDu);
+    const int gap = page.MapDialogRect({0, 0, 0, 3}).height;
+    EXPECT_GE(box.y, buttons.y + buttons.height + gap);
+    EXPECT_LE(box.y + box.height + gap, group.y + group.height);
+  });
+}
+
 TEST_F(ResultsPageTest, HideBoxesFilterTheGroups) {
   struct Case {
     bool hideDelete, hideReplace;
