@@ -1,5 +1,7 @@
 #include "hrefwise/scan/scan_driver.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "hrefwise/scan/saved_from.h"
@@ -102,6 +104,40 @@ TEST(FindSavedFromUrls, AMissingPageIsSilentButStillPollsEscAndAdvances) {
   EXPECT_EQ(stopped.observer.log.size(), 1u);
   EXPECT_TRUE(stopped.observer.fileProgress.empty());
   EXPECT_EQ(stopped.table.savedFromCount(), 0);
+}
+
+// Every finder hands its values to the same resolution: the query is never part of the
+// path, sound with it, and kept as written in the proposal, in every encoding.
+TEST(RunScan, QueriesStayOutOfThePathInEveryFinder) {
+  const std::string page =
+      "<link rel=stylesheet href=\"s.css?2022.1\"><img src=\"old/logo.gif?v=1#a\">\n"
+      "<img srcset=\"old/logo.gif?v=2 2x, img/logo.gif?v=3 3x\">\n"
+      "<p style=\"background: url('old/logo.gif?v=4')\">\n"
+      "<style>.a { background: url( \"old/logo.gif?v=5#b\" ) } .b { background: "
+      "url(img/logo.gif?v=6) }</style>\n"
+      "<a href=\"?page=2\">next</a> <a href=\"#x?y\">here</a>\n";
+  const std::string sheet = ".c { background: url('../old/logo.gif?v=7') }";
+  for (Encoding encoding : testing::kEncodings) {
+    shared::fs::TempTree tree;
+    ASSERT_TRUE(tree.Write("site/p.htm", testing::EncodeText(page, encoding)));
+    ASSERT_TRUE(tree.Write("site/s.css", testing::EncodeText(".d { }", encoding)));
+    ASSERT_TRUE(tree.Write("site/css/t.css", testing::EncodeText(sheet, encoding)));
+    Scene scene({tree.Path("site/p.htm"), tree.Path("site/s.css"), tree.Path("site/css/t.css"),
+                 tree.Path("site/img/logo.gif")});
+    scene.options.modernLinks = true;
+    ASSERT_EQ(RunScan(scene.context), ScanOutcome::Done);
+    std::vector<std::string> proposals;
+    for (const LinkRecord& record : scene.table.records()) {
+      proposals.push_back(record.foundText + " -> " + record.newText);
+    }
+    std::sort(proposals.begin(), proposals.end());
+    const std::vector<std::string> expected = {
+        "../old/logo.gif?v=7 -> ../img/logo.gif?v=7", "old/logo.gif?v=1#a -> img/logo.gif?v=1#a",
+        "old/logo.gif?v=2 -> img/logo.gif?v=2",       "old/logo.gif?v=4 -> img/logo.gif?v=4",
+        "old/logo.gif?v=5#b -> img/logo.gif?v=5#b",
+    };
+    EXPECT_EQ(proposals, expected);
+  }
 }
 
 TEST(RunScan, EscInPassOneStopsBeforePassTwo) {
