@@ -357,6 +357,31 @@ TEST_F(MainWindowTest, BrowseReplacesTheFolderOnlyWhenOneIsPicked) {
   EXPECT_TRUE(prompts_.messageBoxes.empty());
 }
 
+// Tab reaches the checked button of the radio pair, so that Space there changes nothing;
+// the arrows move within the pair and select.
+TEST_F(MainWindowTest, TabReachesTheChosenRadioButtonAndArrowsChoose) {
+  using platform::testing::Key;
+  using platform::testing::PressKey;
+  RunWindow(RealFileSystem(), [&](platform::Dialog& window) {
+    Click(window, kDeleteRadio);
+    window.SetFocus(kSubfoldersCheck);
+    PressKey(window, Key::Tab);
+    EXPECT_EQ(window.FocusedControl(), kDeleteRadio);
+    PressKey(window, Key::Space);
+    EXPECT_EQ(window.IsButtonChecked(kDeleteRadio), 1);
+    PressKey(window, Key::Tab);
+    EXPECT_EQ(window.FocusedControl(), kAboutButton);  // one tab stop for the pair
+    PressKey(window, Key::ShiftTab);
+    PressKey(window, Key::Left);
+    EXPECT_EQ(window.FocusedControl(), kRestoreRadio);
+    EXPECT_EQ(window.IsButtonChecked(kRestoreRadio), 1);
+    EXPECT_EQ(window.IsButtonChecked(kDeleteRadio), 0);
+    // Enter on a radio button presses the default button, Process (an empty field: nothing).
+    PressKey(window, Key::Enter);
+  });
+  EXPECT_TRUE(prompts_.messageBoxes.empty());
+}
+
 TEST_F(MainWindowTest, BrowseOpensAtTheNearestExistingFolderOfTheFieldElseAtHome) {
   const std::string home = tree_->Path("home");
   ASSERT_TRUE(tree_->Write("home/.profile", ""));
