@@ -83,12 +83,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   shared::fs::MemoryFileSystem fs;
-  const std::string paths[] = {"/site/index.htm", "/site/wide.htm",  "/site/menu.js",
-                               "/site/style.css", "/site/img/a.gif", "/site/sub/b.htm"};
+  // Files of the same name in other folders, so that the namesake ranking and the votes
+  // of a page's links are run through as well.
+  const std::string paths[] = {"/site/index.htm", "/site/wide.htm",    "/site/menu.js",
+                               "/site/style.css", "/site/img/a.gif",   "/site/sub/b.htm",
+                               "/site/sub/a.gif", "/site/a/index.htm", "/site/a/sub/b.htm"};
   const std::string contents[] = {
       bytes,    wide,
       bytes,    bytes,
-      "GIF89a", "<!-- saved from url=(0023)http://www.example.com/ --><a href=../index.htm>"};
+      "GIF89a", "<!-- saved from url=(0023)http://www.example.com/ --><a href=../index.htm>",
+      "GIF89a", "<a href=\"b.htm?x#y\"><img src=./a.gif><a href=index.htm><a href=sub/b.htm>",
+      bytes};
   setup::FileList files;
   for (std::size_t i = 0; i < std::size(paths); ++i) {
     fs.AddFile(paths[i], contents[i]);
