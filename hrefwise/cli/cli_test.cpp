@@ -60,6 +60,18 @@ TEST_F(CliTest, TextOutputListsLogGroupsAndStatus) {
                          "Done (2 change(s) in 3 file(s))\n");
 }
 
+// Absolute proposals are standard file URLs: an empty host, the whole path, and the
+// characters that would start an escape, a fragment or a query written as escapes.
+TEST_F(CliTest, AbsolutePathsAreStandardFileUrls) {
+  ASSERT_TRUE(tree.Write("odd/100%#1?/new.htm", ""));
+  ASSERT_TRUE(tree.Write("odd/index.htm", "<a href=\"new.htm\">"));
+  const CliRun run = RunCli("scan --absolute-paths --no-saved-from " + tree.Path("odd"));
+  EXPECT_EQ(run.status, 1);
+  const std::string expected = "REPLACE (1 URL(s)): \"new.htm\" with \"file://" +
+                               tree.Path("odd") + "/100%25%231%3F/new.htm\"\n";
+  EXPECT_NE(run.out.find(expected), std::string::npos) << run.out;
+}
+
 TEST_F(CliTest, JsonOutputHoldsTheTablePlanAndEscapedBytes) {
   const CliRun run = RunCli("scan --json --no-saved-from " + tree.Path("site/index.htm") + " " +
                             tree.Path("site") + "/sub/../img");
