@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Times hrefwise-cli check beside scan --json on the same trees, one core each, best of
+# RUNS runs (default 3): the generated site of PAGES pages of about 100 KB (default 5000;
+# the generator of tools/bench/fix) and each real TREE given (default: Python's HTML
+# documentation from Debian's python3-doc, when it is installed). Reports milliseconds,
+# MB/s and peak memory (/usr/bin/time) of
+#   check                    (the defaults: modern links on)
+#   scan --json --modern-links   (the same search)
+#   check --classic-links and scan --json  (the classic search)
+# and how much more check costs than the scan of the same search. The check must cost at
+# most 10% more.
+# Usage: check_bench.sh [BUILD_DIR] [RUNS] [PAGES] [TREE...]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/../../.." && pwd)
+build=$(cd "${1:-$repo/build}" && pwd)
+runs=${2:-3}
+pages=${3:-5000}
+shift $(($# < 3 ? $# : 3))
+trees=("$@")
+if ((${#trees[@]} == 0)) && [ -d /usr/share/doc/python3.11/html ]; then
+  trees=(/usr/share/doc/python3.11/html)
+fi
+cli=$build/Hrefwise/hrefwise-cli
+[ -x /usr/bin/time ] || { echo "check_bench: /usr/bin/time is missing (Debian package time)" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Best time (ns) and peak memory (KB) of one command line over the runs: "NS KB".
+measure() {
+  local best=0 peak=0 start ns kb code
+  for ((run = 0; run < runs; run++)); do
+    start=$(date +%s%N)
+    code=0
+    taskset -c 0 /usr/bin/time -f '%M' -o "$work/time" "$cli" "$@" > /dev/null || code=$?
+    ns=$(($(date +%s%N) - start))
+    [ "$code" -le 1 ] || { echo "$* exited with $code" >&2; exit 1; }
+    kb=$(tail -1 "$work/time")
+    if ((run == 0 || ns < best)); then best=$ns; fi
+    if ((kb > peak)); then peak=$kb; fi
+  done
+  echo "$best $peak"
+}
+
+status=0
+bench_tree() {
+  local name=$1 tree=$2 bytes
+  bytes=$(du -sb "$tree" | cut -f1)
+  find "$tree" -type f -exec cat {} + > /dev/null  # in the page cache, as after a first run
+  printf '%s (%.1f MB)\n' "$name" "$(awk -v b="$bytes" 'BEGIN { print b / 1e6 }')"
+  printf '  %-32s %10s %10s %10s\n' run "best ms" "MB/s" "peak MB"
+  local labels=("check" "scan --json --modern-links" "check --classic-links" "scan --json")
+  local ns=() kb=() i
+  for i in 0 1 2 3; do
+    # shellcheck disable=SC2086  # the label is the command's words
+    read -r "ns[$i]" "kb[$i]" < <(measure ${labels[$i]} --quiet "$tree")
+    awk -v l="${labels[$i]}" -v b="$bytes" -v ns="${ns[$i]}" -v kb="${kb[$i]}" 'BEGIN {
+      printf "  %-32s %10.1f %10.1f %10.1f\n", l, ns / 1e6, b / 1e6 / (ns / 1e9), kb / 1024 }'
+  done
+  for i in 0 2; do
+    awk -v a="${labels[$i]}" -v b="${labels[$i + 1]}" -v x="${ns[$i]}" -v y="${ns[$i + 1]}" 'BEGIN {
+      printf "  %s costs %+.1f%% against %s\n", a, (x / y - 1) * 100, b }'
+    if awk -v x="${ns[$i]}" -v y="${ns[$i + 1]}" 'BEGIN { exit !(x > 1.10 * y) }'; then
+      echo "  more than 10% over the scan" >&2
+      status=1
+    fi
+  done
+}
+
+"$here/../fix/generate_site.sh" "$work/site" "$pages" 100
+bench_tree "generated site of $pages pages" "$work/site"
+for tree in "${trees[@]}"; do
+  cp -rL "$tree" "$work/tree" 2> /dev/null || true
+  bench_tree "$tree" "$work/tree"
+  rm -rf "$work/tree"
+done
+exit $status
