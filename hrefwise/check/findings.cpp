@@ -1,17 +1,9 @@
 #include "hrefwise/check/findings.h"
 
+#include "hrefwise/check/link_resolution.h"
+#include "hrefwise/setup/file_list.h"
+
 namespace hrefwise::check {
-namespace {
-
-std::string Quoted(std::string_view text) {
-  std::string quoted = "\"";
-  quoted += text;
-  quoted += '"';
-  return quoted;
-}
-
-}  // namespace
-
 std::string_view FindingKindName(FindingKind kind) {
   switch (kind) {
     case FindingKind::Outside:
@@ -28,43 +20,70 @@ std::string_view FindingKindName(FindingKind kind) {
   return "";
 }
 
-std::string BrokenMessage(std::string_view url, const std::optional<std::string>& suggestion,
-                          const std::vector<std::string>* missingIndexNames) {
-  std::string message = "broken link " + Quoted(url) + " (";
-  if (missingIndexNames != nullptr) {
-    message += "no ";
-    for (std::size_t i = 0; i < missingIndexNames->size(); ++i) {
-      if (i > 0) {
-        message += " or ";
+void AppendFindingMessage(std::string& out, const Finding& finding,
+                          const std::vector<std::string>& indexNames) {
+  const std::string_view url = finding.url ? std::string_view(*finding.url) : std::string_view();
+  const std::string_view written = url.substr(0, url.find_first_of("?#"));
+  const auto quoted = [&](std::string_view text) {
+    out += '"';
+    out += text;
+    out += '"';
+  };
+  switch (finding.kind) {
+    case FindingKind::Broken:
+      out += "broken link ";
+      quoted(url);
+      out += " (";
+      if (finding.folderLink) {
+        out += "no ";
+        for (std::size_t i = 0; i < indexNames.size(); ++i) {
+          out += i > 0 ? " or " : "";
+          out += indexNames[i];
+        }
+        out += " in the folder";
+      } else {
+        out += "no such file";
       }
-      message += (*missingIndexNames)[i];
+      if (finding.suggestion) {
+        out += "; did you mean ";
+        quoted(*finding.suggestion);
+        out += '?';
+      }
+      out += ')';
+      break;
+    case FindingKind::Case:
+      out += "link ";
+      quoted(written);
+      out += " differs from the file name ";
+      quoted(SpelledAsListed(written, finding.target, finding.folderLink));
+      out += " in letter case";
+      break;
+    case FindingKind::Anchor: {
+      std::string room;
+      const std::size_t hash = url.find('#');
+      out += "no anchor ";
+      quoted(DecodeFragment(hash == std::string_view::npos ? "" : url.substr(hash + 1), room));
+      out += " in ";
+      // The target as the link names it, or by its name for "#name".
+      quoted(written.empty() ? setup::FileNameOfPath(finding.target) : written);
+      break;
     }
-    message += " in the folder";
-  } else {
-    message += "no such file";
+    case FindingKind::Outside:
+      out += "link ";
+      quoted(url);
+      out += " leaves the site";
+      break;
+    case FindingKind::Orphan:
+      out += "nothing links to ";
+      quoted(finding.shownPath);
+      break;
   }
-  if (suggestion) {
-    message += "; did you mean " + Quoted(*suggestion) + "?";
-  }
-  message += ')';
+}
+
+std::string FindingMessage(const Finding& finding, const std::vector<std::string>& indexNames) {
+  std::string message;
+  AppendFindingMessage(message, finding, indexNames);
   return message;
-}
-
-std::string CaseMessage(std::string_view written, std::string_view listed) {
-  return "link " + Quoted(written) + " differs from the file name " + Quoted(listed) +
-         " in letter case";
-}
-
-std::string AnchorMessage(std::string_view fragment, std::string_view page) {
-  return "no anchor " + Quoted(fragment) + " in " + Quoted(page);
-}
-
-std::string OutsideMessage(std::string_view url) {
-  return "link " + Quoted(url) + " leaves the site";
-}
-
-std::string OrphanMessage(std::string_view path) {
-  return "nothing links to " + Quoted(path);
 }
 
 std::string SummaryLine(const CheckReport& report, bool withOrphans) {

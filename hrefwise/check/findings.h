@@ -30,7 +30,8 @@ struct Finding {
   std::optional<std::string> url;  // as written; absent for an orphan
   std::string target;              // the path it leads to (an orphan: its own)
   std::optional<std::string> suggestion;
-  std::string message;
+  bool folderLink = false;  // a broken or case link to a folder
+  std::string shownPath;    // an orphan: its path below its tree
 };
 
 // A web link, listed with the findings on request; never fetched.
@@ -47,17 +48,17 @@ struct CheckReport {
   std::int64_t linksChecked = 0;  // distinct local and web values looked at
   std::array<std::int64_t, kFindingKinds> counts{};
   std::int64_t filesWithFindings = 0;
+  std::vector<std::string> indexNames;  // for the messages of folder links
 
   std::int64_t Count(FindingKind kind) const { return counts[static_cast<std::size_t>(kind)]; }
 };
 
-// The messages of the findings.
-std::string BrokenMessage(std::string_view url, const std::optional<std::string>& suggestion,
-                          const std::vector<std::string>* missingIndexNames);
-std::string CaseMessage(std::string_view written, std::string_view listed);
-std::string AnchorMessage(std::string_view fragment, std::string_view page);
-std::string OutsideMessage(std::string_view url);
-std::string OrphanMessage(std::string_view path);
+// The message of a finding, for example `broken link "img/a.gif" (no such file; did you
+// mean "../img/a.gif"?)`; `indexNames` are the index files a folder link looked for.
+// Made when it is shown, so that thousands of findings cost no texts of their own.
+void AppendFindingMessage(std::string& out, const Finding& finding,
+                          const std::vector<std::string>& indexNames);
+std::string FindingMessage(const Finding& finding, const std::vector<std::string>& indexNames);
 
 // "N broken, N case, N anchor, N outside[, N orphan] in N file(s); N links checked".
 std::string SummaryLine(const CheckReport& report, bool withOrphans);

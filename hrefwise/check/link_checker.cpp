@@ -94,14 +94,12 @@ void LinkChecker::Judge(const scan::TakenUrl& url, std::string_view value, std::
     return;
   }
   if (to.leavesSite) {
-    AddFinding(FindingKind::Outside, page, position, value, to.path, OutsideMessage(value));
+    AddFinding(FindingKind::Outside, page, position, value, to.path, to.folderLink);
     return;
   }
   const std::int32_t target = to.listed >= 0 ? to.listed : to.caseListed;
   if (target < 0) {
-    AddFinding(
-        FindingKind::Broken, page, position, value, to.path,
-        BrokenMessage(value, std::nullopt, to.folderLink ? &settings_.site.indexNames : nullptr));
+    AddFinding(FindingKind::Broken, page, position, value, to.path, to.folderLink);
     openFinding_ = static_cast<std::int64_t>(findings_.size()) - 1;
     return;
   }
@@ -110,9 +108,7 @@ void LinkChecker::Judge(const scan::TakenUrl& url, std::string_view value, std::
   }
   const std::string& targetPath = files_.Entry(static_cast<std::size_t>(target));
   if (to.listed < 0) {
-    AddFinding(FindingKind::Case, page, position, value, targetPath,
-               CaseMessage(link.writtenPath,
-                           SpelledAsListed(link.writtenPath, targetPath, to.folderLink)));
+    AddFinding(FindingKind::Case, page, position, value, targetPath, to.folderLink);
     return;
   }
   if (!link.hasFragment || !isPage_[static_cast<std::size_t>(target)]) {
@@ -130,7 +126,7 @@ void LinkChecker::Judge(const scan::TakenUrl& url, std::string_view value, std::
 }
 
 void LinkChecker::AddFinding(FindingKind kind, std::int32_t fileIndex, std::uint32_t position,
-                             std::string_view url, std::string target, std::string message) {
+                             std::string_view url, std::string target, bool folderLink) {
   pending_.push_back({Pending::What::Finding, findings_.size(), position});
   Finding finding;
   finding.kind = kind;
@@ -138,7 +134,7 @@ void LinkChecker::AddFinding(FindingKind kind, std::int32_t fileIndex, std::uint
   finding.position = position;
   finding.url = std::string(url);
   finding.target = std::move(target);
-  finding.message = std::move(message);
+  finding.folderLink = folderLink;
   findings_.push_back(std::move(finding));
 }
 
@@ -156,13 +152,7 @@ void LinkChecker::CloseSuggestion() {
 
 void LinkChecker::AddSuggestions() {
   for (const auto& [findingIndex, recordIndex] : suggestionRecords_) {
-    Finding& finding = findings_[findingIndex];
-    finding.suggestion = SuggestionOf(table_.record(recordIndex));
-    if (finding.suggestion) {
-      const bool folder = finding.message.find(" in the folder") != std::string::npos;
-      finding.message = BrokenMessage(*finding.url, finding.suggestion,
-                                      folder ? &settings_.site.indexNames : nullptr);
-    }
+    findings_[findingIndex].suggestion = SuggestionOf(table_.record(recordIndex));
   }
   suggestionRecords_.clear();
 }
@@ -234,7 +224,7 @@ void LinkChecker::AddOrphans() {
     finding.kind = FindingKind::Orphan;
     finding.fileIndex = static_cast<std::int32_t>(i);
     finding.target = path;
-    finding.message = OrphanMessage(shown);
+    finding.shownPath = std::string(shown);
     findings_.push_back(std::move(finding));
   }
 }
@@ -257,13 +247,6 @@ CheckReport LinkChecker::Finish() {
     finding.position = check.position;
     finding.url = std::move(check.url);
     finding.target = files_.Entry(static_cast<std::size_t>(check.target));
-    // The message names the target as the link does, or by its name for "#name".
-    const std::string_view url = *finding.url;
-    std::string written(url.substr(0, url.find_first_of("?#")));
-    if (written.empty()) {
-      written = shared::text::SplitPath(finding.target).name;
-    }
-    finding.message = AnchorMessage(check.fragment, written);
     findings_.push_back(std::move(finding));
   }
   anchorChecks_.clear();
@@ -307,6 +290,7 @@ CheckReport LinkChecker::Finish() {
                                                        : a.position < b.position;
                    });
   report.linksChecked = linksChecked_;
+  report.indexNames = settings_.site.indexNames;
   return report;
 }
 

@@ -58,7 +58,7 @@ class LinkChecker {
 
   void Judge(const scan::TakenUrl& url, std::string_view value, std::uint32_t position);
   void AddFinding(FindingKind kind, std::int32_t fileIndex, std::uint32_t position,
-                  std::string_view url, std::string target, std::string message);
+                  std::string_view url, std::string target, bool folderLink);
   // Notes the record whose proposal the open broken finding suggests, now that the
   // value's records are made.
   void CloseSuggestion();

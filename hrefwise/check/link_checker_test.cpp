@@ -63,7 +63,8 @@ std::vector<std::string> Lines(const CheckReport& report, const std::vector<Page
     if (finding.at) {
       line += ":" + std::to_string(finding.at->line) + ":" + std::to_string(finding.at->column);
     }
-    line += ": " + std::string(FindingKindName(finding.kind)) + ": " + finding.message;
+    line += ": " + std::string(FindingKindName(finding.kind)) + ": " +
+            FindingMessage(finding, report.indexNames);
     lines.push_back(line);
   }
   return lines;
@@ -237,7 +238,7 @@ TEST(LinkCheckerTest, OrphansAreFilesNoOtherPageLinksTo) {
     std::vector<std::string> found;
     for (const Finding& finding : Check(pages, tweak).findings) {
       if (finding.kind == FindingKind::Orphan) {
-        found.push_back(finding.message);
+        found.push_back(FindingMessage(finding, {}));
       }
     }
     return found;
@@ -263,6 +264,28 @@ TEST(LinkCheckerTest, OtherIndexNamesAndRoots) {
     s.site.root = "/site/docs";
   });
   EXPECT_TRUE(report.findings.empty()) << Lines(report, pages).front();
+}
+
+TEST(LinkResolutionTest, MakesPathsNormalAndRefusesClimbingAboveTheRoot) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/a/b/c.htm", "/a/b/c.htm"},
+      {"/a//b/./c.htm", "/a/b/c.htm"},
+      {"/a/b/../c.htm", "/a/c.htm"},
+      {"/a\\b\\..\\c", "/a/c"},
+      {"/a/b/", "/a/b"},
+      {"/a/..", "/"},
+      {"/", "/"},
+      {"/a/b/../../c/./d/..", "/c"},
+  };
+  for (const auto& [given, normal] : cases) {
+    std::string path = given;
+    EXPECT_TRUE(MakeNormal(path)) << given;
+    EXPECT_EQ(path, normal) << given;
+  }
+  for (const char* above : {"/..", "/a/../..", "/a/b/../../../c"}) {
+    std::string path = above;
+    EXPECT_FALSE(MakeNormal(path)) << above;
+  }
 }
 
 TEST(LinkCheckerTest, ClassicLinksLeaveModernKindsUnchecked) {

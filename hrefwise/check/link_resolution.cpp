@@ -68,30 +68,41 @@ std::vector<std::string_view> NamesOf(std::string_view path) {
 
 }  // namespace
 
-std::optional<std::string> NormalPath(std::string_view path) {
-  std::vector<std::string_view> kept;
-  for (std::string_view name : NamesOf(path)) {
-    if (name == ".") {
+bool MakeNormal(std::string& path) {
+  // Names are copied forward within the text: what is written never passes what is read.
+  std::size_t read = 0, written = 0;
+  const std::size_t size = path.size();
+  while (read < size) {
+    while (read < size && IsSeparator(path[read])) {
+      ++read;
+    }
+    std::size_t end = read;
+    while (end < size && !IsSeparator(path[end])) {
+      ++end;
+    }
+    const std::size_t length = end - read;
+    if (length == 0 || (length == 1 && path[read] == '.')) {
+      read = end;
       continue;
     }
-    if (name == "..") {
-      if (kept.empty()) {
-        return std::nullopt;
+    if (length == 2 && path[read] == '.' && path[read + 1] == '.') {
+      if (written == 0) {
+        return false;
       }
-      kept.pop_back();
+      written = path.rfind('/', written - 1);
+      read = end;
       continue;
     }
-    kept.push_back(name);
+    path[written++] = '/';
+    std::char_traits<char>::move(&path[written], &path[read], length);
+    written += length;
+    read = end;
   }
-  std::string normal;
-  for (std::string_view name : kept) {
-    normal += '/';
-    normal += name;
+  path.resize(written);
+  if (path.empty()) {
+    path = "/";
   }
-  if (normal.empty()) {
-    normal = "/";
-  }
-  return normal;
+  return true;
 }
 
 std::string SpelledAsListed(std::string_view writtenPath, std::string_view listedPath,
@@ -149,13 +160,12 @@ const std::string* LinkResolver::TreeOf(std::string_view path) const {
 
 void LinkResolver::ResolveLocal(std::string path, LinkTarget& link) const {
   link.kind = LinkKind::Local;
-  std::optional<std::string> normal = NormalPath(path);
-  if (!normal || !path.starts_with('/')) {
-    link.path = std::move(path);
+  const bool absolute = path.starts_with('/');
+  link.path = std::move(path);
+  if (!absolute || !MakeNormal(link.path)) {
     link.leavesSite = true;
     return;
   }
-  link.path = std::move(*normal);
   if (TreeOf(link.path) == nullptr) {
     link.leavesSite = true;
     return;
@@ -233,11 +243,16 @@ ResolvedLink LinkResolver::Resolve(std::string_view url, std::int32_t fileIndex)
 }
 
 LinkTarget LinkResolver::ResolveTarget(std::string_view beforeFragment,
-                                       std::string_view writtenPath) const {
+                                       std::string_view writtenPath) {
   LinkTarget link;
-  std::string decoded(beforeFragment);
-  if (options_.decode) {
-    shared::text::DecodeUrlText(decoded);
+  // Most values hold nothing to decode; those are looked at as they stand.
+  std::string_view decoded = beforeFragment;
+  const bool decodes =
+      options_.decode && beforeFragment.find_first_of("%&") != std::string_view::npos;
+  if (decodes) {
+    decoded_.assign(beforeFragment);
+    shared::text::DecodeUrlText(decoded_);
+    decoded = decoded_;
   }
   // Pages saved from a web address are found by it, as the scan finds them.
   const auto savedOrWeb = [&](std::string_view address) {
@@ -262,11 +277,11 @@ LinkTarget LinkResolver::ResolveTarget(std::string_view beforeFragment,
   }
   if (options_.addHttp && StartsWithNoCase(decoded, kWebAddressStart)) {
     // The saved-from comparison of a "www." address keeps its fragment, as the scan's.
-    return savedOrWeb(std::string(kHttpScheme) + decoded);
+    return savedOrWeb(std::string(kHttpScheme) + std::string(decoded));
   }
   // The path alone: the query as written is not part of it.
   std::string path(writtenPath);
-  if (options_.decode) {
+  if (decodes) {
     shared::text::DecodeUrlText(path);
   }
   link.folderLink = NamesFolder(path);

@@ -73,7 +73,7 @@ class LinkResolver {
   const Site& site() const { return site_; }
 
  private:
-  LinkTarget ResolveTarget(std::string_view beforeFragment, std::string_view writtenPath) const;
+  LinkTarget ResolveTarget(std::string_view beforeFragment, std::string_view writtenPath);
   void ResolveLocal(std::string path, LinkTarget& target) const;
 
   const setup::FileList& files_;
@@ -87,13 +87,15 @@ class LinkResolver {
   std::int32_t folderOf_ = -1;  // the page whose folder `folder_` is
   std::string folder_;
   std::unordered_map<std::string, LinkTarget> targets_;
-  std::string key_;  // room for the lookups
-  LinkTarget self_;  // "#name": the page itself
+  std::string key_;      // room for the lookups
+  std::string decoded_;  // room for a decoded value
+  LinkTarget self_;      // "#name": the page itself
 };
 
-// `path` with "." and ".." elements resolved and separators made single ('/' and '\'
-// both count); std::nullopt when a ".." climbs above the root. `path` must be absolute.
-std::optional<std::string> NormalPath(std::string_view path);
+// Makes the absolute `path` lexically normal in place: "." and ".." elements resolved,
+// separators ('/' and '\' both count) made single '/'s, none at the end. False when a
+// ".." climbs above the root (the path is then left half made).
+bool MakeNormal(std::string& path);
 
 // The URL's path as written with the letter case of the listed file it leads to: its
 // last names replaced, one by one from the end, by those of `listedPath` (less its index

@@ -104,7 +104,8 @@ void WriteCheckText(std::FILE* out, const setup::FileList& files, const CheckRep
                     const CheckOutputOptions& options) {
   for (const Finding& finding : report.findings) {
     Put(out, LinePrefix(files, finding.fileIndex, finding.at, options) +
-                 std::string(check::FindingKindName(finding.kind)) + ": " + finding.message + "\n");
+                 std::string(check::FindingKindName(finding.kind)) + ": " +
+                 check::FindingMessage(finding, report.indexNames) + "\n");
   }
   WriteExternalLines(out, files, report, options);
   Put(out, check::SummaryLine(report, options.orphans) + "\n");
@@ -122,7 +123,10 @@ void WriteCheckGithub(std::FILE* out, const setup::FileList& files, const CheckR
       line += ",line=" + std::to_string(finding.at->line) +
               ",col=" + std::to_string(finding.at->column);
     }
-    line += "::" + EscapeAnnotation(finding.message, /*property=*/false) + "\n";
+    line +=
+        "::" +
+        EscapeAnnotation(check::FindingMessage(finding, report.indexNames), /*property=*/false) +
+        "\n";
     Put(out, line);
   }
   WriteExternalLines(out, files, report, options);
@@ -155,7 +159,7 @@ void WriteCheckJson(std::FILE* out, const setup::FileList& files, const CheckRep
     json.String(finding.target);
     OptionalString(json, "suggestion", finding.suggestion);
     json.Key("message");
-    json.String(finding.message);
+    json.String(check::FindingMessage(finding, report.indexNames));
     json.EndInlineObject();
   }
   json.EndArray();
