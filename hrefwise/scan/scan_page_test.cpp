@@ -155,6 +155,31 @@ TEST_F(ScanPageTest, AScanWithoutRecordsLeavesOnlyPreviousAndStartsWithPassTwo) 
   });
 }
 
+// The wizard ranks files of the same name as hrefwise-cli does: a page moved out of
+// c-api/ gets its links repaired into c-api/, by its folders and by its other links.
+TEST_F(ScanPageTest, APageMovedAwayGetsTheBestFilesOfTheSameName) {
+  TempFolder moved("scanpage_moved");
+  moved.WriteFile("_moved/sub/p.htm",
+                  "<a href=\"intro.htm\">i</a> <a href=\"index.htm?x#top\">c</a> "
+                  "<a href=\"../library/sys.htm\">s</a>");
+  for (const char* file : {"index.htm", "a/index.htm", "c-api/index.htm", "c-api/intro.htm",
+                           "c-api/sys.htm", "library/sys.htm"}) {
+    moved.WriteFile(file, "<p>page</p>");
+  }
+  RunWizardWith(settings_.Path().string(), [&](platform::Dialog& frame) -> bool {
+    GoToScan(frame, moved.Path().string(), /*savedFrom=*/false);
+    platform::PumpMessages();
+    std::vector<std::string> proposals;
+    for (const LinkRecord& record : CurrentLinkTable().records()) {
+      proposals.push_back(record.newText);
+    }
+    EXPECT_EQ(proposals,
+              (std::vector<std::string>{"../../c-api/intro.htm", "../../c-api/index.htm?x#top",
+                                        "../../library/sys.htm"}));
+    return false;
+  });
+}
+
 TEST_F(ScanPageTest, EscInEitherPassStopsTheScan) {
   struct Case {
     bool savedFrom;
