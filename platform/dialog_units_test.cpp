@@ -45,7 +45,8 @@ TEST(DialogUnits, ARectangleEndsOnThePixelOfItsRightAndBottomEdges) {
     for (int height = 10; height <= 24; ++height) {
       const DialogBaseUnits base{width, height};
       const Rect page = DialogRectToPixels(Rect{0, 0, 231, 186}, base);
-      for (const Rect du : {Rect{170, 153, 61, 14}, Rect{170, 171, 61, 15}, Rect{77, 170, 154, 16}}) {
+      for (const Rect du :
+           {Rect{170, 153, 61, 14}, Rect{170, 171, 61, 15}, Rect{77, 170, 154, 16}}) {
         const Rect px = DialogRectToPixels(du, base);
         EXPECT_EQ(px.x + px.width, page.width) << width << " " << du.x;
         EXPECT_EQ(px.x, HorizontalDialogUnitsToPixels(du.x, base));

@@ -131,7 +131,8 @@ SettingsResult SettingsFile::MakeFolder() {
       return Fail(SettingsResult::FolderFailed, error.message());
     }
     if (!std::filesystem::is_directory(folder, error)) {
-      return Fail(SettingsResult::FolderFailed, std::make_error_code(std::errc::not_a_directory).message());
+      return Fail(SettingsResult::FolderFailed,
+                  std::make_error_code(std::errc::not_a_directory).message());
     }
   }
   return SettingsResult::Ok;

@@ -67,8 +67,8 @@ TEST_F(CliTest, AbsolutePathsAreStandardFileUrls) {
   ASSERT_TRUE(tree.Write("odd/index.htm", "<a href=\"new.htm\">"));
   const CliRun run = RunCli("scan --absolute-paths --no-saved-from " + tree.Path("odd"));
   EXPECT_EQ(run.status, 1);
-  const std::string expected = "REPLACE (1 URL(s)): \"new.htm\" with \"file://" +
-                               tree.Path("odd") + "/100%25%231%3F/new.htm\"\n";
+  const std::string expected = "REPLACE (1 URL(s)): \"new.htm\" with \"file://" + tree.Path("odd") +
+                               "/100%25%231%3F/new.htm\"\n";
   EXPECT_NE(run.out.find(expected), std::string::npos) << run.out;
 }
 

@@ -7,8 +7,8 @@
 #include "hrefwise/resources/dialogs/deletion_options_dialog.h"
 #include "hrefwise/shell/current_settings.h"
 #include "hrefwise/shell/shell_routines.h"
-#include "platform/dialog_folders.h"
 #include "platform/dialog.h"
+#include "platform/dialog_folders.h"
 #include "platform/prompts.h"
 #include "shared/text/url_text.h"
 

@@ -25,9 +25,14 @@ constexpr ControlTemplate kFrameControls[] = {
     {kAbout, ControlKind::PushButton, "&About...", 5, 200, 50, 14},
     {kNext, ControlKind::DefaultPushButton, "&Next >>", 200, 200, 50, 14},
 };
-constexpr DialogTemplate kFrame{
-    101, "Frame", 342, 221, dialog_style::kCaption | dialog_style::kSystemMenu,
-    "MS Sans Serif", 8, kFrameControls};
+constexpr DialogTemplate kFrame{101,
+                                "Frame",
+                                342,
+                                221,
+                                dialog_style::kCaption | dialog_style::kSystemMenu,
+                                "MS Sans Serif",
+                                8,
+                                kFrameControls};
 
 constexpr ControlTemplate kPageControls[] = {
     {kList, ControlKind::ListBox, "", 0, 0, 231, 60, style::kNotify},
@@ -41,8 +46,8 @@ constexpr ControlTemplate kPageControls[] = {
     {1049, ControlKind::RadioButton, "Lea&ve", 10, 130, 50, 10, style::kGroupStart},
     {1050, ControlKind::RadioButton, "Ma&ke", 70, 130, 50, 10},
 };
-constexpr DialogTemplate kPage{103, "", 231, 186, dialog_style::kChild, "MS Sans Serif", 8,
-                               kPageControls};
+constexpr DialogTemplate kPage{103, "",           231, 186, dialog_style::kChild, "MS Sans Serif",
+                               8,   kPageControls};
 
 class FocusTest : public ::testing::Test {
  protected:
@@ -128,11 +133,9 @@ TEST_F(FocusTest, EnterPressesTheFocusedPushButtonElseTheInnermostDefaultButton)
   };
   const Case cases[] = {
       {frame_.get(), kAbout, kAbout},  // a focused push button takes Enter
-      {frame_.get(), kNext, kNext},
-      {page_, kAdd, kAdd},
+      {frame_.get(), kNext, kNext},   {page_, kAdd, kAdd},
       {page_, kEdit, kApply},  // elsewhere in the page: the page's default button
-      {page_, kBox, kApply},
-      {page_, kList, kApply},
+      {page_, kBox, kApply},          {page_, kList, kApply},
   };
   for (const Case& c : cases) {
     c.dialog->SetFocus(c.focus);
@@ -140,8 +143,9 @@ TEST_F(FocusTest, EnterPressesTheFocusedPushButtonElseTheInnermostDefaultButton)
     PressKey(*c.dialog, Key::Enter);
     ASSERT_EQ(commands_.size(), 1u) << c.focus;
     EXPECT_EQ(commands_[0].first, c.pressed) << c.focus;
-    for (const auto& [dialog, id] : {std::pair{frame_.get(), kAbout}, std::pair{frame_.get(), kNext},
-                                     std::pair{page_, kAdd}, std::pair{page_, kApply}}) {
+    for (const auto& [dialog, id] :
+         {std::pair{frame_.get(), kAbout}, std::pair{frame_.get(), kNext}, std::pair{page_, kAdd},
+          std::pair{page_, kApply}}) {
       EXPECT_EQ(testing::ViewControl(*dialog, id).drawnAsDefault, id == c.pressed)
           << c.focus << " " << id;
     }

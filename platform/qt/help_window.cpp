@@ -91,8 +91,10 @@ void HelpWindow::PlaceFirstTime() {
   area.moveCenter(program->frameGeometry().center());
   if (QScreen* screen = program->screen()) {
     const QRect screenArea = screen->availableGeometry();
-    area.moveLeft(std::max(screenArea.left(), std::min(area.left(), screenArea.right() - area.width() + 1)));
-    area.moveTop(std::max(screenArea.top(), std::min(area.top(), screenArea.bottom() - area.height() + 1)));
+    area.moveLeft(
+        std::max(screenArea.left(), std::min(area.left(), screenArea.right() - area.width() + 1)));
+    area.moveTop(
+        std::max(screenArea.top(), std::min(area.top(), screenArea.bottom() - area.height() + 1)));
   }
   move(area.topLeft());
 }

@@ -101,7 +101,10 @@ Answer ScriptedPrompts::MessageBox(Dialog* owner, const MessageBoxRequest& reque
 
 std::optional<FileSelection> ScriptedPrompts::OpenFile(Dialog* owner,
                                                        const OpenFileRequest& request) {
-  FileDialogCall call{OwnerId(owner), std::string(request.title), {}, request.multipleSelection,
+  FileDialogCall call{OwnerId(owner),
+                      std::string(request.title),
+                      {},
+                      request.multipleSelection,
                       request.startFolder};
   for (const FileFilter& filter : request.filters) {
     call.filters.emplace_back(std::string(filter.label), std::string(filter.pattern));
@@ -196,16 +199,40 @@ void PressKey(Dialog& dialog, Key key) {
   Qt::KeyboardModifiers modifiers = Qt::NoModifier;
   QString text;
   switch (key) {
-    case Key::Enter: code = Qt::Key_Return; text = "\r"; break;
-    case Key::Escape: code = Qt::Key_Escape; break;
-    case Key::F1: code = Qt::Key_F1; break;
-    case Key::Tab: code = Qt::Key_Tab; text = "\t"; break;
-    case Key::ShiftTab: code = Qt::Key_Backtab; modifiers = Qt::ShiftModifier; break;
-    case Key::Space: code = Qt::Key_Space; text = " "; break;
-    case Key::Up: code = Qt::Key_Up; break;
-    case Key::Down: code = Qt::Key_Down; break;
-    case Key::Left: code = Qt::Key_Left; break;
-    case Key::Right: code = Qt::Key_Right; break;
+    case Key::Enter:
+      code = Qt::Key_Return;
+      text = "\r";
+      break;
+    case Key::Escape:
+      code = Qt::Key_Escape;
+      break;
+    case Key::F1:
+      code = Qt::Key_F1;
+      break;
+    case Key::Tab:
+      code = Qt::Key_Tab;
+      text = "\t";
+      break;
+    case Key::ShiftTab:
+      code = Qt::Key_Backtab;
+      modifiers = Qt::ShiftModifier;
+      break;
+    case Key::Space:
+      code = Qt::Key_Space;
+      text = " ";
+      break;
+    case Key::Up:
+      code = Qt::Key_Up;
+      break;
+    case Key::Down:
+      code = Qt::Key_Down;
+      break;
+    case Key::Left:
+      code = Qt::Key_Left;
+      break;
+    case Key::Right:
+      code = Qt::Key_Right;
+      break;
   }
   QWidget* window = Widget(dialog).window();
   QWidget* target = window->focusWidget();

@@ -123,7 +123,7 @@ struct ControlView {
   bool clickable = false;
   bool hasCursor = false;  // a cursor of its own (SetControlCursor)
   Colour textColour = 0;
-  std::string shownText;  // the text as drawn ('&' markers of static texts removed)
+  std::string shownText;        // the text as drawn ('&' markers of static texts removed)
   bool drawnAsDefault = false;  // a push button drawn with the default button's frame
 };
 ControlView ViewControl(Dialog& dialog, int id);
