@@ -45,10 +45,10 @@ std::size_t FindScriptEnd(std::string_view text, std::size_t from) {
   }
 }
 
+template <class Found>
 class TagReader {
  public:
-  TagReader(std::string_view text, const std::function<void(std::string_view)>& found)
-      : text_(text), found_(found) {}
+  TagReader(std::string_view text, const Found& found) : text_(text), found_(found) {}
 
   void Run() {
     std::size_t i = 0;
@@ -136,13 +136,13 @@ class TagReader {
   }
 
   std::string_view text_;
-  const std::function<void(std::string_view)>& found_;
+  const Found& found_;
 };
 
 }  // namespace
 
 void ForEachAnchor(std::string_view text, const std::function<void(std::string_view)>& found) {
-  TagReader(text, found).Run();
+  TagReader<std::function<void(std::string_view)>>(text, found).Run();
 }
 
 void AnchorIndex::AddPage(std::int32_t page, const shared::text::DocumentBuffer& document) {
@@ -152,12 +152,14 @@ void AnchorIndex::AddPage(std::int32_t page, const shared::text::DocumentBuffer&
   }
   read_[index] = true;
   const auto add = [&](std::string_view name) { Add(Digest(page, name)); };
+  using Reader = TagReader<decltype(add)>;
   if (document.isWide) {
-    ForEachAnchor(WideDocumentAsUtf8(document), add);
+    Reader(WideDocumentAsUtf8(document), add).Run();
   } else {
-    ForEachAnchor(std::string_view(document.bytes.data(),
-                                   static_cast<std::size_t>(shared::text::SearchLimit(document))),
-                  add);
+    Reader(std::string_view(document.bytes.data(),
+                            static_cast<std::size_t>(shared::text::SearchLimit(document))),
+           add)
+        .Run();
   }
 }
 
@@ -167,18 +169,10 @@ bool AnchorIndex::PageRead(std::int32_t page) const {
 }
 
 std::uint64_t AnchorIndex::Digest(std::int32_t page, std::string_view name) {
-  // FNV-1a over the page number and the name, then a final mix of the bits.
-  std::uint64_t h = 0xcbf29ce484222325ull;
-  const auto mix = [&](unsigned char byte) {
-    h ^= byte;
-    h *= 0x100000001b3ull;
-  };
-  for (int shift = 0; shift < 32; shift += 8) {
-    mix(static_cast<unsigned char>(static_cast<std::uint32_t>(page) >> shift));
-  }
-  for (char ch : name) {
-    mix(static_cast<unsigned char>(ch));
-  }
+  // The library's string hash (64 bits) with the page number mixed in and the bits
+  // stirred once more.
+  std::uint64_t h = std::hash<std::string_view>{}(name);
+  h ^= (static_cast<std::uint64_t>(static_cast<std::uint32_t>(page)) + 1) * 0x9E3779B97F4A7C15ull;
   h ^= h >> 33;
   h *= 0xff51afd7ed558ccdull;
   h ^= h >> 33;

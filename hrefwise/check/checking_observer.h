@@ -16,6 +16,10 @@ class CheckingObserver : public Base {
   explicit CheckingObserver(LinkChecker& checker, BaseArguments&&... arguments)
       : Base(std::forward<BaseArguments>(arguments)...), checker_(checker) {}
 
+  void DocumentRead(std::int32_t fileIndex, const shared::text::DocumentBuffer& document) override {
+    Base::DocumentRead(fileIndex, document);
+    checker_.DocumentRead(fileIndex, document);
+  }
   void UrlTaken(const shared::text::DocumentBuffer& document, const scan::TakenUrl& url) override {
     checker_.UrlTaken(document, url);
   }

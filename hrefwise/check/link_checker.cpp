@@ -29,10 +29,11 @@ std::optional<std::string> SuggestionOf(const scan::LinkRecord& record) {
 
 LinkChecker::LinkChecker(const setup::FileList& files, const scan::ScanOptions& options,
                          const scan::LinkTable& table, CheckSettings settings,
-                         shared::text::PathStyle style)
+                         shared::fs::FileSystem& fileSystem, shared::text::PathStyle style)
     : files_(files),
       table_(table),
       settings_(std::move(settings)),
+      fileSystem_(fileSystem),
       resolver_(files, options, table, settings_.site, style),
       linkedTo_(files.Count(), false),
       isPage_(files.Count(), false) {
@@ -121,8 +122,13 @@ void LinkChecker::Judge(const scan::TakenUrl& url, std::string_view value, std::
     return;
   }
   pending_.push_back({Pending::What::Anchor, anchorChecks_.size(), position});
-  anchorChecks_.push_back(
-      AnchorCheck{page, target, position, {}, std::string(value), std::string(fragment)});
+  const auto urlStart = static_cast<std::uint32_t>(checkText_.size());
+  checkText_ += value;
+  checkText_ += fragment;
+  anchorChecks_.push_back(AnchorCheck{page, target, position, std::nullopt, urlStart,
+                                      static_cast<std::uint32_t>(value.size()),
+                                      urlStart + static_cast<std::uint32_t>(value.size()),
+                                      static_cast<std::uint32_t>(fragment.size())});
 }
 
 void LinkChecker::AddFinding(FindingKind kind, std::int32_t fileIndex, std::uint32_t position,
@@ -157,26 +163,24 @@ void LinkChecker::AddSuggestions() {
   suggestionRecords_.clear();
 }
 
+void LinkChecker::DocumentRead(std::int32_t fileIndex,
+                               const shared::text::DocumentBuffer& document) {
+  // Read before the page's links are judged, so that its links to its own anchors (a
+  // documentation page has hundreds) are judged at once.
+  if (isPage_[static_cast<std::size_t>(fileIndex)]) {
+    anchors_.AddPage(fileIndex, document);
+  }
+}
+
 void LinkChecker::DocumentScanned(std::int32_t fileIndex,
                                   const shared::text::DocumentBuffer& document) {
   CloseSuggestion();
-  if (isPage_[static_cast<std::size_t>(fileIndex)]) {
-    anchors_.AddPage(fileIndex, document);
-    // The page's links to its own anchors are judged now, before their places are
-    // worked out: most of them lead somewhere.
-    std::erase_if(pending_, [&](const Pending& item) {
-      if (item.what != Pending::What::Anchor) {
-        return false;
-      }
-      AnchorCheck& check = anchorChecks_[item.index];
-      if (check.target != fileIndex || !anchors_.Has(fileIndex, check.fragment)) {
-        return false;
-      }
-      check.target = -1;  // judged sound
-      return true;
-    });
-  }
-  if (!pending_.empty()) {
+  // A page with findings has its places worked out now, while it is at hand; one whose
+  // only waiting links are to anchors elsewhere is read again if one of them fails.
+  const bool placesNeeded = std::any_of(pending_.begin(), pending_.end(), [](const Pending& item) {
+    return item.what != Pending::What::Anchor;
+  });
+  if (placesNeeded) {
     std::vector<std::uint32_t> positions;
     positions.reserve(pending_.size());
     for (const Pending& item : pending_) {
@@ -197,9 +201,38 @@ void LinkChecker::DocumentScanned(std::int32_t fileIndex,
           break;
       }
     }
-    pending_.clear();
   }
+  pending_.clear();
   currentFile_ = -1;
+}
+
+void LinkChecker::PlaceAnchorFindings() {
+  std::vector<std::size_t> unplaced;
+  for (std::size_t i = 0; i < findings_.size(); ++i) {
+    if (findings_[i].url && !findings_[i].at) {
+      unplaced.push_back(i);
+    }
+  }
+  std::stable_sort(unplaced.begin(), unplaced.end(), [&](std::size_t a, std::size_t b) {
+    return findings_[a].fileIndex < findings_[b].fileIndex;
+  });
+  for (std::size_t first = 0; first < unplaced.size();) {
+    const std::int32_t file = findings_[unplaced[first]].fileIndex;
+    std::size_t end = first;
+    std::vector<std::uint32_t> positions;
+    while (end < unplaced.size() && findings_[unplaced[end]].fileIndex == file) {
+      positions.push_back(findings_[unplaced[end++]].position);
+    }
+    // A page that cannot be read again keeps its findings without a place.
+    if (const auto document =
+            shared::text::LoadDocument(fileSystem_, files_.Entry(static_cast<std::size_t>(file)))) {
+      const std::vector<LineColumn> places = LineColumnsAt(*document, positions);
+      for (std::size_t i = first; i < end; ++i) {
+        findings_[unplaced[i]].at = places[i - first];
+      }
+    }
+    first = end;
+  }
 }
 
 void LinkChecker::AddOrphans() {
@@ -237,7 +270,7 @@ CheckReport LinkChecker::Finish() {
     if (check.target < 0) {
       continue;
     }
-    if (!anchors_.PageRead(check.target) || anchors_.Has(check.target, check.fragment)) {
+    if (!anchors_.PageRead(check.target) || anchors_.Has(check.target, FragmentOf(check))) {
       continue;  // a page that could not be read has no anchors to judge by
     }
     Finding finding;
@@ -245,11 +278,13 @@ CheckReport LinkChecker::Finish() {
     finding.fileIndex = check.fileIndex;
     finding.at = check.at;
     finding.position = check.position;
-    finding.url = std::move(check.url);
+    finding.url = std::string(UrlOf(check));
     finding.target = files_.Entry(static_cast<std::size_t>(check.target));
     findings_.push_back(std::move(finding));
   }
   anchorChecks_.clear();
+  checkText_.clear();
+  PlaceAnchorFindings();
   if (settings_.orphans) {
     AddOrphans();
   }
@@ -265,8 +300,8 @@ CheckReport LinkChecker::Finish() {
     if (a.fileIndex != b.fileIndex) {
       return a.fileIndex < b.fileIndex;
     }
-    if (a.at.has_value() != b.at.has_value()) {
-      return !a.at.has_value();
+    if (a.url.has_value() != b.url.has_value()) {
+      return !a.url.has_value();  // an orphan is named before the links of its page
     }
     return a.position < b.position;
   });

@@ -3,9 +3,9 @@
 // collected while the scan holds it; after the scan the fragments are checked against
 // them, the orphans found and the findings put in order.
 //
-// Feed it from the scan observer: UrlTaken for every value, DocumentScanned for every
-// document, then Finish once the scan is over. A value that two tag searches reach (the
-// prefix rule) is judged once.
+// Feed it from the scan observer (CheckingObserver): DocumentRead, UrlTaken for every
+// value and DocumentScanned for every document, then Finish once the scan is over. A value that two
+// tag searches reach (the prefix rule) is judged once.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,7 @@
 #include "hrefwise/check/link_resolution.h"
 #include "hrefwise/check/shell_pattern.h"
 #include "hrefwise/scan/scan_options.h"
+#include "shared/fs/file_system.h"
 
 namespace hrefwise::check {
 
@@ -32,10 +33,13 @@ struct CheckSettings {
 
 class LinkChecker {
  public:
+  // `fileSystem` reads a page again when a finding needs a place in it after the scan.
   LinkChecker(const setup::FileList& files, const scan::ScanOptions& options,
               const scan::LinkTable& table, CheckSettings settings,
+              shared::fs::FileSystem& fileSystem,
               shared::text::PathStyle style = shared::text::NativePathStyle());
 
+  void DocumentRead(std::int32_t fileIndex, const shared::text::DocumentBuffer& document);
   void UrlTaken(const shared::text::DocumentBuffer& document, const scan::TakenUrl& url);
   void DocumentScanned(std::int32_t fileIndex, const shared::text::DocumentBuffer& document);
   CheckReport Finish();
@@ -47,14 +51,25 @@ class LinkChecker {
     std::size_t index;
     std::uint32_t position;
   };
+  // A fragment that waits for its target's anchors. Its texts stand in `checkText_`, so
+  // that the thousands of links to anchors cost no texts of their own.
   struct AnchorCheck {
     std::int32_t fileIndex;
-    std::int32_t target;
+    std::int32_t target;  // -1 once judged sound
     std::uint32_t position;
-    LineColumn at;
-    std::string url;
-    std::string fragment;  // decoded
+    std::optional<LineColumn> at;  // worked out with the page's other places, or later
+    std::uint32_t urlStart, urlLength;
+    std::uint32_t fragmentStart, fragmentLength;  // decoded
   };
+  std::string_view UrlOf(const AnchorCheck& check) const {
+    return std::string_view(checkText_).substr(check.urlStart, check.urlLength);
+  }
+  std::string_view FragmentOf(const AnchorCheck& check) const {
+    return std::string_view(checkText_).substr(check.fragmentStart, check.fragmentLength);
+  }
+  // Works out the places of the anchor findings whose page had no other finding, from
+  // the page read again.
+  void PlaceAnchorFindings();
 
   void Judge(const scan::TakenUrl& url, std::string_view value, std::uint32_t position);
   void AddFinding(FindingKind kind, std::int32_t fileIndex, std::uint32_t position,
@@ -70,11 +85,13 @@ class LinkChecker {
   const setup::FileList& files_;
   const scan::LinkTable& table_;
   CheckSettings settings_;
+  shared::fs::FileSystem& fileSystem_;
   LinkResolver resolver_;
 
   std::vector<Finding> findings_;
   std::vector<ExternalLink> external_;
   std::vector<AnchorCheck> anchorChecks_;
+  std::string checkText_;
   AnchorIndex anchors_;  // of the pages scanned
   std::vector<bool> linkedTo_;
   std::vector<bool> isPage_;  // listed HTML pages, whose fragments are checked

@@ -47,7 +47,8 @@ CheckReport Check(const std::vector<Page>& pages, const Tweak& tweak = {}) {
     tweak(settings, options);
   }
   scan::LinkTable table;
-  LinkChecker checker(files, options, table, std::move(settings), shared::text::PathStyle::Posix);
+  LinkChecker checker(files, options, table, std::move(settings), fs,
+                      shared::text::PathStyle::Posix);
   CheckingObserver<QuietObserver> observer(checker);
   const scan::ScanContext context{files,    table, options,
                                   observer, fs,    shared::text::PathStyle::Posix};

@@ -49,7 +49,7 @@ int RunCheckCommand(const std::vector<std::string>& argv) {
   CheckOutputOptions output{settings.orphans, settings.external, AbsoluteNormalPath(".")};
 
   scan::LinkTable table;
-  check::LinkChecker checker(files, arguments.common.scanOptions, table, std::move(settings));
+  check::LinkChecker checker(files, arguments.common.scanOptions, table, std::move(settings), fs);
   const bool showProgress = !arguments.common.quiet && isatty(STDERR_FILENO) == 1;
   check::CheckingObserver<CheckProgress> observer(checker, showProgress,
                                                   static_cast<std::int32_t>(files.Count()));
