@@ -1,5 +1,6 @@
 #include "hrefwise/scan/modern_links.h"
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -108,19 +109,15 @@ class ModernLinkSearch {
       }
       s = Next(kSvgTag, closer);
     }
-    if (Mentions(kXlinkHref)) {
-      ForEveryTag([&](std::int64_t t) { count += AttributeValue(t, kXlinkHref); });
-    }
+    ForEachTagWithAttribute(kXlinkHref,
+                            [&](std::int64_t t) { count += AttributeValue(t, kXlinkHref); });
     return count;
   }
 
   std::int32_t StyleAttributes() {
     std::int32_t count = 0;
-    if (!Mentions(kStyleAttribute)) {
-      return 0;
-    }
     std::string text;
-    ForEveryTag([&](std::int64_t t) {
+    ForEachTagWithAttribute(kStyleAttribute, [&](std::int64_t t) {
       const auto region = AttributeValueRegion(document_, t, kStyleAttribute);
       if (!region) {
         return;
@@ -194,16 +191,83 @@ class ModernLinkSearch {
     }
   }
 
-  // Every start tag (a "<" followed by a letter).
+  // Every start tag (a "<" followed by a letter) whose attribute `name` (a whole name)
+  // is found by FindAttribute, in document order. In an 8-bit document the places where
+  // the name stands before an "=" are found first (one memchr pass over the "="), and
+  // only their tags are looked at; a page without the attribute costs that pass alone.
   template <typename Visit>
-  void ForEveryTag(Visit visit) {
-    std::int64_t t = CharAt(document_, 0) == '<' ? 0 : Next("", 0);
-    for (; t >= 0; t = Next("", t)) {
-      const char first = CharAt(document_, t + w_);
-      if ((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z')) {
-        visit(t);
+  void ForEachTagWithAttribute(std::string_view name, Visit visit) {
+    if (w_ == 2) {
+      if (!Mentions(name)) {
+        return;
+      }
+      std::int64_t t = CharAt(document_, 0) == '<' ? 0 : Next("", 0);
+      for (; t >= 0; t = Next("", t)) {
+        if (IsStartTag(t) &&
+            shared::text::FindAttribute(document_, name, t, nullptr, nullptr) > 0) {
+          visit(t);
+        }
+      }
+      return;
+    }
+    const char* data = document_.bytes.data();
+    const std::int64_t limit = shared::text::SearchLimit(document_);
+    const auto length = static_cast<std::int64_t>(name.size());
+    std::int64_t lastTag = -1;
+    for (std::int64_t p = length; p < limit;) {
+      const void* hit = std::memchr(data + p, '=', static_cast<std::size_t>(limit - p));
+      if (hit == nullptr) {
+        break;
+      }
+      const std::int64_t equals = static_cast<const char*>(hit) - data;
+      p = equals + 1;
+      if (equals < length || !SameWordAt(equals - length, name)) {
+        continue;
+      }
+      // The tag is the nearest "<" before the name whose attribute search ends at this
+      // "=" (a "<" inside an earlier quoted value is passed over).
+      std::int64_t t = equals - length;
+      for (int tries = 0; tries < 8; ++tries) {
+        do {
+          --t;
+        } while (t >= 0 && data[t] != '<');
+        if (t < 0) {
+          break;
+        }
+        std::int64_t v = -1;
+        if (IsStartTag(t) && shared::text::FindAttribute(document_, name, t, nullptr, &v) > 0 &&
+            v == equals + 1) {
+          if (t != lastTag && IsTaken(t)) {
+            lastTag = t;
+            visit(t);
+          }
+          break;
+        }
+        if (t == 0) {
+          break;
+        }
       }
     }
+  }
+
+  bool IsStartTag(std::int64_t t) const {
+    const char first = CharAt(document_, t + w_);
+    return (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z');
+  }
+
+  // True when the tag at `t` counts: every tag with the take-all flag, else one outside
+  // script blocks.
+  bool IsTaken(std::int64_t t) {
+    return takeAll_ || t == 0 || index_.FindTagOutsideScripts("", t - w_) == t;
+  }
+
+  bool SameWordAt(std::int64_t p, std::string_view word) const {
+    for (std::size_t i = 0; i < word.size(); ++i) {
+      if (!SameCharNoCase(CharAt(document_, p + static_cast<std::int64_t>(i) * w_), word[i])) {
+        return false;
+      }
+    }
+    return true;
   }
 
   // True when `word` stands anywhere in the document: a page without it needs no pass

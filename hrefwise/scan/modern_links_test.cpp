@@ -83,6 +83,12 @@ TEST(ModernLinks, EachKindIsFoundAndProposed) {
        {{"gone.gif", "", LinkKind::StyleAttribute, "'gone", 10, 1},
         {"a.gif", "img/a.gif", LinkKind::StyleAttribute, "(a.gif", 7, 1},
         {"b c.gif", "img/b%20c.gif", LinkKind::StyleAttribute, "\"b c", 9, 1}}},
+      {"a style attribute after a \"<\" in a quoted value",
+       "<p title=\"a<b\" style=\"x:url(gone.gif)\">",
+       {{"gone.gif", "", LinkKind::StyleAttribute, "(gone", 10, 1}}},
+      {"no style attribute inside a script block or inside another attribute's value",
+       "<script>s='<p style=\"y:url(s.gif)\">'</script><i title=\"style=x:url(t.gif)\">",
+       {}},
       {"a refresh meta tag",
        "<meta http-equiv=\"Refresh\" content=\"5; URL=nxt.htm\">",
        {{"nxt.htm", "", LinkKind::Refresh, "nxt.htm", 7, 0}}},
@@ -102,7 +108,10 @@ TEST(ModernLinks, EachKindIsFoundAndProposed) {
   for (Encoding encoding : testing::kEncodings) {
     for (const Case& c : cases) {
       const std::vector<LinkRecord> records = ScanWith(c.text, encoding, true);
-      ASSERT_EQ(records.size(), c.expected.size()) << c.what;
+      ASSERT_EQ(records.size(), c.expected.size())
+          << c.what << ", encoding " << static_cast<int>(encoding) << ", first found "
+          << (records.empty() ? "" : records[0].foundText) << ", last found "
+          << (records.empty() ? "" : records.back().foundText);
       for (std::size_t i = 0; i < records.size(); ++i) {
         const LinkRecord& r = records[i];
         const Expected& e = c.expected[i];

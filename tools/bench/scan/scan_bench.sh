@@ -5,6 +5,8 @@
 # MB/s, peak memory (/usr/bin/time) and how the time grows with the number of pages.
 # The scan must read at least 300 MB of pages per second on one core, and its peak
 # memory must stay well under the size of the tree.
+# Extra search options for every run (for example --modern-links) come from
+# SCAN_OPTIONS; "SCAN_OPTIONS=--modern-links scan_bench.sh" times the modern link search.
 # Usage: scan_bench.sh [BUILD_DIR] [PAGE_KB] [RUNS] [PAGES...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,6 +16,7 @@ page_kb=${2:-100}
 runs=${3:-3}
 shift $(($# < 3 ? $# : 3))
 counts=("$@")
+read -r -a extra <<< "${SCAN_OPTIONS:-}"
 ((${#counts[@]} > 0)) || counts=(500 5000 20000)
 cli=$build/Hrefwise/hrefwise-cli
 [ -x /usr/bin/time ] || { echo "scan_bench: /usr/bin/time is missing (Debian package time)" >&2; exit 1; }
@@ -34,7 +37,7 @@ for pages in "${counts[@]}"; do
     start=$(date +%s%N)
     code=0
     # One core: the scan runs on one thread, taskset makes sure nothing else helps.
-    taskset -c 0 /usr/bin/time -f '%M' -o "$work/time" "$cli" scan --json --quiet "$site" \
+    taskset -c 0 /usr/bin/time -f '%M' -o "$work/time" "$cli" scan --json --quiet "${extra[@]}" "$site" \
       > "$work/out.json" || code=$?
     ns=$(($(date +%s%N) - start))
     [ "$code" -le 1 ] || { echo "scan exited with $code" >&2; exit 1; }

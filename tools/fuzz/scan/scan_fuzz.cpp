@@ -2,8 +2,10 @@
 // sheet of a small site in memory (as they stand, and once more as a UTF-16 page), with
 // the search options taken from the first byte. Besides the sanitizers it checks what
 // the rewriter and the results page build on: every record names a listed file, and its
-// value lies inside that file's searchable text. The indexed tag search is compared with
-// the plain one on the same bytes.
+// value lies inside that file's searchable text, and its kind fits the bytes there. The
+// scan runs once more with the modern links on, and every file is rewritten from each
+// table with both choices for the modern links that stay broken. The indexed tag search
+// is compared with the plain one on the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,8 +14,12 @@
 #include <string>
 #include <string_view>
 
+#include "hrefwise/rewrite/byte_sink.h"
+#include "hrefwise/rewrite/deletion_options.h"
+#include "hrefwise/rewrite/rewrite_document.h"
 #include "hrefwise/scan/document_index.h"
 #include "hrefwise/scan/link_table.h"
+#include "hrefwise/scan/modern_places.h"
 #include "hrefwise/scan/scan_driver.h"
 #include "hrefwise/scan/scan_options.h"
 #include "hrefwise/setup/file_list.h"
@@ -68,6 +74,10 @@ void CompareTagSearches(const std::string& bytes) {
   }
 }
 
+void CheckScan(const setup::FileList& files, shared::fs::MemoryFileSystem& fs,
+               const scan::ScanOptions& options, const std::string (&paths)[6],
+               const std::string (&contents)[6]);
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -99,6 +109,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs.AddFile(paths[i], contents[i]);
     files.Append(paths[i]);
   }
+  // The options as the first byte gives them, and once more with the modern links on.
+  for (const bool modern : {false, true}) {
+    scan::ScanOptions scanned = options;
+    scanned.modernLinks = modern;
+    CheckScan(files, fs, scanned, paths, contents);
+  }
+  CompareTagSearches(bytes);
+  CompareTagSearches(wide);
+  return 0;
+}
+
+namespace {
+
+void CheckScan(const setup::FileList& files, shared::fs::MemoryFileSystem& fs,
+               const scan::ScanOptions& options, const std::string (&paths)[6],
+               const std::string (&contents)[6]) {
   scan::LinkTable table;
   QuietObserver observer;
   const scan::ScanContext context{files,    table, options,
@@ -117,8 +143,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "a value lies inside its file");
     Check(record.tagPos < 0 || record.tagPos < static_cast<std::int64_t>(file.size()),
           "a tag lies inside its file");
+    const auto document = shared::text::DocumentFromBytes(file);
+    Check(document && scan::KindFitsDocument(*document, record),
+          "a record's kind fits the bytes the scan found it in");
   }
-  CompareTagSearches(bytes);
-  CompareTagSearches(wide);
-  return 0;
+  // Every scanned file rewritten with each choice for the links that stay broken (and
+  // the classic treatments that empty or remove the most).
+  for (const auto other :
+       {rewrite::OtherUrlTreatment::Leave, rewrite::OtherUrlTreatment::MakeEmptyOrDelete}) {
+    rewrite::DeletionOptions deletion;
+    deletion.otherUrls = other;
+    deletion.textLinks = other == rewrite::OtherUrlTreatment::Leave
+                             ? rewrite::TextLinkTreatment::ConvertToText
+                             : rewrite::TextLinkTreatment::MakeEmpty;
+    deletion.imageUrls = rewrite::UrlTreatment::MakeEmpty;
+    for (std::size_t i = 0; i < 4; ++i) {
+      const auto document = shared::text::DocumentFromBytes(contents[i]);
+      std::string out;
+      rewrite::StringSink sink(out);
+      Check(document && rewrite::RewriteDocument(*document, sink, static_cast<std::int32_t>(i),
+                                                 paths[i], table, deletion,
+                                                 shared::text::PathStyle::Posix)
+                            .has_value(),
+            "every file is rewritten");
+      if (table.RecordsOfFile(static_cast<std::int32_t>(i)).empty()) {
+        // (as held: a big-endian file's bytes arrive swapped, and go back so when written)
+        Check(out == document->bytes, "a file without records is copied byte for byte");
+      }
+    }
+  }
 }
+
+}  // namespace
