@@ -1,12 +1,11 @@
 #include "hrefwise/cli/fix_command.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <iostream>
 #include <array>
 
 #include "hrefwise/cli/cli_options.h"
+#include "hrefwise/cli/console.h"
 #include "hrefwise/cli/file_list_builder.h"
 #include "hrefwise/cli/fix_options.h"
 #include "hrefwise/cli/json_writer.h"
@@ -93,7 +92,7 @@ int RunFixCommand(const std::vector<std::string>& argv) {
     return kExitUsage;
   }
   shared::fs::FileSystem& fs = shared::fs::RealFileSystem();
-  const bool showProgress = !arguments.quiet && isatty(STDERR_FILENO) == 1;
+  const bool showProgress = !arguments.quiet && StandardErrorIsTerminal();
 
   std::optional<Plan> plan;
   std::vector<std::string> files;

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "hrefwise/cli/cli_options.h"
+#include "hrefwise/cli/console.h"
 #include "hrefwise/cli/subcommands.h"
+#include "shared/fs/program_arguments.h"
 
 namespace {
 
@@ -38,7 +40,8 @@ void PrintHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> arguments(argv + 1, argv + argc);
+  hrefwise::cli::PrepareConsole();
+  const std::vector<std::string> arguments = shared::fs::ProgramArguments(argc, argv);
   if (arguments.empty()) {
     std::cerr << "hrefwise-cli: no command given" << kSeeHelp;
     return hrefwise::cli::kExitUsage;

@@ -1,11 +1,10 @@
 #include "hrefwise/cli/scan_command.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <iostream>
 
 #include "hrefwise/cli/cli_options.h"
+#include "hrefwise/cli/console.h"
 #include "hrefwise/cli/file_list_builder.h"
 #include "hrefwise/cli/planning_observer.h"
 #include "hrefwise/cli/scan_output.h"
@@ -34,7 +33,7 @@ int RunScanCommand(const std::vector<std::string>& argv) {
     return kExitUsage;
   }
 
-  const bool showProgress = !arguments.quiet && isatty(STDERR_FILENO) == 1;
+  const bool showProgress = !arguments.quiet && StandardErrorIsTerminal();
   PlanningObserver observer(showProgress, files.Count());
   scan::LinkTable table;
   scan::ScanContext context{files, table, arguments.scanOptions, observer, fs};

@@ -1,17 +1,10 @@
 #include "hrefwise/cli/terminal_progress.h"
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 
 namespace hrefwise::cli {
 namespace {
-
-volatile std::sig_atomic_t interrupts = 0;
-
-extern "C" void OnInterrupt(int) {
-  interrupts = 1;
-}
 
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -20,22 +13,6 @@ std::int64_t NowMs() {
 }
 
 }  // namespace
-
-void CatchInterrupts() {
-  // A request to end (SIGTERM) and a closed terminal (SIGHUP) stop the work as Ctrl-C
-  // does, at a file boundary, rather than ending the process in the middle of a file.
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    std::signal(signal, OnInterrupt);
-  }
-}
-
-bool TakeInterrupt() {
-  if (interrupts == 0) {
-    return false;
-  }
-  interrupts = 0;
-  return true;
-}
 
 CliScanObserver::CliScanObserver(bool showProgress, std::int32_t fileCount)
     : showProgress_(showProgress), fileCount_(fileCount) {}

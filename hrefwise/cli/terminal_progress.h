@@ -6,15 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "hrefwise/cli/console.h"
 #include "hrefwise/scan/scan_options.h"
 
 namespace hrefwise::cli {
-
-// Ctrl-C (SIGINT), SIGTERM and SIGHUP stand for Esc from this call on: each is recorded
-// for the next poll instead of ending the program.
-void CatchInterrupts();
-// True once for each recorded Ctrl-C since the last call.
-bool TakeInterrupt();
 
 class CliScanObserver : public scan::ScanObserver {
  public:

@@ -9,6 +9,7 @@
 #include "reverto/cli/arguments.h"
 #include "reverto/folder_check.h"
 #include "shared/fs/file_system.h"
+#include "shared/fs/program_arguments.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ constexpr int kExitUsage = 2;
 int main(int argc, char** argv) {
   using reverto::cli::Arguments;
   const Arguments args =
-      reverto::cli::ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
+      reverto::cli::ParseArguments(shared::fs::ProgramArguments(argc, argv));
   switch (args.action) {
     case Arguments::Action::Help:
       std::cout << kUsageText << '\n' << kHelpText;

@@ -21,6 +21,13 @@
 
 namespace shared::fs {
 
+// The characters that end a folder's name in a native path.
+#ifdef _WIN32
+inline constexpr std::string_view kNativeSeparators = "\\/";
+#else
+inline constexpr std::string_view kNativeSeparators = "/";
+#endif
+
 enum class EntryKind {
   File,        // a regular file, or a symbolic link that leads to one
   Folder,      // a real folder (never a symbolic link)

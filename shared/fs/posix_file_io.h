@@ -1,5 +1,5 @@
-// The POSIX pieces shared by the real file system's files: real_file_system.cpp (listing,
-// reading, writing) and real_replacement.cpp (the steps of a replacement). Internal to
+// The POSIX pieces shared by the real file system's files: real_file_system_posix.cpp (listing,
+// reading, writing) and real_replacement_posix.cpp (the steps of a replacement). Internal to
 // shared/fs; everything else goes through FileSystem.
 #pragma once
 

@@ -7,12 +7,6 @@
 namespace shared::fs {
 namespace {
 
-#if defined(_WIN32)
-constexpr std::string_view kSeparators = "\\/";
-#else
-constexpr std::string_view kSeparators = "/";
-#endif
-
 std::atomic<std::uint64_t> nextSerial{0};
 
 // A decimal number without sign or leading zero that fits 63 bits.
@@ -33,7 +27,7 @@ std::optional<std::int64_t> NumberOf(std::string_view digits) {
 }  // namespace
 
 std::string FolderOf(std::string_view path) {
-  const std::size_t last = path.find_last_of(kSeparators);
+  const std::size_t last = path.find_last_of(kNativeSeparators);
   return last == std::string_view::npos ? std::string() : std::string(path.substr(0, last + 1));
 }
 

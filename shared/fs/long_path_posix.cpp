@@ -1,4 +1,4 @@
-#include "shared/fs/long_path.h"
+#include "shared/fs/long_path_posix.h"
 
 #include <cerrno>
 

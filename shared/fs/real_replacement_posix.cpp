@@ -11,7 +11,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include "shared/fs/long_path.h"
+#include "shared/fs/long_path_posix.h"
 #include "shared/fs/posix_file_io.h"
 #include "shared/fs/temporary_files.h"
 

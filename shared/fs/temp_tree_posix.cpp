@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "shared/fs/file_system.h"
-#include "shared/fs/long_path.h"
+#include "shared/fs/long_path_posix.h"
 
 namespace shared::fs {
 

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Runs a cross-built Windows program under Wine with its arguments, as CTest's emulator.
+# The Wine prefix is $HREFWISE_WINEPREFIX when the caller made one for its run
+# (scripts/test-windows), else a fresh one of this call, removed afterwards. Nothing is
+# downloaded: the .NET and Gecko installers are switched off.
+set -euo pipefail
+
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=win64
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+
+own_prefix=""
+if [ -n "${HREFWISE_WINEPREFIX:-}" ]; then
+  export WINEPREFIX=$HREFWISE_WINEPREFIX
+else
+  own_prefix=$(mktemp -d "${TMPDIR:-/tmp}/hrefwise-wine.XXXXXX")
+  export WINEPREFIX=$own_prefix
+  trap 'WINEPREFIX=$own_prefix wineserver -k >/dev/null 2>&1 || true; rm -rf "$own_prefix"' EXIT
+fi
+# No display for a console program: Wine's own windows stay away.
+[ -n "${HREFWISE_WINE_DISPLAY:-}" ] || unset DISPLAY
+
+"$wine" "$@"

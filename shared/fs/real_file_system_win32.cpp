@@ -1,0 +1,292 @@
+// The file system of the machine, over the wide-character Win32 file calls. Every path
+// goes through WidePath, so names in any script and paths past MAX_PATH work. Files are
+// opened with every sharing mode a reader can grant, so that a page open in an editor
+// still reads; a file another program holds without sharing is a failure like any other.
+#include <windows.h>
+
+#include <algorithm>
+
+#include "shared/fs/file_system.h"
+#include "shared/fs/long_path_win32.h"
+#include "shared/fs/process.h"
+#include "shared/text/wide_text.h"
+
+namespace shared::fs {
+
+namespace {
+
+// Windows keeps no permission bits: the read-only attribute stands for a missing owner
+// write bit, and the rest are what a POSIX system would show for such a file.
+std::uint32_t ModeOf(DWORD attributes) {
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return 0755;
+  }
+  return (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0644;
+}
+
+// A reparse point that is a symbolic link or a junction: walks do not enter it.
+bool IsLink(DWORD attributes, DWORD reparseTag) {
+  return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+         (reparseTag == IO_REPARSE_TAG_SYMLINK || reparseTag == IO_REPARSE_TAG_MOUNT_POINT);
+}
+
+class Handle {
+ public:
+  explicit Handle(HANDLE handle) : handle_(handle) {}
+  ~Handle() {
+    if (Valid()) {
+      CloseHandle(handle_);
+    }
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE Get() const { return handle_; }
+  // Closes now and tells whether the system accepted the close (the last write's
+  // errors can surface here).
+  bool Close() {
+    const bool ok = CloseHandle(handle_) != 0;
+    handle_ = INVALID_HANDLE_VALUE;
+    return ok;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// Opens what `path` names, following a final link, for reading its attributes (and its
+// data when `read`); folders open too (FILE_FLAG_BACKUP_SEMANTICS), so a caller can tell
+// them.
+HANDLE OpenExisting(const std::string& path, bool read) {
+  return CreateFileW(WidePath(path).c_str(), read ? GENERIC_READ : FILE_READ_ATTRIBUTES, kShareAll,
+                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+bool IsMissing(DWORD error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+         error == ERROR_INVALID_NAME || error == ERROR_BAD_NETPATH || error == ERROR_DIRECTORY;
+}
+
+// What an open handle is: File, Folder or Other (devices, pipes).
+EntryKind KindOfOpen(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info) {
+  if (GetFileType(handle) != FILE_TYPE_DISK || GetFileInformationByHandle(handle, &info) == 0) {
+    return EntryKind::Other;
+  }
+  return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EntryKind::Folder
+                                                                 : EntryKind::File;
+}
+
+// The volume's serial number and the file's index: the file's identity on Windows.
+FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
+  return FileIdentity{info.dwVolumeSerialNumber,
+                      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+std::uint64_t SizeOf(const BY_HANDLE_FILE_INFORMATION& info) {
+  return (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+}
+
+bool WriteAll(HANDLE handle, std::string_view bytes) {
+  while (!bytes.empty()) {
+    // WriteFile takes a 32-bit count; a gigabyte at a time keeps well inside it.
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    DWORD written = 0;
+    if (WriteFile(handle, bytes.data(), chunk, &written, nullptr) == 0 || written == 0) {
+      return false;
+    }
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+class RealFileSystemImpl final : public FileSystem {
+ public:
+  std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) override {
+    std::wstring pattern = WidePath(folder);
+    if (!pattern.empty() && pattern.back() != L'\\') {
+      pattern += L'\\';
+    }
+    pattern += L'*';
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
+                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    std::vector<FolderEntry> entries;
+    if (search == INVALID_HANDLE_VALUE) {
+      // Only the root of an empty drive has not even "." and "..".
+      if (GetLastError() == ERROR_FILE_NOT_FOUND && IsFolder(folder)) {
+        return entries;
+      }
+      return std::nullopt;
+    }
+    bool failed = false;
+    for (;;) {
+      const std::wstring_view name(found.cFileName);
+      if (name != L"." && name != L"..") {
+        entries.push_back(EntryOf(folder, found));
+      }
+      if (FindNextFileW(search, &found) == 0) {
+        failed = GetLastError() != ERROR_NO_MORE_FILES;
+        break;
+      }
+    }
+    FindClose(search);
+    if (failed) {
+      return std::nullopt;
+    }
+    return entries;
+  }
+
+  std::optional<FileInfo> Examine(const std::string& path) override {
+    Handle handle(OpenExisting(path, false));
+    if (!handle.Valid()) {
+      return std::nullopt;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    const EntryKind kind = KindOfOpen(handle.Get(), info);
+    if (kind == EntryKind::Other) {
+      return FileInfo{EntryKind::Other, 0, 0};
+    }
+    return FileInfo{kind, kind == EntryKind::File ? SizeOf(info) : 0, ModeOf(info.dwFileAttributes),
+                    IdentityOf(info)};
+  }
+
+  ReadStatus ReadFile(const std::string& path, std::string& bytes, std::uint64_t maxSize) override {
+    FileInfo info;
+    return ReadFileAndInfo(path, bytes, maxSize, info);
+  }
+
+  ReadStatus ReadFileAndInfo(const std::string& path, std::string& bytes, std::uint64_t maxSize,
+                             FileInfo& info) override {
+    bytes.clear();
+    Handle handle(OpenExisting(path, true));
+    if (!handle.Valid()) {
+      const DWORD error = GetLastError();
+      if (IsMissing(error)) {
+        return ReadStatus::NotFound;
+      }
+      return ReadStatus::Failed;
+    }
+    const ReadStatus status = ReadOpen(handle.Get(), bytes, maxSize, info);
+    if (status != ReadStatus::Ok) {
+      bytes.clear();
+    }
+    return status;
+  }
+
+  bool WriteNewFile(const std::string& path, std::string_view bytes, std::uint32_t mode) override {
+    const std::wstring wide = WidePath(path);
+    const DWORD attributes = (mode & 0200) == 0 ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
+    // CREATE_NEW: a file already there is never touched. No sharing while it is written.
+    Handle handle(
+        CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr));
+    if (!handle.Valid()) {
+      return false;
+    }
+    bool ok = WriteAll(handle.Get(), bytes);
+    ok = handle.Close() && ok;
+    if (!ok) {
+      const DWORD saved = GetLastError();
+      SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileW(wide.c_str());
+      SetLastError(saved);
+    }
+    return ok;
+  }
+
+  bool Rename(const std::string& from, const std::string& to) override {
+    return MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), MOVEFILE_REPLACE_EXISTING) !=
+           0;
+  }
+
+  bool Delete(const std::string& path) override {
+    // DeleteFileW refuses folders.
+    return DeleteFileW(WidePath(path).c_str()) != 0;
+  }
+
+  bool ProcessEnded(std::int64_t pid) override { return ProcessHasEnded(pid); }
+
+ private:
+  FolderEntry EntryOf(const std::string& folder, const WIN32_FIND_DATAW& found) {
+    const std::wstring_view name(found.cFileName);
+    std::string narrow = shared::text::NarrowName(std::u16string(name.begin(), name.end()));
+    const DWORD attributes = found.dwFileAttributes;
+    EntryKind kind = EntryKind::File;
+    if (IsLink(attributes, found.dwReserved0)) {
+      kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EntryKind::FolderLink
+                                                          : LinkTargetKind(folder, narrow);
+    } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      kind = EntryKind::Folder;
+    } else if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) {
+      kind = EntryKind::Other;
+    }
+    return {std::move(narrow), kind};
+  }
+
+  bool IsFolder(const std::string& path) {
+    const std::optional<FileInfo> info = Examine(path);
+    return info && info->kind == EntryKind::Folder;
+  }
+
+  // A symbolic link to a file counts as that file (as opening it would); a dangling one
+  // is Other.
+  EntryKind LinkTargetKind(const std::string& folder, const std::string& name) {
+    std::string path = folder;
+    if (!path.empty() && path.back() != '\\' && path.back() != '/') {
+      path += '\\';
+    }
+    const std::optional<FileInfo> info = Examine(path + name);
+    return info && info->kind == EntryKind::File ? EntryKind::File : EntryKind::Other;
+  }
+
+  static ReadStatus ReadOpen(HANDLE handle, std::string& bytes, std::uint64_t maxSize,
+                             FileInfo& info) {
+    BY_HANDLE_FILE_INFORMATION seen{};
+    const EntryKind kind = KindOfOpen(handle, seen);
+    if (kind != EntryKind::File) {
+      return ReadStatus::NotAFile;
+    }
+    const std::uint64_t size = SizeOf(seen);
+    if (size > maxSize) {
+      return ReadStatus::TooLarge;
+    }
+    // Read to the end, not to the size seen: the file may change meanwhile. Growing past
+    // the limit is refused like a file that was too large from the start.
+    bytes.resize(static_cast<std::size_t>(size) + 1);
+    std::size_t done = 0;
+    for (;;) {
+      if (done == bytes.size()) {
+        if (done > maxSize) {
+          return ReadStatus::TooLarge;
+        }
+        bytes.resize(done + 65536);
+      }
+      const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+      DWORD got = 0;
+      if (::ReadFile(handle, bytes.data() + done, want, &got, nullptr) == 0) {
+        return ReadStatus::Failed;
+      }
+      if (got == 0) {
+        break;
+      }
+      done += got;
+    }
+    if (done > maxSize) {
+      return ReadStatus::TooLarge;
+    }
+    bytes.resize(done);
+    info = FileInfo{EntryKind::File, static_cast<std::uint64_t>(done),
+                    ModeOf(seen.dwFileAttributes), IdentityOf(seen)};
+    return ReadStatus::Ok;
+  }
+};
+
+}  // namespace
+
+FileSystem& RealFileSystem() {
+  static RealFileSystemImpl instance;
+  return instance;
+}
+
+}  // namespace shared::fs
