@@ -20,8 +20,8 @@ TEST(ProcessInfo, TheUserTagIsStableAndSafeInNames) {
   ASSERT_FALSE(tag.empty());
   EXPECT_EQ(tag, CurrentUserTag());
   for (const char c : tag) {
-    const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                      c == '-';
+    const bool safe =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
     EXPECT_TRUE(safe) << tag;
   }
 }

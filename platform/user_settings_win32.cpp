@@ -45,8 +45,7 @@ class RegistrySettings final : public SettingsStorage {
     values_.clear();
     HKEY key = nullptr;
     const LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, kKeyPath, 0, nullptr, 0,
-                                           KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key,
-                                           nullptr);
+                                           KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key, nullptr);
     if (status != ERROR_SUCCESS) {
       failureReason_ = ErrorText(status);
       return SettingsResult::FolderFailed;
@@ -98,7 +97,9 @@ class RegistrySettings final : public SettingsStorage {
     return SettingsResult::Ok;
   }
 
-  std::string Location() const override { return "registry key HKEY_CURRENT_USER\\Software\\Hrefwise"; }
+  std::string Location() const override {
+    return "registry key HKEY_CURRENT_USER\\Software\\Hrefwise";
+  }
   std::string FailureReason() const override { return failureReason_; }
 
   ~RegistrySettings() override {

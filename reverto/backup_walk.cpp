@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "shared/fs/folder_walk.h"
+#include "shared/text/path_style.h"
 #include "shared/text/split_path.h"
 
 namespace reverto {
@@ -27,6 +28,9 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// The separator that joins a folder and a name on this system.
+constexpr char kSeparator = shared::text::FileSeparator(shared::text::NativePathStyle());
+
 // The extension of an entry name. A name can hold a '\' on this system; the leading '/'
 // makes SplitPath take the whole entry as the file name, so that the extension is the
 // text after the name's last '.', as the target name is cut at that '.'.
@@ -40,8 +44,8 @@ std::string PathIn(const std::string& folder, std::string_view name) {
   std::string path;
   path.reserve(folder.size() + 1 + name.size());
   path = folder;
-  if (path.empty() || path.back() != '/') {
-    path += '/';
+  if (path.empty() || shared::fs::kNativeSeparators.find(path.back()) == std::string::npos) {
+    path += kSeparator;
   }
   path += name;
   return path;
@@ -56,7 +60,7 @@ class BackupWalk final : public shared::fs::FolderWalkVisitor {
         deleteMode_(deleteMode) {}
 
   BackupWalkResult Run(const std::string& folder) {
-    shared::fs::WalkFolders(fs_, folder, '/', *this);
+    shared::fs::WalkFolders(fs_, folder, kSeparator, *this);
     result_.result = result_.failures.empty() ? kWalkFinished : kWalkFailed;
     return std::move(result_);
   }

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <map>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
+#include "reverto/backup_walk_test_support.h"
 #include "shared/fs/fault_injecting_file_system.h"
 #include "shared/fs/temp_tree.h"
 
@@ -19,39 +17,6 @@ using shared::fs::FileSystem;
 using shared::fs::Operation;
 using shared::fs::RealFileSystem;
 using shared::fs::TempTree;
-
-constexpr bool kRestore = false;
-constexpr bool kDelete = true;
-
-// The result of the last RunWalk.
-BackupWalkResult lastRun;
-
-int RunWalk(FileSystem& fs, const std::string& folder, const std::string& ext, bool subfolders,
-            bool deleteMode) {
-  lastRun = ProcessBackups(fs, folder, ext, subfolders, deleteMode);
-  return lastRun.result;
-}
-
-// The failed paths of the last run, relative to the tree, with their reasons.
-std::vector<std::pair<std::string, std::string_view>> Failures(const TempTree& tree) {
-  std::vector<std::pair<std::string, std::string_view>> failures;
-  for (const BackupFailure& failure : lastRun.failures) {
-    failures.emplace_back(failure.path.substr(tree.Root().size() + 1), failure.reason);
-  }
-  return failures;
-}
-
-// The files of one folder, name to contents.
-std::map<std::string, std::string> FilesIn(const TempTree& tree, const std::string& folder) {
-  std::map<std::string, std::string> files;
-  auto entries = RealFileSystem().ListFolder(tree.Path(folder));
-  for (const auto& entry : entries.value_or(std::vector<shared::fs::FolderEntry>{})) {
-    if (entry.kind == shared::fs::EntryKind::File) {
-      files[entry.name] = tree.Read(folder + "/" + entry.name).value_or("?");
-    }
-  }
-  return files;
-}
 
 TEST(BackupWalkTest, HandlesTheBackupsOfOneFolder) {
   struct Case {
@@ -115,12 +80,14 @@ TEST(BackupWalkTest, HandlesTheBackupsOfOneFolder) {
        {{".bak", "b"}},
        1},
       {"nothing before the dot: delete", {{".bak", "b"}}, "bak", kDelete, {}, 1},
+#ifndef _WIN32  // a Windows name cannot hold a '\'
       {"a backslash is part of the name",
        {{"a.bak\\c", "c"}},
        "",
        kRestore,
        {{"a.bak\\c", "c"}},
        0},
+#endif
   };
   for (const Case& c : cases) {
     TempTree tree;
@@ -152,28 +119,6 @@ TEST(BackupWalkTest, EntersSubfoldersOnlyWhenAskedAndNeverHandlesAFolder) {
     EXPECT_TRUE(tree.Exists("site/old.bak"));
     EXPECT_TRUE(tree.Exists("site/empty.bak"));
     EXPECT_FALSE(tree.Exists("site/old"));
-  }
-}
-
-TEST(BackupWalkTest, NothingOutsideTheTreeIsTouchedThroughLinks) {
-  for (bool deleteMode : {kRestore, kDelete}) {
-    TempTree tree;
-    ASSERT_TRUE(tree.Write("outside/a.htm", "repaired"));
-    ASSERT_TRUE(tree.Write("outside/a.htm.bak", "original"));
-    ASSERT_TRUE(tree.Write("outside/b.htm.bak", "linked"));
-    ASSERT_TRUE(tree.Write("site/c.htm.bak", "c"));
-    ASSERT_TRUE(tree.Link("site/to-outside", "../outside"));
-    ASSERT_TRUE(tree.Link("site/to-outside.bak", "../outside"));
-    ASSERT_TRUE(tree.Link("site/loop", "."));
-    ASSERT_TRUE(tree.Link("site/b.htm.bak", "../outside/b.htm.bak"));
-    EXPECT_EQ(RunWalk(RealFileSystem(), tree.Path("site"), "bak", true, deleteMode), kWalkFinished);
-    EXPECT_EQ(lastRun.processedBackupCount, 2);  // c.htm.bak and the link b.htm.bak itself
-    const std::map<std::string, std::string> outside = {
-        {"a.htm", "repaired"}, {"a.htm.bak", "original"}, {"b.htm.bak", "linked"}};
-    EXPECT_EQ(FilesIn(tree, "outside"), outside);
-    EXPECT_TRUE(tree.Exists("site/to-outside.bak"));
-    EXPECT_FALSE(tree.Exists("site/b.htm.bak"));
-    EXPECT_EQ(tree.Exists("site/b.htm"), deleteMode == kRestore);
   }
 }
 
@@ -241,7 +186,7 @@ TEST(BackupWalkTest, OwnBackupsFirstThenSubfoldersDepthFirstInListingOrder) {
   EXPECT_EQ(RunWalk(fs, tree.Path("s"), "bak", true, kDelete), kWalkFinished);
   std::vector<std::string> order;
   for (const auto& call : recorder.CallsOf(Operation::Delete)) {
-    order.push_back(call.path.substr(tree.Root().size() + 1));
+    order.push_back(tree.Relative(call.path));
   }
   const std::vector<std::string> expected = {"s/z.bak",     "s/a.bak",     "s/y/5.bak", "s/m/1.bak",
                                              "s/m/n/2.bak", "s/m/c/3.bak", "s/b/4.bak"};
@@ -249,12 +194,21 @@ TEST(BackupWalkTest, OwnBackupsFirstThenSubfoldersDepthFirstInListingOrder) {
   EXPECT_EQ(lastRun.processedBackupCount, 7);
 }
 
-TEST(BackupWalkTest, WalksATreeFiveThousandLevelsDeep) {
+// Far past the system's limit on one path: PATH_MAX (4096) on POSIX systems, MAX_PATH
+// (260) on Windows. (Under Wine, which maps each path to a POSIX one, a Windows path
+// cannot pass PATH_MAX, so the Windows tree stays below it.)
+#ifdef _WIN32
+constexpr int kHalfDepth = 150;
+#else
+constexpr int kHalfDepth = 2500;
+#endif
+
+TEST(BackupWalkTest, WalksATreeThousandsOfLevelsDeep) {
   TempTree tree;
   ASSERT_TRUE(tree.MakeFolder("site"));
-  auto middle = tree.MakeChain("site", 2500, "d");
+  auto middle = tree.MakeChain("site", kHalfDepth, "d");
   ASSERT_TRUE(middle);
-  auto bottom = tree.MakeChain(*middle, 2500, "d");
+  auto bottom = tree.MakeChain(*middle, kHalfDepth, "d");
   ASSERT_TRUE(bottom);
   ASSERT_TRUE(tree.Write(*middle + "/mid.htm.bak", "m"));
   ASSERT_TRUE(tree.Write(*bottom + "/low.htm", "repaired"));
@@ -333,26 +287,6 @@ TEST(BackupWalkTest, AFailureIsNamedAndTheWalkGoesOnWithEverythingElse) {
   }
 }
 
-// Pipes, devices and dangling links are never backups, whatever their names; a link to
-// a regular file is one.
-TEST(BackupWalkTest, OnlyRegularFilesAndLinksToThemAreHandled) {
-  for (bool deleteMode : {kRestore, kDelete}) {
-    TempTree tree;
-    ASSERT_EQ(mkfifo(tree.Path("pipe.htm.bak").c_str(), 0600), 0);
-    ASSERT_TRUE(tree.Link("dangling.htm.bak", "nothing-here"));
-    ASSERT_TRUE(tree.Write("target", "t"));
-    ASSERT_TRUE(tree.Link("linked.htm.bak", "target"));
-    EXPECT_EQ(RunWalk(RealFileSystem(), tree.Root(), "bak", true, deleteMode), kWalkFinished);
-    EXPECT_EQ(lastRun.processedBackupCount, 1);
-    EXPECT_TRUE(tree.Exists("pipe.htm.bak"));
-    EXPECT_TRUE(tree.Exists("dangling.htm.bak"));
-    EXPECT_FALSE(tree.Exists("pipe.htm"));
-    EXPECT_FALSE(tree.Exists("linked.htm.bak"));
-    EXPECT_EQ(tree.Exists("linked.htm"), deleteMode == kRestore);
-    EXPECT_EQ(tree.Read("target"), "t");
-  }
-}
-
 // A subfolder that is gone by the time the walk reaches it had nothing to handle.
 TEST(BackupWalkTest, ASubfolderThatVanishedIsPassedOver) {
   TempTree tree;
@@ -376,22 +310,6 @@ TEST(BackupWalkTest, AFolderInTheWayOfARestoreFailsTheRun) {
                                 {"site/page.htm.bak", kCannotRestoreReason}}));
   EXPECT_EQ(tree.Read("site/page.htm.bak"), "original");
   EXPECT_EQ(tree.Read("site/page.htm/inside.htm"), "kept");
-}
-
-TEST(BackupWalkTest, AFolderThatCannotBeReadFailsTheRun) {
-  if (geteuid() == 0) {
-    GTEST_SKIP() << "permissions do not bind root";
-  }
-  TempTree tree;
-  ASSERT_TRUE(tree.Write("site/locked/a.htm.bak", "a"));
-  ASSERT_TRUE(tree.Write("site/open/b.htm.bak", "b"));
-  ASSERT_EQ(chmod(tree.Path("site/locked").c_str(), 0), 0);
-  EXPECT_EQ(RunWalk(RealFileSystem(), tree.Path("site"), "bak", true, kDelete), kWalkFailed);
-  EXPECT_EQ(
-      Failures(tree),
-      (std::vector<std::pair<std::string, std::string_view>>{{"site/locked", kCannotListReason}}));
-  EXPECT_FALSE(tree.Exists("site/open/b.htm.bak"));
-  EXPECT_EQ(RunWalk(RealFileSystem(), tree.Path("site"), "bak", false, kDelete), kWalkFinished);
 }
 
 }  // namespace

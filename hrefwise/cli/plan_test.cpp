@@ -134,7 +134,11 @@ TEST(PlanTest, WideFilesNeedTwoBytesPerCharacter) {
   ASSERT_TRUE(tree.Write("a.htm", wide));
   std::string error;
   std::string json = PlanJson(Record(0, 2, 16, 1, 0));  // "x": bytes 16 and 17
-  const std::string path = tree.Path("a.htm");
+  // The path as a JSON string holds it: a Windows path's '\' is escaped.
+  std::string path;
+  for (const char c : tree.Path("a.htm")) {
+    path += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  }
   for (std::string::size_type at; (at = json.find("/s/a.htm")) != std::string::npos;) {
     json.replace(at, 8, path);
   }
@@ -150,7 +154,7 @@ TEST(PlanTest, WideFilesNeedTwoBytesPerCharacter) {
   scan::AddLinkRecord(plan->table, "y", "x", 0, 2, 16, 3, 0);
   const auto misfit = CheckRecordsFitFiles(*plan, shared::fs::RealFileSystem());
   ASSERT_TRUE(misfit.has_value());
-  EXPECT_NE(misfit->find(path), std::string::npos);
+  EXPECT_NE(misfit->find(tree.Path("a.htm")), std::string::npos);
   // A file that changed since is left to be refused, not judged here.
   ASSERT_TRUE(tree.Write("a.htm", wide + std::string("\0\0", 2)));
   EXPECT_EQ(CheckRecordsFitFiles(*plan, shared::fs::RealFileSystem()), std::nullopt);

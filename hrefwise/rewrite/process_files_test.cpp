@@ -168,6 +168,9 @@ TEST_F(ProcessFilesTest, Utf16FilesKeepTheirByteOrder) {
 }
 
 TEST_F(ProcessFilesTest, KeepsThePermissionBits) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows keeps no permission bits";
+#endif
   AddPage("index.htm");
   ASSERT_TRUE(tree.Write("index.htm", std::string(kPage), 0640));
   Process();

@@ -16,8 +16,7 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
   std::vector<std::string> arguments;
   for (int i = 1; i < count; ++i) {
     const std::wstring_view argument(wide[i]);
-    arguments.push_back(
-        shared::text::NarrowName(std::u16string(argument.begin(), argument.end())));
+    arguments.push_back(shared::text::NarrowName(std::u16string(argument.begin(), argument.end())));
   }
   LocalFree(wide);
   return arguments;

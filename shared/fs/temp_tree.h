@@ -20,8 +20,10 @@ class TempTree {
 
   // The absolute path of the tree's root (no trailing '/'); empty if it could not be made.
   const std::string& Root() const { return root_; }
-  // Root() + "/" + relative.
+  // Root() + "/" + relative ('/' in `relative` standing for the native separator).
   std::string Path(const std::string& relative) const;
+  // The reverse: a path below the root, relative to it, with '/' between its names.
+  std::string Relative(const std::string& path) const;
 
   // Each of these works on a path relative to the root and tells whether it succeeded.
   bool MakeFolder(const std::string& relative) const;  // with missing parents

@@ -1,5 +1,6 @@
 #include "shared/fs/temp_tree.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -151,6 +152,10 @@ TempTree::~TempTree() {
 
 std::string TempTree::Path(const std::string& relative) const {
   return root_ + "/" + relative;
+}
+
+std::string TempTree::Relative(const std::string& path) const {
+  return path.substr(std::min(path.size(), root_.size() + 1));
 }
 
 bool TempTree::MakeFolder(const std::string& relative) const {

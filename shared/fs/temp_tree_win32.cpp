@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "shared/fs/file_system.h"
@@ -122,6 +123,12 @@ TempTree::~TempTree() {
 
 std::string TempTree::Path(const std::string& relative) const {
   return root_ + "\\" + Native(relative);
+}
+
+std::string TempTree::Relative(const std::string& path) const {
+  std::string relative = path.substr(std::min(path.size(), root_.size() + 1));
+  std::replace(relative.begin(), relative.end(), '\\', '/');
+  return relative;
 }
 
 bool TempTree::MakeFolder(const std::string& relative) const {

@@ -66,9 +66,8 @@ std::u16string WidenName(std::string_view bytes) {
       // The five bytes that Windows-1252 leaves undefined become the control characters
       // of their value, as the system's own conversion makes them.
       const std::uint16_t unit = CodePageToUnit(byte);
-      units += static_cast<char16_t>(unit == kUnmappedChar && byte != kUnmappedChar
-                                         ? static_cast<unsigned char>(byte)
-                                         : unit);
+      units += static_cast<char16_t>(
+          unit == kUnmappedChar && byte != kUnmappedChar ? static_cast<unsigned char>(byte) : unit);
     }
     return units;
   }

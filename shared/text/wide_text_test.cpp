@@ -32,10 +32,10 @@ TEST(WideText, BytesThatAreNotUtf8AreReadAsWindows1252) {
   } cases[] = {
       {"caf\xE9.htm", u"caf\u00E9.htm"},
       {"\x80", u"\u20AC"},
-      {"\xC3", u"\u00C3"},                      // a sequence cut short
-      {"\xC0\xAF", u"\u00C0\u00AF"},            // an overlong '/'
+      {"\xC3", u"\u00C3"},                                // a sequence cut short
+      {"\xC0\xAF", u"\u00C0\u00AF"},                      // an overlong '/'
       {"\xF4\x90\x80\x80", u"\u00F4\u0090\u20AC\u20AC"},  // past U+10FFFF
-      {"\xC3\xA9\xE9", u"\u00C3\u00A9\u00E9"},  // one bad byte: the whole name is 1252
+      {"\xC3\xA9\xE9", u"\u00C3\u00A9\u00E9"},            // one bad byte: the whole name is 1252
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(IsNameUtf8(c.bytes)) << c.bytes;
