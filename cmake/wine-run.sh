@@ -9,6 +9,7 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 
 own_prefix=""
 if [ -n "${HREFWISE_WINEPREFIX:-}" ]; then
@@ -16,7 +17,7 @@ if [ -n "${HREFWISE_WINEPREFIX:-}" ]; then
 else
   own_prefix=$(mktemp -d "${TMPDIR:-/tmp}/hrefwise-wine.XXXXXX")
   export WINEPREFIX=$own_prefix
-  trap 'WINEPREFIX=$own_prefix wineserver -k >/dev/null 2>&1 || true; rm -rf "$own_prefix"' EXIT
+  trap '"$wineserver" -k >/dev/null 2>&1 || true; rm -rf "$own_prefix"' EXIT
 fi
 # No display for a console program: Wine's own windows stay away.
 [ -n "${HREFWISE_WINE_DISPLAY:-}" ] || unset DISPLAY

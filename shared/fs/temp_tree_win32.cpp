@@ -183,6 +183,9 @@ bool TempTree::Exists(const std::string& relative) const {
 std::optional<std::string> TempTree::MakeChain(const std::string& relative, int depth,
                                                const std::string& name) const {
   std::wstring folder = Prefixed(Path(relative));
+  while (!folder.empty() && folder.back() == L'\\') {
+    folder.pop_back();  // the literal form takes no doubled separator
+  }
   const std::wstring wideName = WidePath(name);
   std::string deepest = relative;
   for (int level = 0; level < depth; ++level) {

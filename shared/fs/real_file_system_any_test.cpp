@@ -1,0 +1,150 @@
+// The real file system as every system has it: statuses, never replacing, names in any
+// script, paths past the system's limit on one short path. The POSIX-only parts (links,
+// permission bits, pipes, resource limits) are in real_file_system_test.cpp.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "shared/fs/file_system.h"
+#include "shared/fs/temp_tree.h"
+
+namespace shared::fs {
+namespace {
+
+class RealFileSystemAnyTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_FALSE(tree.Root().empty()); }
+
+  std::vector<std::string> Names(const std::string& relative) {
+    std::vector<std::string> names;
+    for (const FolderEntry& entry :
+         fs.ListFolder(tree.Path(relative)).value_or(std::vector<FolderEntry>{})) {
+      names.push_back(entry.name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  TempTree tree;
+  FileSystem& fs = RealFileSystem();
+};
+
+TEST_F(RealFileSystemAnyTest, ReadFileStatuses) {
+  ASSERT_TRUE(tree.Write("ten", "0123456789"));
+  ASSERT_TRUE(tree.Write("empty", ""));
+  const std::string big(100000, 'b');
+  ASSERT_TRUE(tree.Write("big", big));
+  ASSERT_TRUE(tree.MakeFolder("folder"));
+  const struct {
+    const char* name;
+    std::uint64_t maxSize;
+    ReadStatus status;
+    std::string bytes;
+  } cases[] = {
+      {"ten", 10, ReadStatus::Ok, "0123456789"},
+      {"ten", 9, ReadStatus::TooLarge, ""},
+      {"empty", 0, ReadStatus::Ok, ""},
+      {"big", 100000, ReadStatus::Ok, big},
+      {"big", 99999, ReadStatus::TooLarge, ""},
+      {"missing", 99, ReadStatus::NotFound, ""},
+      {"missing/below", 99, ReadStatus::NotFound, ""},
+      {"folder", 99, ReadStatus::NotAFile, ""},
+  };
+  for (const auto& c : cases) {
+    std::string bytes = "left over";
+    EXPECT_EQ(fs.ReadFile(tree.Path(c.name), bytes, c.maxSize), c.status) << c.name;
+    EXPECT_EQ(bytes, c.bytes) << c.name;
+    FileInfo info;
+    bytes = "left over";
+    EXPECT_EQ(fs.ReadFileAndInfo(tree.Path(c.name), bytes, c.maxSize, info), c.status) << c.name;
+    if (c.status == ReadStatus::Ok) {
+      EXPECT_EQ(info.kind, EntryKind::File);
+      EXPECT_EQ(info.size, c.bytes.size()) << c.name;
+      EXPECT_EQ(fs.Examine(tree.Path(c.name))->size, c.bytes.size()) << c.name;
+    }
+  }
+  EXPECT_EQ(fs.Examine(tree.Path("folder"))->kind, EntryKind::Folder);
+  EXPECT_FALSE(fs.Examine(tree.Path("missing")));
+  EXPECT_FALSE(fs.ListFolder(tree.Path("ten")));
+  EXPECT_FALSE(fs.ListFolder(tree.Path("missing")));
+  EXPECT_EQ(fs.ListFolder(tree.Path("folder")).value_or(std::vector<FolderEntry>{{}}).size(), 0u);
+}
+
+TEST_F(RealFileSystemAnyTest, WriteNewFileNeverReplacesAndRenameDoes) {
+  EXPECT_TRUE(fs.WriteNewFile(tree.Path("page.htm"), "fresh", 0644));
+  EXPECT_FALSE(fs.WriteNewFile(tree.Path("page.htm"), "other", 0644));
+  EXPECT_EQ(tree.Read("page.htm"), "fresh");
+  EXPECT_FALSE(fs.WriteNewFile(tree.Path("missing/new.htm"), "x", 0644));
+  EXPECT_FALSE(tree.Exists("missing"));
+
+  ASSERT_TRUE(tree.Write("page.htm.bak", "original"));
+  EXPECT_TRUE(fs.Rename(tree.Path("page.htm.bak"), tree.Path("page.htm")));
+  EXPECT_EQ(tree.Read("page.htm"), "original");
+  EXPECT_FALSE(fs.Rename(tree.Path("page.htm.bak"), tree.Path("page.htm")));
+
+  ASSERT_TRUE(tree.MakeFolder("folder"));
+  EXPECT_FALSE(fs.Delete(tree.Path("folder")));
+  EXPECT_TRUE(tree.Exists("folder"));
+  EXPECT_TRUE(fs.Delete(tree.Path("page.htm")));
+  EXPECT_FALSE(fs.Delete(tree.Path("page.htm")));
+  EXPECT_EQ(Names(""), std::vector<std::string>{"folder"});
+}
+
+// UTF-8 names reach the disk as the system keeps them and come back byte for byte.
+TEST_F(RealFileSystemAnyTest, NamesInAnyScriptRoundTrip) {
+  const std::vector<std::string> names = {
+      "caf\xC3\xA9.htm",               // café
+      "\xE6\x97\xA5\xE6\x9C\xAC.htm",  // 日本
+      "\xF0\x9F\x98\x80.gif",          // an emoji: a surrogate pair in UTF-16
+      "\xD0\xBF\xD1\x80\xD0\xB8.css",  // при
+  };
+  for (const std::string& name : names) {
+    ASSERT_TRUE(fs.WriteNewFile(tree.Path(name), name, 0644)) << name;
+  }
+  std::vector<std::string> sorted = names;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(Names(""), sorted);
+  for (const std::string& name : names) {
+    EXPECT_EQ(tree.Read(name), name) << name;
+  }
+}
+
+#ifdef _WIN32
+// A page in Windows-1252 names "caf\xE9.htm": the lookup finds the file the system
+// calls café.htm, as the original Windows programs did through the ANSI code page.
+TEST_F(RealFileSystemAnyTest, NamesThatAreNotUtf8AreReadAsWindows1252) {
+  ASSERT_TRUE(tree.Write("caf\xC3\xA9.htm", "page"));
+  std::string bytes;
+  EXPECT_EQ(fs.ReadFile(tree.Path("caf\xE9.htm"), bytes, 99), ReadStatus::Ok);
+  EXPECT_EQ(bytes, "page");
+}
+#endif
+
+// 60 levels of 10-letter names: past MAX_PATH (260) on Windows, where only the
+// system's literal path form reaches that deep.
+TEST_F(RealFileSystemAnyTest, EveryOperationWorksInADeepTree) {
+  auto deep = tree.MakeChain("", 60, "abcdefghij");
+  ASSERT_TRUE(deep);
+  const std::string folder = tree.Path(*deep);
+  ASSERT_GT(folder.size(), 660u);
+  const std::string page = tree.Path(*deep + "/page.htm");
+  EXPECT_TRUE(fs.WriteNewFile(page + ".bak", "old", 0644));
+  EXPECT_TRUE(fs.WriteNewFile(page, "new", 0644));
+  EXPECT_EQ(Names(*deep), (std::vector<std::string>{"page.htm", "page.htm.bak"}));
+  EXPECT_EQ(fs.Examine(page)->size, 3u);
+  EXPECT_TRUE(fs.Rename(page + ".bak", page));
+  std::string bytes;
+  EXPECT_EQ(fs.ReadFile(page, bytes, 100), ReadStatus::Ok);
+  EXPECT_EQ(bytes, "old");
+  auto temporary = fs.WriteTemporaryFile(page, "tmp", 0644);
+  ASSERT_TRUE(temporary);
+  EXPECT_EQ(temporary->substr(0, folder.size() + 1), folder + page[folder.size()]);
+  EXPECT_TRUE(fs.Delete(*temporary));
+  EXPECT_TRUE(fs.Delete(page));
+  EXPECT_TRUE(Names(*deep).empty());
+}
+
+}  // namespace
+}  // namespace shared::fs
