@@ -172,9 +172,10 @@ void PlacesInLfText(std::string_view text, std::int64_t mark,
       const auto breaks = std::count(begin, end, '\n');
       if (breaks > 0) {
         line += static_cast<std::int32_t>(breaks);
-        const auto* last =
-            static_cast<const char*>(memrchr(begin, '\n', static_cast<std::size_t>(end - begin)));
-        const std::int64_t lineStart = last - text.data() + 1;
+        // The last break of the range (memrchr is not on every system).
+        const std::size_t last =
+            std::string_view(begin, static_cast<std::size_t>(end - begin)).rfind('\n');
+        const std::int64_t lineStart = at + static_cast<std::int64_t>(last) + 1;
         column = 1 + static_cast<std::int32_t>(CharactersBetween(text, lineStart, target));
       } else {
         column += static_cast<std::int32_t>(CharactersBetween(text, at, target));

@@ -226,6 +226,9 @@ TEST_F(ProcessFilesTest, AFileTheScanDidNotReadIsNotTouched) {
 }
 
 TEST_F(ProcessFilesTest, TheSameFileReachedTwiceIsRewrittenOnceAndKeepsItsOriginalAsBackup) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links to folders: tested on POSIX systems";
+#endif
   // A folder listed as itself and through a link to it: the scan read the same bytes
   // twice and found the same places in both.
   ASSERT_TRUE(tree.MakeFolder("dup"));
@@ -261,6 +264,9 @@ TEST_F(ProcessFilesTest, AFileLockedByAnotherRunIsPassedOver) {
 }
 
 TEST_F(ProcessFilesTest, BackupNamesThatCannotBeUsedPassTheFileOver) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links to folders: tested on POSIX systems";
+#endif
   // A folder, a link to a folder, and a name one longer than a file system takes once
   // ".bak" is added.
   ASSERT_TRUE(tree.MakeFolder("elsewhere"));

@@ -9,11 +9,12 @@
 #include "shared/fs/file_system.h"
 #include "shared/fs/long_path_win32.h"
 #include "shared/fs/process.h"
+#include "shared/fs/win32_file_io.h"
 #include "shared/text/wide_text.h"
 
 namespace shared::fs {
 
-namespace {
+namespace win32 {
 
 // Windows keeps no permission bits: the read-only attribute stands for a missing owner
 // write bit, and the rest are what a POSIX system would show for such a file.
@@ -23,38 +24,6 @@ std::uint32_t ModeOf(DWORD attributes) {
   }
   return (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0644;
 }
-
-// A reparse point that is a symbolic link or a junction: walks do not enter it.
-bool IsLink(DWORD attributes, DWORD reparseTag) {
-  return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
-         (reparseTag == IO_REPARSE_TAG_SYMLINK || reparseTag == IO_REPARSE_TAG_MOUNT_POINT);
-}
-
-class Handle {
- public:
-  explicit Handle(HANDLE handle) : handle_(handle) {}
-  ~Handle() {
-    if (Valid()) {
-      CloseHandle(handle_);
-    }
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE Get() const { return handle_; }
-  // Closes now and tells whether the system accepted the close (the last write's
-  // errors can surface here).
-  bool Close() {
-    const bool ok = CloseHandle(handle_) != 0;
-    handle_ = INVALID_HANDLE_VALUE;
-    return ok;
-  }
-
- private:
-  HANDLE handle_;
-};
-
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // Opens what `path` names, following a final link, for reading its attributes (and its
 // data when `read`); folders open too (FILE_FLAG_BACKUP_SEMANTICS), so a caller can tell
@@ -79,7 +48,7 @@ EntryKind KindOfOpen(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info) {
 }
 
 // The volume's serial number and the file's index: the file's identity on Windows.
-FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
+FileIdentity IdentityFrom(const BY_HANDLE_FILE_INFORMATION& info) {
   return FileIdentity{info.dwVolumeSerialNumber,
                       (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
@@ -99,6 +68,58 @@ bool WriteAll(HANDLE handle, std::string_view bytes) {
     bytes.remove_prefix(written);
   }
   return true;
+}
+
+ReadStatus ReadOpen(HANDLE handle, std::string& bytes, std::uint64_t maxSize, FileInfo& info) {
+  BY_HANDLE_FILE_INFORMATION seen{};
+  const EntryKind kind = KindOfOpen(handle, seen);
+  if (kind != EntryKind::File) {
+    return ReadStatus::NotAFile;
+  }
+  const std::uint64_t size = SizeOf(seen);
+  if (size > maxSize) {
+    return ReadStatus::TooLarge;
+  }
+  // Read to the end, not to the size seen: the file may change meanwhile. Growing past
+  // the limit is refused like a file that was too large from the start.
+  bytes.resize(static_cast<std::size_t>(size) + 1);
+  std::size_t done = 0;
+  for (;;) {
+    if (done == bytes.size()) {
+      if (done > maxSize) {
+        return ReadStatus::TooLarge;
+      }
+      bytes.resize(done + 65536);
+    }
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+    DWORD got = 0;
+    if (::ReadFile(handle, bytes.data() + done, want, &got, nullptr) == 0) {
+      return ReadStatus::Failed;
+    }
+    if (got == 0) {
+      break;
+    }
+    done += got;
+  }
+  if (done > maxSize) {
+    return ReadStatus::TooLarge;
+  }
+  bytes.resize(done);
+  info = FileInfo{EntryKind::File, static_cast<std::uint64_t>(done), ModeOf(seen.dwFileAttributes),
+                  IdentityFrom(seen)};
+  return ReadStatus::Ok;
+}
+
+}  // namespace win32
+
+namespace {
+
+using namespace win32;
+
+// A reparse point that is a symbolic link or a junction: walks do not enter it.
+bool IsLink(DWORD attributes, DWORD reparseTag) {
+  return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+         (reparseTag == IO_REPARSE_TAG_SYMLINK || reparseTag == IO_REPARSE_TAG_MOUNT_POINT);
 }
 
 class RealFileSystemImpl final : public FileSystem {
@@ -149,7 +170,7 @@ class RealFileSystemImpl final : public FileSystem {
       return FileInfo{EntryKind::Other, 0, 0};
     }
     return FileInfo{kind, kind == EntryKind::File ? SizeOf(info) : 0, ModeOf(info.dwFileAttributes),
-                    IdentityOf(info)};
+                    IdentityFrom(info)};
   }
 
   ReadStatus ReadFile(const std::string& path, std::string& bytes, std::uint64_t maxSize) override {
@@ -205,6 +226,22 @@ class RealFileSystemImpl final : public FileSystem {
     return DeleteFileW(WidePath(path).c_str()) != 0;
   }
 
+  FileError LockForReplacement(const std::string& path,
+                               std::unique_ptr<LockedFile>& file) override {
+    return win32::LockForReplacement(path, file);
+  }
+  FileError WriteReplacement(const LockedFile& original, const std::string& beside,
+                             std::string_view bytes, std::string& name) override {
+    return win32::WriteReplacement(original, beside, bytes, name);
+  }
+  FileError LinkTemporary(const LockedFile& original, const std::string& path,
+                          std::string_view bytes, std::string& name) override {
+    return win32::LinkTemporary(original, path, bytes, name);
+  }
+  FileError RenameOver(const std::string& from, const std::string& to) override {
+    return win32::RenameOver(from, to);
+  }
+
   bool ProcessEnded(std::int64_t pid) override { return ProcessHasEnded(pid); }
 
  private:
@@ -238,47 +275,6 @@ class RealFileSystemImpl final : public FileSystem {
     }
     const std::optional<FileInfo> info = Examine(path + name);
     return info && info->kind == EntryKind::File ? EntryKind::File : EntryKind::Other;
-  }
-
-  static ReadStatus ReadOpen(HANDLE handle, std::string& bytes, std::uint64_t maxSize,
-                             FileInfo& info) {
-    BY_HANDLE_FILE_INFORMATION seen{};
-    const EntryKind kind = KindOfOpen(handle, seen);
-    if (kind != EntryKind::File) {
-      return ReadStatus::NotAFile;
-    }
-    const std::uint64_t size = SizeOf(seen);
-    if (size > maxSize) {
-      return ReadStatus::TooLarge;
-    }
-    // Read to the end, not to the size seen: the file may change meanwhile. Growing past
-    // the limit is refused like a file that was too large from the start.
-    bytes.resize(static_cast<std::size_t>(size) + 1);
-    std::size_t done = 0;
-    for (;;) {
-      if (done == bytes.size()) {
-        if (done > maxSize) {
-          return ReadStatus::TooLarge;
-        }
-        bytes.resize(done + 65536);
-      }
-      const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-      DWORD got = 0;
-      if (::ReadFile(handle, bytes.data() + done, want, &got, nullptr) == 0) {
-        return ReadStatus::Failed;
-      }
-      if (got == 0) {
-        break;
-      }
-      done += got;
-    }
-    if (done > maxSize) {
-      return ReadStatus::TooLarge;
-    }
-    bytes.resize(done);
-    info = FileInfo{EntryKind::File, static_cast<std::uint64_t>(done),
-                    ModeOf(seen.dwFileAttributes), IdentityOf(seen)};
-    return ReadStatus::Ok;
   }
 };
 

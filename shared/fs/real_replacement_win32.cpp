@@ -1,0 +1,276 @@
+// The steps of a replacement over Win32.
+//
+// The last step: Windows refuses to rename over a file that is open, even one opened with
+// every sharing mode. The locks of this process are kept by file identity, and a rename
+// refused over a file locked here closes that file's handle (its lock goes with it) and
+// is tried again: the lock ends at the moment the new file takes the name, which is when
+// the replacement ends anyway.
+//
+// The lock: Windows locks byte ranges, and its locks bind every reader. The lock of a
+// replacement is therefore taken on one byte far past any file's end, which no reader
+// ever reads: it keeps out another run of the programs (which asks for the same byte)
+// and nothing else, as an advisory lock does. The file is opened with every sharing mode,
+// so that renaming the new file over it and hard-linking it stay possible while it is
+// held.
+#include <windows.h>
+
+#include <aclapi.h>
+
+#include <map>
+#include <mutex>
+
+#include "shared/fs/long_path_win32.h"
+#include "shared/fs/temporary_files.h"
+#include "shared/fs/win32_file_io.h"
+
+namespace shared::fs::win32 {
+namespace {
+
+constexpr DWORD kLockOffsetLow = 0xFFFFFFF0;
+constexpr DWORD kLockOffsetHigh = 0x7FFFFFFF;
+
+class Win32LockedFile;
+
+// The files this process holds locked, by identity.
+std::mutex lockedMutex;
+std::map<std::pair<std::uint64_t, std::uint64_t>, Win32LockedFile*> lockedFiles;
+
+class Win32LockedFile final : public LockedFile {
+ public:
+  Win32LockedFile(HANDLE handle, std::string path, DWORD attributes, FileIdentity identity)
+      : handle_(handle), path_(std::move(path)), attributes_(attributes), identity_(identity) {
+    const std::lock_guard<std::mutex> guard(lockedMutex);
+    lockedFiles[{identity_.device, identity_.inode}] = this;
+  }
+  ~Win32LockedFile() override {
+    {
+      const std::lock_guard<std::mutex> guard(lockedMutex);
+      lockedFiles.erase({identity_.device, identity_.inode});
+    }
+    LetGo();
+  }
+
+  // Releases the lock and closes the handle (see the top of this file).
+  void LetGo() {
+    if (handle_.Valid()) {
+      OVERLAPPED at{};
+      at.Offset = kLockOffsetLow;
+      at.OffsetHigh = kLockOffsetHigh;
+      UnlockFileEx(handle_.Get(), 0, 1, 0, &at);
+      handle_.Close();
+    }
+  }
+
+  ReadStatus Read(std::string& bytes, std::uint64_t maxSize) override {
+    bytes.clear();
+    LARGE_INTEGER start{};
+    if (SetFilePointerEx(handle_.Get(), start, nullptr, FILE_BEGIN) == 0) {
+      return ReadStatus::Failed;
+    }
+    FileInfo info;
+    const ReadStatus status = ReadOpen(handle_.Get(), bytes, maxSize, info);
+    if (status != ReadStatus::Ok) {
+      bytes.clear();
+    }
+    return status;
+  }
+
+  FileOwnership Ownership() const override { return {ModeOf(attributes_), 0, 0}; }
+
+  HANDLE Get() const { return handle_.Get(); }
+  const std::string& Path() const { return path_; }
+
+ private:
+  Handle handle_;
+  std::string path_;
+  DWORD attributes_;
+  FileIdentity identity_;
+};
+
+// Lets go of the file at `path` when this process holds it locked; true when it did.
+bool LetGoOfLocked(const std::string& path) {
+  Handle target(OpenExisting(path, false));
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!target.Valid() || GetFileInformationByHandle(target.Get(), &info) == 0) {
+    return false;
+  }
+  const FileIdentity identity = IdentityFrom(info);
+  const std::lock_guard<std::mutex> guard(lockedMutex);
+  const auto found = lockedFiles.find({identity.device, identity.inode});
+  if (found == lockedFiles.end()) {
+    return false;
+  }
+  found->second->LetGo();
+  return true;
+}
+
+FileError ErrorOf(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+      return FileError::NotFound;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return FileError::NameTooLong;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return FileError::NoSpace;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return FileError::InUse;  // another program holds it open without sharing
+    case ERROR_CRC:
+    case ERROR_IO_DEVICE:
+      return FileError::IoError;
+    default:
+      return FileError::Refused;
+  }
+}
+
+std::wstring Wide(const std::string& path) {
+  return WidePath(path);
+}
+
+// The security descriptor of `from` (owner where permitted, and the access list) given
+// to `to`: best effort, as on POSIX systems the extended attributes are.
+void CopySecurity(HANDLE from, const std::string& to) {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  PACL dacl = nullptr;
+  if (GetSecurityInfo(from, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
+                      nullptr, &descriptor) != ERROR_SUCCESS) {
+    return;
+  }
+  std::wstring target = Wide(to);
+  SetNamedSecurityInfoW(target.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                        dacl, nullptr);
+  LocalFree(descriptor);
+}
+
+// Writes `bytes` to a new file under a fresh temporary name beside `beside`.
+FileError WriteTemporary(const Win32LockedFile* original, const std::string& beside,
+                         std::string_view bytes, DWORD attributes, std::string& name) {
+  const std::string folder = FolderOf(beside);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string candidate = NextTemporaryName(folder);
+    const std::wstring wide = Wide(candidate);
+    Handle handle(CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              attributes & ~FILE_ATTRIBUTE_READONLY, nullptr));
+    if (!handle.Valid()) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
+        continue;
+      }
+      return ErrorOf(error);
+    }
+    bool written = WriteAll(handle.Get(), bytes);
+    const DWORD writeError = written ? ERROR_SUCCESS : GetLastError();
+    const bool closed = handle.Close();
+    if (!written || !closed) {
+      DeleteFileW(wide.c_str());
+      const FileError error = ErrorOf(written ? GetLastError() : writeError);
+      return error == FileError::NoSpace || error == FileError::IoError ? error
+                                                                        : FileError::NoSpace;
+    }
+    if (original != nullptr) {
+      CopySecurity(original->Get(), candidate);
+    }
+    name = std::move(candidate);
+    return FileError::None;
+  }
+  return FileError::Refused;
+}
+
+}  // namespace
+
+FileError LockForReplacement(const std::string& path, std::unique_ptr<LockedFile>& file) {
+  file.reset();
+  HANDLE handle = CreateFileW(Wide(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    return ErrorOf(GetLastError());
+  }
+  Handle owned(handle);
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (KindOfOpen(handle, info) != EntryKind::File) {
+    return FileError::NotAFile;
+  }
+  OVERLAPPED at{};
+  at.Offset = kLockOffsetLow;
+  at.OffsetHigh = kLockOffsetHigh;
+  if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) == 0) {
+    return GetLastError() == ERROR_LOCK_VIOLATION ? FileError::InUse : FileError::Refused;
+  }
+  // The name must still lead to the file locked: compare the identities.
+  Handle again(OpenExisting(path, false));
+  BY_HANDLE_FILE_INFORMATION now{};
+  if (!again.Valid() || KindOfOpen(again.Get(), now) != EntryKind::File ||
+      !(IdentityFrom(now) == IdentityFrom(info))) {
+    UnlockFileEx(handle, 0, 1, 0, &at);
+    return FileError::Moved;
+  }
+  owned.Release();
+  file = std::make_unique<Win32LockedFile>(handle, path, info.dwFileAttributes, IdentityFrom(info));
+  return FileError::None;
+}
+
+FileError WriteReplacement(const LockedFile& original, const std::string& beside,
+                           std::string_view bytes, std::string& name) {
+  const auto* locked = dynamic_cast<const Win32LockedFile*>(&original);
+  BY_HANDLE_FILE_INFORMATION info{};
+  DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+  if (locked != nullptr && GetFileInformationByHandle(locked->Get(), &info) != 0) {
+    attributes = info.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE |
+                                          FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+    if (attributes == 0) {
+      attributes = FILE_ATTRIBUTE_NORMAL;
+    }
+  }
+  return WriteTemporary(locked, beside, bytes, attributes, name);
+}
+
+FileError LinkTemporary(const LockedFile& original, const std::string& path, std::string_view bytes,
+                        std::string& name) {
+  const std::string folder = FolderOf(path);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string candidate = NextTemporaryName(folder);
+    if (CreateHardLinkW(Wide(candidate).c_str(), Wide(path).c_str(), nullptr) != 0) {
+      name = std::move(candidate);
+      return FileError::None;
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
+      continue;
+    }
+    // FAT and network volumes without hard links: a copy of the content.
+    return WriteReplacement(original, path, bytes, name);
+  }
+  return FileError::Refused;
+}
+
+FileError RenameOver(const std::string& from, const std::string& to) {
+  const std::wstring source = Wide(from);
+  const std::wstring target = Wide(to);
+  if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) {
+    return FileError::None;
+  }
+  DWORD error = GetLastError();
+  if (error == ERROR_ACCESS_DENIED && LetGoOfLocked(to)) {
+    if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) {
+      return FileError::None;
+    }
+    error = GetLastError();
+  }
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return FileError::IsAFolder;
+  }
+  // NTFS and FAT take names of at most 255 UTF-16 units.
+  const std::size_t nameStart = target.find_last_of(L"\\/");
+  if (target.size() - (nameStart == std::wstring::npos ? 0 : nameStart + 1) > 255) {
+    return FileError::NameTooLong;
+  }
+  // A file that another program holds open cannot be replaced: in use by that program.
+  return error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES ? FileError::InUse
+                                                                               : ErrorOf(error);
+}
+
+}  // namespace shared::fs::win32
