@@ -171,28 +171,9 @@ bool TempTree::MakeFolder(const std::string& relative) const {
   return true;
 }
 
-bool TempTree::Write(const std::string& relative, const std::string& bytes,
-                     std::uint32_t mode) const {
-  const std::size_t slash = relative.rfind('/');
-  if (slash != std::string::npos && !MakeFolder(relative.substr(0, slash))) {
-    return false;
-  }
-  FileSystem& fs = RealFileSystem();
-  fs.Delete(Path(relative));
-  return fs.WriteNewFile(Path(relative), bytes, mode);
-}
-
 bool TempTree::Link(const std::string& relative, const std::string& target) const {
   AnchoredPath at(Path(relative));
   return at.Valid() && symlinkat(target.c_str(), at.Folder(), at.Rest()) == 0;
-}
-
-std::optional<std::string> TempTree::Read(const std::string& relative) const {
-  std::string bytes;
-  if (RealFileSystem().ReadFile(Path(relative), bytes, UINT64_MAX) != ReadStatus::Ok) {
-    return std::nullopt;
-  }
-  return bytes;
 }
 
 bool TempTree::Exists(const std::string& relative) const {

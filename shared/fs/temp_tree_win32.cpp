@@ -143,19 +143,6 @@ bool TempTree::MakeFolder(const std::string& relative) const {
   return true;
 }
 
-bool TempTree::Write(const std::string& relative, const std::string& bytes,
-                     std::uint32_t mode) const {
-  const std::size_t slash = relative.rfind('/');
-  if (slash != std::string::npos && !MakeFolder(relative.substr(0, slash))) {
-    return false;
-  }
-  FileSystem& fs = RealFileSystem();
-  const std::wstring wide = Prefixed(Path(relative));
-  SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
-  fs.Delete(Path(relative));
-  return fs.WriteNewFile(Path(relative), bytes, mode);
-}
-
 bool TempTree::Link(const std::string& relative, const std::string& target) const {
   const std::wstring link = Prefixed(Path(relative));
   const std::wstring to = WidePath(Native(target));
@@ -166,14 +153,6 @@ bool TempTree::Link(const std::string& relative, const std::string& target) cons
     flags |= SYMBOLIC_LINK_FLAG_DIRECTORY;
   }
   return CreateSymbolicLinkW(link.c_str(), to.c_str(), flags) != 0;
-}
-
-std::optional<std::string> TempTree::Read(const std::string& relative) const {
-  std::string bytes;
-  if (RealFileSystem().ReadFile(Path(relative), bytes, UINT64_MAX) != ReadStatus::Ok) {
-    return std::nullopt;
-  }
-  return bytes;
 }
 
 bool TempTree::Exists(const std::string& relative) const {
