@@ -354,6 +354,49 @@ TEST_F(FixCommandTest, NamesEveryFilePassedOverWithItsReason) {
       << json.out;
 }
 
+TEST_F(FixCommandTest, AFatalWriteErrorStillPrintsWhatWasDone) {
+  // A limit on the size of files written (the shell's ulimit, with SIGXFSZ ignored so
+  // that the write fails with EFBIG) stands for a full disk: the small pages are
+  // rewritten, the last one, larger than the limit, cannot be.
+  ASSERT_TRUE(tree.Write("site/zbig.htm", "<a href=\"gone.htm\">x</a>" + std::string(8000, ' ')));
+  for (bool json : {false, true}) {
+    SCOPED_TRACE(json ? "json" : "text");
+    shared::fs::RemoveTree(tree.Path("site/index.htm.bak"));
+    shared::fs::RemoveTree(tree.Path("site/page.htm.bak"));
+    const std::string err = tree.Path("err.txt");
+    const std::string limited = "trap '' XFSZ; ulimit -f 4; exec '" + std::string(HREFWISE_CLI_PATH) +
+                                "' fix --quiet " + (json ? "--json " : "") + Site() + " 2>'" +
+                                err + "'";
+    CliRun fix;
+    if (FILE* pipe = popen(limited.c_str(), "r")) {
+      char buffer[4096];
+      for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        fix.out.append(buffer, n);
+      }
+      const int raw = pclose(pipe);
+      fix.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    EXPECT_EQ(fix.status, 255);
+    EXPECT_EQ(tree.Read("err.txt"), "Step7: Disk writing error!\n");
+    EXPECT_TRUE(tree.Exists("site/index.htm.bak"));
+    EXPECT_FALSE(tree.Exists("site/zbig.htm.bak"));
+    EXPECT_EQ(tree.Read("site/zbig.htm")->size(), 8024u);
+    const std::string big = tree.Path("site/zbig.htm");
+    const std::string quote = json ? "\\\"" : "\"";  // JSON escapes the quotes
+    EXPECT_NE(fix.out.find("Processing " + quote + big + quote + " (8024 bytes) ASCII"),
+              std::string::npos)
+        << fix.out;
+    if (json) {
+      EXPECT_NE(fix.out.find("\"processingStatus\": \"Press ESC to stop\""), std::string::npos)
+          << fix.out;
+      EXPECT_EQ(fix.out.back(), '\n');
+      EXPECT_EQ(fix.out[fix.out.size() - 2], '}');
+    } else {
+      EXPECT_EQ(fix.out.find("URL(s) processed successfully"), std::string::npos);
+    }
+  }
+}
+
 TEST_F(FixCommandTest, UsageErrors) {
   for (const std::string& arguments :
        {std::string("fix"), "fix --text-links=bold " + Site(), "fix --image-urls= " + Site(),

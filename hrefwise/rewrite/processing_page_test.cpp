@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,7 +54,8 @@ class ProcessingPageTest : public ::testing::Test {
 
   // Walks the wizard to the processing page with the site in the list; the run has not
   // started when this returns (its start command waits in the queue).
-  void GoToProcessing(platform::Dialog& frame) {
+  // `whileReviewing` runs once the results are shown.
+  void GoToProcessing(platform::Dialog& frame, const std::function<void()>& whileReviewing = {}) {
     Click(frame, kFrameNextButton);
     prompts_.folderAnswers.push_back(site_.Path().string());
     Click(*StepPageWindow(shell::kFileListStep), kAddFoldersButton);
@@ -62,6 +64,9 @@ class ProcessingPageTest : public ::testing::Test {
     platform::PumpMessages();  // the scan
     Click(frame, kFrameNextButton);
     platform::PumpMessages();  // the results
+    if (whileReviewing) {
+      whileReviewing();
+    }
     Click(frame, kFrameNextButton);
     prompts_.messageBoxAnswers.push_back(platform::Answer::Yes);
     Click(frame, kFrameNextButton);
@@ -168,6 +173,25 @@ TEST_F(ProcessingPageTest, EscAsksWhetherToCancelAndNoGoesOn) {
       return false;
     });
   }
+}
+
+TEST_F(ProcessingPageTest, APageEditedWhileTheResultsAreReviewedIsNamedAndLeftAsEdited) {
+  const std::string edited = "<p>new text</p><a href=\"gone.htm\">x</a>";
+  RunWizardWith(settings_.Path().string(), [&](platform::Dialog& frame) -> bool {
+    GoToProcessing(frame, [&] { site_.WriteFile("b.htm", edited); });
+    platform::Dialog& page = *StepPageWindow(shell::kProcessingStep);
+    platform::PumpMessages();
+    const std::string root = site_.Path().string() + "/";
+    EXPECT_EQ(Log(page), (std::vector<std::string>{
+                             ProcessingLogLine(root + "a.htm", 24, false),
+                             "\"" + root + "b.htm\": changed since the scan",
+                             ProcessingLogLine(root + "c.HTM", 21, false),
+                         }));
+    EXPECT_EQ(ReadAll(site_.Path() / "b.htm"), edited);
+    EXPECT_FALSE(std::filesystem::exists(site_.Path() / "b.htm.bak"));
+    EXPECT_TRUE(page.ControlText(kProcessingStatusText).starts_with("Done ("));
+    return false;
+  });
 }
 
 TEST_F(ProcessingPageTest, WithoutBackupsTheFilesAreReplacedInPlace) {
