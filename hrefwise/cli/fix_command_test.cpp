@@ -155,7 +155,10 @@ TEST_F(FixCommandTest, PlanRefusesChangedFilesAndUnfitPlans) {
   EXPECT_EQ(fix.status, 1);
   EXPECT_EQ(tree.Read("site/page.htm"), "<a href=index.htm>home, changed</a>");
   EXPECT_FALSE(tree.Exists("site/page.htm.bak"));
-  EXPECT_NE(tree.Read("err.txt")->find(tree.Path("site/page.htm")), std::string::npos);
+  EXPECT_NE(tree.Read("err.txt")->find("hrefwise-cli fix: " + tree.Path("site/page.htm") +
+                                       ": changed since the plan\n"),
+            std::string::npos)
+      << *tree.Read("err.txt");
   EXPECT_TRUE(tree.Exists("site/index.htm.bak"));  // the others are processed
 
   // Paths that build another list, and records that do not fit: nothing is written.

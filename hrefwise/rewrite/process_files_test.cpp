@@ -337,8 +337,8 @@ TEST_F(ProcessFilesTest, AWriteCutShortIsFatalAndLosesNothing) {
 TEST_F(ProcessFilesTest, AStepThatFailsPassesOnlyThatFileOverWithItsReason) {
   // Each step of a replacement failing with each kind of error: only a failed write of
   // content ends the run; anything else names the file and goes on with the next one.
-  // With backups the first RenameOver puts the original's second name over the backup
-  // name, the second puts the new text over the name.
+  // a.htm has an older backup: its new link finds the backup name taken, RenameOver puts
+  // the original's second name over it, and ExchangeNames puts the new text in place.
   using shared::fs::FileError;
   struct Case {
     Operation operation;
@@ -357,10 +357,14 @@ TEST_F(ProcessFilesTest, AStepThatFailsPassesOnlyThatFileOverWithItsReason) {
       {Operation::LinkTemporary, 1, FileError::Refused, FileOutcome::FolderRefused},
       {Operation::LinkTemporary, 1, FileError::OwnerNotKept, FileOutcome::OwnerNotKept},
       {Operation::LinkTemporary, 1, FileError::NoSpace, FileOutcome::WriteFailed},
+      {Operation::LinkNew, 1, FileError::NameTooLong, FileOutcome::BackupNameTooLong},
+      {Operation::LinkNew, 1, FileError::Refused, FileOutcome::FolderRefused},
+      {Operation::LinkNew, 1, FileError::Moved, FileOutcome::InUse},
       {Operation::RenameOver, 1, FileError::NameTooLong, FileOutcome::BackupNameTooLong},
       {Operation::RenameOver, 1, FileError::IsAFolder, FileOutcome::BackupNameIsAFolder},
       {Operation::RenameOver, 1, FileError::Refused, FileOutcome::FolderRefused},
-      {Operation::RenameOver, 2, FileError::NoSpace, FileOutcome::FolderRefused},
+      {Operation::ExchangeNames, 1, FileError::NoSpace, FileOutcome::FolderRefused},
+      {Operation::ExchangeNames, 1, FileError::Refused, FileOutcome::FolderRefused},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "operation " << static_cast<int>(c.operation) << " call "
@@ -377,7 +381,7 @@ TEST_F(ProcessFilesTest, AStepThatFailsPassesOnlyThatFileOverWithItsReason) {
     EXPECT_EQ(job.tree.Read("a.htm"), kPage);
     // The backup holds the older one, or the original once its rename was done.
     EXPECT_EQ(job.tree.Read("a.htm.bak"),
-              c.operation == Operation::RenameOver && c.call == 2 ? std::string(kPage) : "older");
+              c.operation == Operation::ExchangeNames ? std::string(kPage) : "older");
     if (c.outcome == FileOutcome::WriteFailed) {
       EXPECT_TRUE(result.fatal);
       EXPECT_EQ(job.tree.Read("b.htm"), kPage);

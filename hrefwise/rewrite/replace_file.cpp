@@ -22,43 +22,84 @@ ReplaceResult OfTemporaryError(FileError error) {
   }
 }
 
+// Puts the original under the backup name: as a new hard link where the name is free (one
+// step, the usual case), else as a second name (a link, or a copy) renamed over it.
+ReplaceResult KeepBackup(shared::fs::FileSystem& files, const shared::fs::LockedFile& original,
+                         const std::string& path, std::string_view originalBytes,
+                         const std::string& backup) {
+  FileError error = files.LinkNew(original, path, backup);
+  switch (error) {
+    case FileError::None:
+      return ReplaceResult::Replaced;
+    case FileError::NameTooLong:
+      return ReplaceResult::BackupNameTooLong;
+    case FileError::Moved:
+      return ReplaceResult::Moved;
+    case FileError::Exists:
+    case FileError::NoHardLinks:
+      break;
+    default:
+      return ReplaceResult::FolderRefused;
+  }
+  // A rename would put the backup in the place of a link to a folder; a folder itself
+  // refuses it. Either way it is not a backup name that can be used.
+  const std::optional<shared::fs::FileInfo> taken = files.Examine(backup);
+  if (taken && taken->kind == shared::fs::EntryKind::Folder) {
+    return ReplaceResult::BackupNameIsAFolder;
+  }
+  // Already the original itself (a run killed after making it): nothing to do, and a
+  // rename between two names of one file would leave both.
+  if (taken && taken->identity.Known() && taken->identity == original.Identity()) {
+    return ReplaceResult::Replaced;
+  }
+  std::string second;
+  error = files.LinkTemporary(original, path, originalBytes, second);
+  if (error != FileError::None) {
+    return OfTemporaryError(error);
+  }
+  error = files.RenameOver(second, backup);
+  if (error != FileError::None) {
+    files.Delete(second);
+    switch (error) {
+      case FileError::NameTooLong:
+        return ReplaceResult::BackupNameTooLong;
+      case FileError::IsAFolder:
+        return ReplaceResult::BackupNameIsAFolder;
+      default:
+        return ReplaceResult::FolderRefused;
+    }
+  }
+  return ReplaceResult::Replaced;
+}
+
 }  // namespace
 
 ReplaceResult ReplaceFile(shared::fs::FileSystem& files, const shared::fs::LockedFile& original,
                           const std::string& path, std::string_view originalBytes,
                           std::string_view newBytes, const std::string* backup) {
-  if (backup != nullptr) {
-    // A rename would put the backup in the place of a link to a folder; a folder itself
-    // refuses it. Either way it is not a backup name that can be used.
-    const std::optional<shared::fs::FileInfo> taken = files.Examine(*backup);
-    if (taken && taken->kind == shared::fs::EntryKind::Folder) {
-      return ReplaceResult::BackupNameIsAFolder;
-    }
-  }
   std::string temporary;
   FileError error = files.WriteReplacement(original, path, newBytes, temporary);
   if (error != FileError::None) {
     return OfTemporaryError(error);
   }
   if (backup != nullptr) {
-    std::string second;
-    error = files.LinkTemporary(original, path, originalBytes, second);
-    if (error != FileError::None) {
+    const ReplaceResult kept = KeepBackup(files, original, path, originalBytes, *backup);
+    if (kept != ReplaceResult::Replaced) {
       files.Delete(temporary);
-      return OfTemporaryError(error);
+      return kept;
     }
-    error = files.RenameOver(second, *backup);
-    if (error != FileError::None) {
-      files.Delete(second);
+    // The original lives on as the backup: exchanging the names puts the new text in
+    // place in one step, and the temporary name, left with the original, is removed. (A
+    // rename over the name would do as well, but some file systems then write the new
+    // file out at once, each file a disk write of its own, for the case without backup.)
+    error = files.ExchangeNames(temporary, path);
+    if (error == FileError::None) {
       files.Delete(temporary);
-      switch (error) {
-        case FileError::NameTooLong:
-          return ReplaceResult::BackupNameTooLong;
-        case FileError::IsAFolder:
-          return ReplaceResult::BackupNameIsAFolder;
-        default:
-          return ReplaceResult::FolderRefused;
-      }
+      return ReplaceResult::Replaced;
+    }
+    if (error != FileError::Unsupported) {
+      files.Delete(temporary);
+      return ReplaceResult::FolderRefused;
     }
   }
   if (files.RenameOver(temporary, path) != FileError::None) {

@@ -1,10 +1,11 @@
 // Putting a new text in the place of a locked file without ever leaving its name empty.
 //
 // The new text is written completely to a temporary file beside it, with the original's
-// owner, group and permission bits. With a backup, the original is then given a second,
-// temporary name (a hard link, or a copy where the file system has none) that is renamed
-// over the backup name, so that an older backup is replaced in one step; last, the
-// temporary file is renamed over the file's name. A kill between any two steps leaves the
+// owner, group and permission bits. With a backup, the original then gets the backup name
+// as a hard link made there directly when the name is free, or else a second, temporary
+// name (a hard link, or a copy where the file system has none) that is renamed over the
+// backup name, so that an older backup is replaced in one step; last, the temporary file
+// is renamed over the file's name. A kill between any two steps leaves the
 // name holding the original or the new text, and once the backup is renamed it holds the
 // original; what is left is at most a temporary file, which a later run removes.
 #pragma once

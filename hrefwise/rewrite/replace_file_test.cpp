@@ -74,7 +74,7 @@ std::int64_t EndedProcess() {
 // holds the original; before it, the older backup is still there.
 TEST(ReplaceFileTest, AKillBetweenAnyTwoStepsLosesNeither) {
   for (bool inMemory : {false, true}) {
-    for (bool backups : {true, false}) {
+    for (int backups : {2, 1, 0}) {  // with an older backup, with none, without backups
       bool completed = false;
       int steps = 0;
       for (; !completed; ++steps) {
@@ -89,10 +89,10 @@ TEST(ReplaceFileTest, AKillBetweenAnyTwoStepsLosesNeither) {
         const std::string backup = path + ".bak";
         if (inMemory) {
           ASSERT_TRUE(memory.AddFile(path, kOriginal));
-          ASSERT_TRUE(memory.AddFile(backup, kOlderBackup));
+          ASSERT_TRUE(backups != 2 || memory.AddFile(backup, kOlderBackup));
         } else {
           ASSERT_TRUE(disk.WriteNewFile(path, kOriginal, 0644));
-          ASSERT_TRUE(disk.WriteNewFile(backup, kOlderBackup, 0644));
+          ASSERT_TRUE(backups != 2 || disk.WriteNewFile(backup, kOlderBackup, 0644));
         }
 
         FaultInjectingFileSystem files(disk);
@@ -100,26 +100,31 @@ TEST(ReplaceFileTest, AKillBetweenAnyTwoStepsLosesNeither) {
         std::unique_ptr<LockedFile> locked;
         if (files.LockForReplacement(path, locked) == FileError::None) {
           const ReplaceResult result =
-              ReplaceFile(files, *locked, path, kOriginal, kNew, backups ? &backup : nullptr);
-          completed = result == ReplaceResult::Replaced;
+              ReplaceFile(files, *locked, path, kOriginal, kNew, backups > 0 ? &backup : nullptr);
+          completed = result == ReplaceResult::Replaced && !files.Killed();
         }
         locked.reset();
 
         const std::optional<std::string> named = Contents(disk, path);
         ASSERT_TRUE(named == kOriginal || named == kNew) << named.value_or("(missing)");
-        bool backupRenamed = false;
+        bool backupMade = false;
         for (const auto& call : files.Calls()) {
-          backupRenamed |= call.operation == Operation::RenameOver && call.otherPath == backup &&
-                           call.succeeded;
+          backupMade |= (call.operation == Operation::RenameOver ||
+                         call.operation == Operation::LinkNew) &&
+                        call.otherPath == backup && call.succeeded;
         }
-        EXPECT_EQ(Contents(disk, backup), backupRenamed ? kOriginal : kOlderBackup);
-        if (named == kNew && backups) {
-          EXPECT_TRUE(backupRenamed);
+        const std::optional<std::string> before =
+            backups == 2 ? std::optional<std::string>(kOlderBackup) : std::nullopt;
+        EXPECT_EQ(Contents(disk, backup), backupMade ? std::optional<std::string>(kOriginal) : before);
+        if (named == kNew && backups > 0) {
+          EXPECT_TRUE(backupMade);
         }
         if (completed) {
           EXPECT_EQ(named, kNew);
-          EXPECT_EQ(Names(disk, folder),
-                    (std::vector<std::string>{"page.htm", "page.htm.bak"}));
+          const std::vector<std::string> names =
+              backups > 0 ? std::vector<std::string>{"page.htm", "page.htm.bak"}
+                          : std::vector<std::string>{"page.htm"};
+          EXPECT_EQ(Names(disk, folder), names);
         }
         // Whatever is left besides is a temporary file of this process.
         for (const std::string& name : Names(disk, folder)) {
@@ -129,9 +134,14 @@ TEST(ReplaceFileTest, AKillBetweenAnyTwoStepsLosesNeither) {
           }
         }
       }
-      // The whole replacement took lock, look at the backup name, write, link, rename and
-      // rename (without backups: lock, write, rename), and a kill came after each.
-      EXPECT_EQ(steps - 1, backups ? 6 : 3);
+      // The whole replacement took: lock, write, a new link of the backup name that finds
+      // it taken (or, in memory, no hard links), a look at it, a second name, its rename,
+      // the exchange of the names and the removal of the temporary name (in memory: an
+      // exchange refused and a rename instead); with the name free on disk: lock, write,
+      // link, exchange, removal; without backups: lock, write, rename. A kill came after
+      // each.
+      const int expected = backups == 0 ? 3 : backups == 1 && !inMemory ? 5 : 8;
+      EXPECT_EQ(steps - 1, expected);
     }
   }
 }

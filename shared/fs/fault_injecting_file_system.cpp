@@ -17,6 +17,7 @@ void FaultInjectingFileSystem::Reset() {
   writeLimit_.reset();
   injectedError_ = FileError::Refused;
   callsToLive_.reset();
+  killed_ = false;
   calls_.clear();
 }
 
@@ -34,7 +35,8 @@ bool FaultInjectingFileSystem::ShouldFail(Operation operation, const std::string
   const int n = ++counts_[operation];
   if (callsToLive_) {
     if (*callsToLive_ <= 0) {
-      return true;  // killed
+      killed_ = true;
+      return true;
     }
     --*callsToLive_;
   }
@@ -172,6 +174,24 @@ FileError FaultInjectingFileSystem::LinkTemporary(const LockedFile& original,
                               : wrapped_.LinkTemporary(original, path, bytes, name);
   Record(Operation::LinkTemporary, path, error == FileError::None ? name : std::string(),
          error == FileError::None);
+  return error;
+}
+
+FileError FaultInjectingFileSystem::LinkNew(const LockedFile& original, const std::string& path,
+                                            const std::string& target) {
+  const FileError error = ShouldFail(Operation::LinkNew, path)
+                              ? injectedError_
+                              : wrapped_.LinkNew(original, path, target);
+  Record(Operation::LinkNew, path, target, error == FileError::None);
+  return error;
+}
+
+FileError FaultInjectingFileSystem::ExchangeNames(const std::string& first,
+                                                  const std::string& second) {
+  const FileError error = ShouldFail(Operation::ExchangeNames, first)
+                              ? injectedError_
+                              : wrapped_.ExchangeNames(first, second);
+  Record(Operation::ExchangeNames, first, second, error == FileError::None);
   return error;
 }
 

@@ -31,14 +31,16 @@ enum class Operation {
   LockForReplacement,
   WriteReplacement,
   LinkTemporary,
+  LinkNew,
+  ExchangeNames,
   RenameOver,
 };
 
 struct RecordedCall {
   Operation operation;
   std::string path;
-  // The target of a Rename or RenameOver, the temporary name that WriteReplacement or
-  // LinkTemporary made, else empty.
+  // The target of a Rename, RenameOver or LinkNew, the temporary name that
+  // WriteReplacement or LinkTemporary made, else empty.
   std::string otherPath;
   bool succeeded = false;
 };
@@ -59,6 +61,8 @@ class FaultInjectingFileSystem final : public FileSystem {
   void FailWith(FileError error) { injectedError_ = error; }
   // After `calls` more calls of any kind, every call does nothing and fails.
   void KillAfter(int calls) { callsToLive_ = calls; }
+  // Whether a call came after the kill (and so did nothing).
+  bool Killed() const { return killed_; }
   // Forgets the planned failures, the counts and the record.
   void Reset();
 
@@ -89,6 +93,9 @@ class FaultInjectingFileSystem final : public FileSystem {
                              std::string_view bytes, std::string& name) override;
   FileError LinkTemporary(const LockedFile& original, const std::string& path,
                           std::string_view bytes, std::string& name) override;
+  FileError LinkNew(const LockedFile& original, const std::string& path,
+                    const std::string& target) override;
+  FileError ExchangeNames(const std::string& first, const std::string& second) override;
   FileError RenameOver(const std::string& from, const std::string& to) override;
   bool ProcessEnded(std::int64_t pid) override { return wrapped_.ProcessEnded(pid); }
 
@@ -105,6 +112,7 @@ class FaultInjectingFileSystem final : public FileSystem {
   std::optional<std::uint64_t> writeLimit_;
   FileError injectedError_ = FileError::Refused;
   std::optional<int> callsToLive_;
+  bool killed_ = false;
   std::vector<RecordedCall> calls_;
 };
 

@@ -133,6 +133,16 @@ FileError FileSystem::LinkTemporary(const LockedFile& original, const std::strin
   return WriteReplacement(original, path, bytes, name);
 }
 
+FileError FileSystem::LinkNew(const LockedFile& /*original*/, const std::string& /*path*/,
+                              const std::string& /*target*/) {
+  return FileError::NoHardLinks;
+}
+
+FileError FileSystem::ExchangeNames(const std::string& /*first*/,
+                                    const std::string& /*second*/) {
+  return FileError::Unsupported;
+}
+
 FileError FileSystem::RenameOver(const std::string& from, const std::string& to) {
   if (Rename(from, to)) {
     return FileError::None;

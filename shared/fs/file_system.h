@@ -81,6 +81,9 @@ enum class FileError {
   NotAFile,      // a folder, a device or anything else that is not a regular file
   IsAFolder,     // a folder stands where a file is to take a name
   NameTooLong,   // a name longer than the file system takes
+  Exists,        // the name to be made is taken
+  NoHardLinks,   // the file system makes no hard links here
+  Unsupported,   // the file system cannot do this operation; the caller has another way
   NoSpace,       // writing the content: the disk or the quota is full, or the file too big
   IoError,       // writing the content: the device reported an error
   InUse,         // another process holds the file's lock
@@ -104,6 +107,8 @@ class LockedFile {
   // Reads the whole file through the locked handle (the rules of FileSystem::ReadFile).
   virtual ReadStatus Read(std::string& bytes, std::uint64_t maxSize) = 0;
   virtual FileOwnership Ownership() const = 0;
+  // Which file is locked; unknown where the file system cannot tell.
+  virtual FileIdentity Identity() const { return {}; }
 };
 
 class FileSystem {
@@ -194,7 +199,18 @@ class FileSystem {
   virtual FileError LinkTemporary(const LockedFile& original, const std::string& path,
                                   std::string_view bytes, std::string& name);
 
-  // Rename, telling why it failed.
+  // Makes `target`, which must not exist (Exists), a hard link of the locked file at
+  // `path`; NoHardLinks where the file system refuses one (the plain form always does).
+  // Never a copy: a name made this way holds the whole file from its first instant.
+  virtual FileError LinkNew(const LockedFile& original, const std::string& path,
+                            const std::string& target);
+
+  // Swaps what the names `first` and `second` lead to, in one step; Unsupported where the
+  // file system cannot (the plain form).
+  virtual FileError ExchangeNames(const std::string& first, const std::string& second);
+
+  // Rename, telling why it failed. Where `from` and `to` are two names of one file the
+  // system may leave both (POSIX does); Rename removes `from` then, RenameOver need not.
   virtual FileError RenameOver(const std::string& from, const std::string& to);
 
   // Whether the process `pid`, which made a temporary file, has ended (so that the file

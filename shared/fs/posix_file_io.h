@@ -29,6 +29,8 @@ FileError WriteReplacement(const LockedFile& original, const std::string& beside
                            std::string_view bytes, std::string& name);
 FileError LinkTemporary(const LockedFile& original, const std::string& path,
                         std::string_view bytes, std::string& name);
+FileError LinkNew(const LockedFile& original, const std::string& path, const std::string& target);
+FileError ExchangeNames(const std::string& first, const std::string& second);
 FileError RenameOver(const std::string& from, const std::string& to);
 
 }  // namespace shared::fs::posix

@@ -308,6 +308,13 @@ class RealFileSystemImpl final : public FileSystem {
                           std::string_view bytes, std::string& name) override {
     return posix::LinkTemporary(original, path, bytes, name);
   }
+  FileError LinkNew(const LockedFile& original, const std::string& path,
+                    const std::string& target) override {
+    return posix::LinkNew(original, path, target);
+  }
+  FileError ExchangeNames(const std::string& first, const std::string& second) override {
+    return posix::ExchangeNames(first, second);
+  }
   FileError RenameOver(const std::string& from, const std::string& to) override {
     return posix::RenameOver(from, to);
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <stdio.h>  // renameat2, RENAME_EXCHANGE
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -57,15 +58,21 @@ FileError WritingError(int error) {
 class RealLockedFile final : public LockedFile {
  public:
   RealLockedFile(int fd, const struct stat& st) : fd_(fd), st_(st) {}
+  FileIdentity Identity() const override {
+    return FileIdentity{static_cast<std::uint64_t>(st_.st_dev),
+                        static_cast<std::uint64_t>(st_.st_ino)};
+  }
   ~RealLockedFile() override { close(fd_); }  // the lock goes with the descriptor
   RealLockedFile(const RealLockedFile&) = delete;
   RealLockedFile& operator=(const RealLockedFile&) = delete;
 
   ReadStatus Read(std::string& bytes, std::uint64_t maxSize) override {
     bytes.clear();
-    if (lseek(fd_, 0, SEEK_SET) != 0) {
+    // A fresh descriptor stands at the start; only a second reading goes back to it.
+    if (read_ && lseek(fd_, 0, SEEK_SET) != 0) {
       return ReadStatus::Failed;
     }
+    read_ = true;
     FileInfo info;
     const ReadStatus status = posix::ReadOpen(fd_, bytes, maxSize, info);
     if (status != ReadStatus::Ok) {
@@ -84,6 +91,7 @@ class RealLockedFile final : public LockedFile {
  private:
   int fd_;
   struct stat st_;
+  bool read_ = false;
 };
 
 // Copies the extended attributes (the access control list among them, where the file
@@ -127,7 +135,8 @@ FileError KeepOwnership(int fd, const RealLockedFile* original, std::uint32_t mo
       if (fchown(fd, was.st_uid, was.st_gid) != 0) {
         // Only a process that may give files away is held to it; any other keeps the
         // group where it is a member of it, and else stays the owner itself.
-        if (geteuid() == 0) {
+        static const bool mayGiveAway = geteuid() == 0;
+        if (mayGiveAway) {
           return FileError::OwnerNotKept;
         }
         if (now.st_gid != was.st_gid) {
@@ -136,7 +145,12 @@ FileError KeepOwnership(int fd, const RealLockedFile* original, std::uint32_t mo
       }
     }
   }
-  if (fchmod(fd, static_cast<mode_t>(mode & 07777)) != 0) {
+  // Made with the permission bits already (as far as the umask lets), so usually they
+  // need no change; a change of owner clears set-id bits, which come back here.
+  const bool chowned = original != nullptr && (now.st_uid != original->Status().st_uid ||
+                                               now.st_gid != original->Status().st_gid);
+  if ((chowned || (now.st_mode & 07777) != (mode & 07777)) &&
+      fchmod(fd, static_cast<mode_t>(mode & 07777)) != 0) {
     return FileError::Refused;
   }
   if (original != nullptr) {
@@ -154,13 +168,18 @@ FileError CreateTemporary(const std::string& name, const RealLockedFile* origina
   if (!at.Valid()) {
     return NamingError(errno);
   }
-  // Readable by the owner only until it has its final owner and bits.
-  const int fd = openat(at.Folder(), at.Rest(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  // Never open to more than the original is: its group and others get their bits at once
+  // only when the new file will be the process's own as the original is (the usual case,
+  // which then needs no change of bits); set-id bits come once the owner is right.
+  static const uid_t ownUser = geteuid();
+  static const gid_t ownGroup = getegid();
+  const bool ownAlready = original == nullptr || (original->Status().st_uid == ownUser &&
+                                                  original->Status().st_gid == ownGroup);
+  const int fd = openat(at.Folder(), at.Rest(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                        static_cast<mode_t>(mode & (ownAlready ? 0777 : 0700)));
   if (fd < 0) {
     nameTaken = errno == EEXIST;
-    return errno == EEXIST ? FileError::Refused : NamingError(errno) == FileError::NotFound
-                                                      ? FileError::NotFound
-                                                      : FileError::Refused;
+    return errno == ENOENT || errno == ENOTDIR ? FileError::NotFound : FileError::Refused;
   }
   FileError error = KeepOwnership(fd, original, mode);
   if (error == FileError::None && !posix::WriteAll(fd, bytes)) {
@@ -173,6 +192,53 @@ FileError CreateTemporary(const std::string& name, const RealLockedFile* origina
     unlinkat(at.Folder(), at.Rest(), 0);
   }
   return error;
+}
+
+// Makes `target` a hard link of the locked file: through its descriptor, so that the link
+// is the locked file whatever its name leads to now, or by the name where /proc is not
+// there (and then checked).
+FileError LinkLocked(const RealLockedFile& locked, const std::string& path,
+                     const std::string& target) {
+  AnchoredPath to(target);
+  if (!to.Valid()) {
+    return NamingError(errno);
+  }
+  const std::string self = "/proc/self/fd/" + std::to_string(locked.Descriptor());
+  if (linkat(AT_FDCWD, self.c_str(), to.Folder(), to.Rest(), AT_SYMLINK_FOLLOW) != 0) {
+    int error = errno;
+    bool byName = false;
+    if (error == ENOENT) {
+      AnchoredPath from(path);
+      byName = from.Valid() &&
+               linkat(from.Folder(), from.Rest(), to.Folder(), to.Rest(), AT_SYMLINK_FOLLOW) == 0;
+      error = errno;
+    }
+    if (!byName) {
+      switch (error) {
+        case EEXIST:
+          return FileError::Exists;
+        case EPERM:
+        case EMLINK:
+        case ENOTSUP:
+#if EOPNOTSUPP != ENOTSUP
+        case EOPNOTSUPP:
+#endif
+        case EXDEV:
+          return FileError::NoHardLinks;
+        case ENAMETOOLONG:
+          return FileError::NameTooLong;
+        default:
+          return FileError::Refused;
+      }
+    }
+    struct stat linked {};
+    if (fstatat(to.Folder(), to.Rest(), &linked, AT_SYMLINK_NOFOLLOW) != 0 ||
+        linked.st_dev != locked.Status().st_dev || linked.st_ino != locked.Status().st_ino) {
+      unlinkat(to.Folder(), to.Rest(), 0);
+      return FileError::Moved;
+    }
+  }
+  return FileError::None;
 }
 
 }  // namespace
@@ -243,46 +309,40 @@ FileError LinkTemporary(const LockedFile& original, const std::string& path,
   if (locked == nullptr) {
     return FileError::Refused;  // not a file of this file system
   }
-  AnchoredPath source(path);
-  if (!source.Valid()) {
-    return FileError::Moved;
-  }
-  // Linked through the locked descriptor, so that the link is the locked file whatever
-  // the name leads to now; by the name where /proc is not there.
-  const std::string self = "/proc/self/fd/" + std::to_string(locked->Descriptor());
   const std::string folder = FolderOf(path);
   for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
     std::string candidate = NextTemporaryName(folder);
-    AnchoredPath target(candidate);
-    if (!target.Valid()) {
-      return FileError::Refused;
+    const FileError error = LinkLocked(*locked, path, candidate);
+    if (error == FileError::Exists) {
+      continue;
     }
-    int result = linkat(AT_FDCWD, self.c_str(), target.Folder(), target.Rest(), AT_SYMLINK_FOLLOW);
-    if (result != 0 && errno == ENOENT) {
-      result = linkat(source.Folder(), source.Rest(), target.Folder(), target.Rest(),
-                      AT_SYMLINK_FOLLOW);
+    if (error == FileError::NoHardLinks) {
+      return WriteReplacement(original, path, bytes, name);  // a copy instead
     }
-    if (result != 0) {
-      const int error = errno;
-      if (error == EEXIST) {
-        continue;
-      }
-      if (error == EPERM || error == EMLINK || error == ENOTSUP || error == EOPNOTSUPP ||
-          error == EXDEV) {
-        return WriteReplacement(original, path, bytes, name);  // a copy instead
-      }
-      return error == ENAMETOOLONG ? FileError::NameTooLong : FileError::Refused;
+    if (error == FileError::None) {
+      name = std::move(candidate);
     }
-    struct stat linked {};
-    if (fstatat(target.Folder(), target.Rest(), &linked, AT_SYMLINK_NOFOLLOW) != 0 ||
-        linked.st_dev != locked->Status().st_dev || linked.st_ino != locked->Status().st_ino) {
-      unlinkat(target.Folder(), target.Rest(), 0);
-      return FileError::Moved;
-    }
-    name = std::move(candidate);
-    return FileError::None;
+    return error;
   }
   return FileError::Refused;
+}
+
+FileError LinkNew(const LockedFile& original, const std::string& path, const std::string& target) {
+  const auto* locked = dynamic_cast<const RealLockedFile*>(&original);
+  return locked == nullptr ? FileError::NoHardLinks : LinkLocked(*locked, path, target);
+}
+
+FileError ExchangeNames(const std::string& first, const std::string& second) {
+  AnchoredPath one(first);
+  AnchoredPath other(second);
+  if (!one.Valid() || !other.Valid()) {
+    return NamingError(errno);
+  }
+  if (renameat2(one.Folder(), one.Rest(), other.Folder(), other.Rest(), RENAME_EXCHANGE) == 0) {
+    return FileError::None;
+  }
+  return errno == EINVAL || errno == ENOSYS || errno == ENOTSUP ? FileError::Unsupported
+                                                                 : NamingError(errno);
 }
 
 FileError RenameOver(const std::string& from, const std::string& to) {
@@ -294,7 +354,8 @@ FileError RenameOver(const std::string& from, const std::string& to) {
   if (!target.Valid()) {
     return NamingError(errno);
   }
-  if (posix::RenameAt(source.Folder(), source.Rest(), target.Folder(), target.Rest()) == 0) {
+  // Plain renameat: the caller knows when the two names could be one file.
+  if (renameat(source.Folder(), source.Rest(), target.Folder(), target.Rest()) == 0) {
     return FileError::None;
   }
   return NamingError(errno);

@@ -111,19 +111,43 @@ TEST_F(RealReplacementTest, RenamesTellWhyTheyFailed) {
 }
 
 TEST_F(RealReplacementTest, ARenameBetweenTwoNamesOfOneFileLeavesOnlyTheTarget) {
-  // POSIX leaves both names and reports success; a backup made as a hard link of the
-  // file that is then renamed back (a restore after a kill) must not stay behind.
-  for (bool reporting : {false, true}) {
-    ASSERT_TRUE(tree.Write("page.htm", "same"));
-    ASSERT_EQ(link(tree.Path("page.htm").c_str(), tree.Path("page.htm.bak").c_str()), 0);
-    if (reporting) {
-      EXPECT_EQ(fs.RenameOver(tree.Path("page.htm.bak"), tree.Path("page.htm")), FileError::None);
-    } else {
-      EXPECT_TRUE(fs.Rename(tree.Path("page.htm.bak"), tree.Path("page.htm")));
-    }
-    EXPECT_FALSE(tree.Exists("page.htm.bak"));
-    EXPECT_EQ(tree.Read("page.htm"), "same");
+  // POSIX leaves both names and reports success; a backup that is a hard link of its file
+  // (a run killed between its two renames), renamed back by a restore, must not stay.
+  ASSERT_TRUE(tree.Write("page.htm", "same"));
+  ASSERT_EQ(link(tree.Path("page.htm").c_str(), tree.Path("page.htm.bak").c_str()), 0);
+  EXPECT_TRUE(fs.Rename(tree.Path("page.htm.bak"), tree.Path("page.htm")));
+  EXPECT_FALSE(tree.Exists("page.htm.bak"));
+  EXPECT_EQ(tree.Read("page.htm"), "same");
+}
+
+TEST_F(RealReplacementTest, ExchangingNamesSwapsTheFilesInOneStep) {
+  ASSERT_TRUE(tree.Write("page.htm", "original"));
+  ASSERT_TRUE(tree.Write(".hrefwise-1-1.tmp", "new text"));
+  const FileError error = fs.ExchangeNames(tree.Path(".hrefwise-1-1.tmp"), tree.Path("page.htm"));
+  if (error == FileError::Unsupported) {
+    GTEST_SKIP() << "this file system exchanges no names";
   }
+  EXPECT_EQ(error, FileError::None);
+  EXPECT_EQ(tree.Read("page.htm"), "new text");
+  EXPECT_EQ(tree.Read(".hrefwise-1-1.tmp"), "original");
+  EXPECT_EQ(fs.ExchangeNames(tree.Path("gone.htm"), tree.Path("page.htm")), FileError::NotFound);
+}
+
+TEST_F(RealReplacementTest, ANewLinkTakesOnlyAFreeName) {
+  ASSERT_TRUE(tree.Write("page.htm", "original"));
+  ASSERT_TRUE(tree.Write("taken.bak", "older"));
+  std::unique_ptr<LockedFile> locked = Lock("page.htm");
+  ASSERT_TRUE(locked);
+  EXPECT_EQ(fs.LinkNew(*locked, tree.Path("page.htm"), tree.Path("page.htm.bak")),
+            FileError::None);
+  EXPECT_EQ(Stat("page.htm.bak").st_ino, Stat("page.htm").st_ino);
+  EXPECT_EQ(locked->Identity(),
+            (FileIdentity{static_cast<std::uint64_t>(Stat("page.htm").st_dev),
+                          static_cast<std::uint64_t>(Stat("page.htm").st_ino)}));
+  EXPECT_EQ(fs.LinkNew(*locked, tree.Path("page.htm"), tree.Path("taken.bak")), FileError::Exists);
+  EXPECT_EQ(tree.Read("taken.bak"), "older");
+  EXPECT_EQ(fs.LinkNew(*locked, tree.Path("page.htm"), tree.Path(std::string(256, 'n'))),
+            FileError::NameTooLong);
 }
 
 }  // namespace

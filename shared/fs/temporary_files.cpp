@@ -34,7 +34,10 @@ std::string FolderOf(std::string_view path) {
 std::string NextTemporaryName(std::string_view folder) {
   std::string name(folder);
   name += kTemporaryPrefix;
-  name += std::to_string(CurrentProcessId());
+  // Asked once: the number stays for the life of the process (a child made by fork that
+  // writes temporary files would carry its parent's number, which only delays removal).
+  static const std::string process = std::to_string(CurrentProcessId());
+  name += process;
   name += '-';
   name += std::to_string(nextSerial.fetch_add(1, std::memory_order_relaxed));
   name += kTemporarySuffix;
