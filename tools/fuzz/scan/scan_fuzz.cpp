@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -75,8 +76,8 @@ void CompareTagSearches(const std::string& bytes) {
 }
 
 void CheckScan(const setup::FileList& files, shared::fs::MemoryFileSystem& fs,
-               const scan::ScanOptions& options, const std::string (&paths)[6],
-               const std::string (&contents)[6]);
+               const scan::ScanOptions& options, std::span<const std::string> paths,
+               std::span<const std::string> contents);
 
 }  // namespace
 
@@ -123,8 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 namespace {
 
 void CheckScan(const setup::FileList& files, shared::fs::MemoryFileSystem& fs,
-               const scan::ScanOptions& options, const std::string (&paths)[6],
-               const std::string (&contents)[6]) {
+               const scan::ScanOptions& options, std::span<const std::string> paths,
+               std::span<const std::string> contents) {
   scan::LinkTable table;
   QuietObserver observer;
   const scan::ScanContext context{files,    table, options,
@@ -132,7 +133,7 @@ void CheckScan(const setup::FileList& files, shared::fs::MemoryFileSystem& fs,
   Check(scan::RunScan(context) == scan::ScanOutcome::Done, "the scan runs to its end");
 
   for (const scan::LinkRecord& record : table.records()) {
-    Check(record.fileIndex >= 0 && record.fileIndex < static_cast<std::int32_t>(std::size(paths)),
+    Check(record.fileIndex >= 0 && record.fileIndex < static_cast<std::int32_t>(paths.size()),
           "a record names a listed file");
     const std::string& file = contents[record.fileIndex];
     const std::int64_t w = record.fileIndex == 1 ? 2 : 1;
@@ -157,7 +158,7 @@ void CheckScan(const setup::FileList& files, shared::fs::MemoryFileSystem& fs,
                              ? rewrite::TextLinkTreatment::ConvertToText
                              : rewrite::TextLinkTreatment::MakeEmpty;
     deletion.imageUrls = rewrite::UrlTreatment::MakeEmpty;
-    for (std::size_t i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < paths.size(); ++i) {
       const auto document = shared::text::DocumentFromBytes(contents[i]);
       std::string out;
       rewrite::StringSink sink(out);
