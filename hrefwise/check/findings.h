@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,17 +22,19 @@ inline constexpr std::size_t kFindingKinds = 5;
 // "broken", "case", "anchor", "outside", "orphan".
 std::string_view FindingKindName(FindingKind kind);
 
+// The texts of a finding are views into the report's own texts (`CheckReport::texts`).
 struct Finding {
   FindingKind kind = FindingKind::Broken;
   std::int32_t fileIndex = 0;
-  // The URL's first character; absent for an orphan.
+  // The URL's first character; absent for an orphan (and for a link whose page could not
+  // be read again to place it).
   std::optional<LineColumn> at;
-  std::uint32_t position = 0;      // its byte offset, for ordering
-  std::optional<std::string> url;  // as written; absent for an orphan
-  std::string target;              // the path it leads to (an orphan: its own)
-  std::optional<std::string> suggestion;
-  bool folderLink = false;  // a broken or case link to a folder
-  std::string shownPath;    // an orphan: its path below its tree
+  std::uint32_t position = 0;           // its byte offset, for ordering
+  std::optional<std::string_view> url;  // as written; absent for an orphan
+  std::string_view target;              // the path it leads to (an orphan: its own)
+  std::optional<std::string_view> suggestion;
+  bool folderLink = false;     // a broken or case link to a folder
+  std::string_view shownPath;  // an orphan: its path below its tree
 };
 
 // A web link, listed with the findings on request; never fetched.
@@ -48,7 +51,8 @@ struct CheckReport {
   std::int64_t linksChecked = 0;  // distinct local and web values looked at
   std::array<std::int64_t, kFindingKinds> counts{};
   std::int64_t filesWithFindings = 0;
-  std::vector<std::string> indexNames;  // for the messages of folder links
+  std::vector<std::string> indexNames;       // for the messages of folder links
+  std::shared_ptr<const std::string> texts;  // what the findings' views look into
 
   std::int64_t Count(FindingKind kind) const { return counts[static_cast<std::size_t>(kind)]; }
 };

@@ -14,7 +14,7 @@ bool IsBlank(char ch) {
 }
 
 // A proposal as the user would write it: without the quotes the rewriter adds.
-std::optional<std::string> SuggestionOf(const scan::LinkRecord& record) {
+std::optional<std::string_view> SuggestionOf(const scan::LinkRecord& record) {
   std::string_view text = record.newText;
   if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
     text = text.substr(1, text.size() - 2);
@@ -22,7 +22,7 @@ std::optional<std::string> SuggestionOf(const scan::LinkRecord& record) {
   if (text.empty() || text == record.foundText) {
     return std::nullopt;
   }
-  return std::string(text);
+  return text;
 }
 
 }  // namespace
@@ -40,7 +40,6 @@ LinkChecker::LinkChecker(const setup::FileList& files, const scan::ScanOptions& 
   for (std::size_t i = 0; i < files.Count(); ++i) {
     isPage_[i] = scan::IsPageExtension(shared::text::SplitPath(files.Entry(i), style).ext);
   }
-  findings_.reserve(1024);
 }
 
 void LinkChecker::UrlTaken(const shared::text::DocumentBuffer& document,
@@ -79,6 +78,12 @@ void LinkChecker::UrlTaken(const shared::text::DocumentBuffer& document,
   Judge(url, value, position);
 }
 
+std::uint32_t LinkChecker::Keep(std::string_view text) {
+  const auto start = static_cast<std::uint32_t>(texts_->size());
+  texts_->append(text);
+  return start;
+}
+
 void LinkChecker::Judge(const scan::TakenUrl& url, std::string_view value, std::uint32_t position) {
   const std::int32_t page = url.fileIndex;
   const ResolvedLink link = resolver_.Resolve(value, page);
@@ -95,72 +100,59 @@ void LinkChecker::Judge(const scan::TakenUrl& url, std::string_view value, std::
     return;
   }
   if (to.leavesSite) {
-    AddFinding(FindingKind::Outside, page, position, value, to.path, to.folderLink);
+    AddFound(FindingKind::Outside, page, position, value, -1, to.path, to.folderLink);
     return;
   }
   const std::int32_t target = to.listed >= 0 ? to.listed : to.caseListed;
   if (target < 0) {
-    AddFinding(FindingKind::Broken, page, position, value, to.path, to.folderLink);
-    openFinding_ = static_cast<std::int64_t>(findings_.size()) - 1;
+    AddFound(FindingKind::Broken, page, position, value, -1, to.path, to.folderLink);
+    openFound_ = static_cast<std::int64_t>(found_.size()) - 1;
     return;
   }
   if (target != page) {
     linkedTo_[static_cast<std::size_t>(target)] = true;
   }
-  const std::string& targetPath = files_.Entry(static_cast<std::size_t>(target));
   if (to.listed < 0) {
-    AddFinding(FindingKind::Case, page, position, value, targetPath, to.folderLink);
+    AddFound(FindingKind::Case, page, position, value, target, {}, to.folderLink);
     return;
   }
   if (!link.hasFragment || !isPage_[static_cast<std::size_t>(target)]) {
     return;
   }
   const std::string_view fragment = DecodeFragment(link.fragment, fragment_);
-  // A page scanned already is judged at once; the others (this page included) once
-  // their anchors are known.
+  // A page scanned already is judged at once; the others once their anchors are known.
   if (anchors_.PageRead(target) ? anchors_.Has(target, fragment) : AlwaysPresent(fragment)) {
     return;
   }
   pending_.push_back({Pending::What::Anchor, anchorChecks_.size(), position});
-  const auto urlStart = static_cast<std::uint32_t>(checkText_.size());
-  checkText_ += value;
-  checkText_ += fragment;
+  const std::uint32_t urlStart = Keep(value);
+  const std::uint32_t fragmentStart = Keep(fragment);
   anchorChecks_.push_back(AnchorCheck{page, target, position, std::nullopt, urlStart,
-                                      static_cast<std::uint32_t>(value.size()),
-                                      urlStart + static_cast<std::uint32_t>(value.size()),
+                                      static_cast<std::uint32_t>(value.size()), fragmentStart,
                                       static_cast<std::uint32_t>(fragment.size())});
 }
 
-void LinkChecker::AddFinding(FindingKind kind, std::int32_t fileIndex, std::uint32_t position,
-                             std::string_view url, std::string target, bool folderLink) {
-  pending_.push_back({Pending::What::Finding, findings_.size(), position});
-  Finding finding;
-  finding.kind = kind;
-  finding.fileIndex = fileIndex;
-  finding.position = position;
-  finding.url = std::string(url);
-  finding.target = std::move(target);
-  finding.folderLink = folderLink;
-  findings_.push_back(std::move(finding));
+void LinkChecker::AddFound(FindingKind kind, std::int32_t fileIndex, std::uint32_t position,
+                           std::string_view url, std::int32_t targetFile,
+                           std::string_view targetText, bool folderLink) {
+  pending_.push_back({Pending::What::Found, found_.size(), position});
+  const std::uint32_t urlStart = Keep(url);
+  const std::uint32_t targetStart = Keep(targetText);
+  found_.push_back(Found{kind, folderLink, true, fileIndex, position, std::nullopt, urlStart,
+                         static_cast<std::uint32_t>(url.size()), targetFile, targetStart,
+                         static_cast<std::uint32_t>(targetText.size()), -1, 0, 0});
 }
 
 void LinkChecker::CloseSuggestion() {
-  if (openFinding_ < 0) {
+  if (openFound_ < 0) {
     return;
   }
   const std::int32_t end = table_.recordCount();
   if (end > openFirstRecord_) {
     // A "www." value makes its "http://" record first; the resolving one is the last.
-    suggestionRecords_.push_back({static_cast<std::size_t>(openFinding_), end - 1});
+    found_[static_cast<std::size_t>(openFound_)].suggestionRecord = end - 1;
   }
-  openFinding_ = -1;
-}
-
-void LinkChecker::AddSuggestions() {
-  for (const auto& [findingIndex, recordIndex] : suggestionRecords_) {
-    findings_[findingIndex].suggestion = SuggestionOf(table_.record(recordIndex));
-  }
-  suggestionRecords_.clear();
+  openFound_ = -1;
 }
 
 void LinkChecker::DocumentRead(std::int32_t fileIndex,
@@ -172,7 +164,7 @@ void LinkChecker::DocumentRead(std::int32_t fileIndex,
   }
 }
 
-void LinkChecker::DocumentScanned(std::int32_t fileIndex,
+void LinkChecker::DocumentScanned(std::int32_t /*fileIndex*/,
                                   const shared::text::DocumentBuffer& document) {
   CloseSuggestion();
   // A page with findings has its places worked out now, while it is at hand; one whose
@@ -190,8 +182,8 @@ void LinkChecker::DocumentScanned(std::int32_t fileIndex,
     for (std::size_t i = 0; i < pending_.size(); ++i) {
       const Pending& item = pending_[i];
       switch (item.what) {
-        case Pending::What::Finding:
-          findings_[item.index].at = places[i];
+        case Pending::What::Found:
+          found_[item.index].at = places[i];
           break;
         case Pending::What::Anchor:
           anchorChecks_[item.index].at = places[i];
@@ -206,29 +198,29 @@ void LinkChecker::DocumentScanned(std::int32_t fileIndex,
   currentFile_ = -1;
 }
 
-void LinkChecker::PlaceAnchorFindings() {
+void LinkChecker::PlaceUnplaced() {
   std::vector<std::size_t> unplaced;
-  for (std::size_t i = 0; i < findings_.size(); ++i) {
-    if (findings_[i].url && !findings_[i].at) {
+  for (std::size_t i = 0; i < found_.size(); ++i) {
+    if (found_[i].hasUrl && !found_[i].at) {
       unplaced.push_back(i);
     }
   }
   std::stable_sort(unplaced.begin(), unplaced.end(), [&](std::size_t a, std::size_t b) {
-    return findings_[a].fileIndex < findings_[b].fileIndex;
+    return found_[a].fileIndex < found_[b].fileIndex;
   });
   for (std::size_t first = 0; first < unplaced.size();) {
-    const std::int32_t file = findings_[unplaced[first]].fileIndex;
+    const std::int32_t file = found_[unplaced[first]].fileIndex;
     std::size_t end = first;
     std::vector<std::uint32_t> positions;
-    while (end < unplaced.size() && findings_[unplaced[end]].fileIndex == file) {
-      positions.push_back(findings_[unplaced[end++]].position);
+    while (end < unplaced.size() && found_[unplaced[end]].fileIndex == file) {
+      positions.push_back(found_[unplaced[end++]].position);
     }
     // A page that cannot be read again keeps its findings without a place.
     if (const auto document =
             shared::text::LoadDocument(fileSystem_, files_.Entry(static_cast<std::size_t>(file)))) {
       const std::vector<LineColumn> places = LineColumnsAt(*document, positions);
       for (std::size_t i = first; i < end; ++i) {
-        findings_[unplaced[i]].at = places[i - first];
+        found_[unplaced[i]].at = places[i - first];
       }
     }
     first = end;
@@ -247,77 +239,95 @@ void LinkChecker::AddOrphans() {
     if (linkedTo_[i] || start[i]) {
       continue;
     }
-    const std::string& path = files_.Entry(i);
-    const std::string* tree = resolver_.TreeOf(path);
-    std::string_view shown = path;
-    if (tree != nullptr && path.size() > tree->size()) {
-      shown.remove_prefix(tree->size() + (*tree == "/" ? 0 : 1));
-    }
-    Finding finding;
-    finding.kind = FindingKind::Orphan;
-    finding.fileIndex = static_cast<std::int32_t>(i);
-    finding.target = path;
-    finding.shownPath = std::string(shown);
-    findings_.push_back(std::move(finding));
+    found_.push_back(Found{FindingKind::Orphan, false, false, static_cast<std::int32_t>(i), 0,
+                           std::nullopt, 0, 0, static_cast<std::int32_t>(i), 0, 0, -1, 0, 0});
   }
+}
+
+void LinkChecker::KeepTexts(Found& found) {
+  if (found.targetFile >= 0) {
+    const std::string& path = files_.Entry(static_cast<std::size_t>(found.targetFile));
+    found.targetStart = Keep(path);
+    found.targetLength = static_cast<std::uint32_t>(path.size());
+  }
+  if (found.suggestionRecord >= 0) {
+    if (const auto suggestion = SuggestionOf(table_.record(found.suggestionRecord))) {
+      found.suggestionStart = Keep(*suggestion);
+      found.suggestionLength = static_cast<std::uint32_t>(suggestion->size());
+    } else {
+      found.suggestionRecord = -1;
+    }
+  }
+}
+
+Finding LinkChecker::MakeFinding(const Found& found) const {
+  Finding finding;
+  finding.kind = found.kind;
+  finding.fileIndex = found.fileIndex;
+  finding.at = found.at;
+  finding.position = found.position;
+  finding.folderLink = found.folderLink;
+  if (found.hasUrl) {
+    finding.url = Text(found.urlStart, found.urlLength);
+  }
+  finding.target = Text(found.targetStart, found.targetLength);
+  if (found.suggestionRecord >= 0) {
+    finding.suggestion = Text(found.suggestionStart, found.suggestionLength);
+  }
+  if (found.kind == FindingKind::Orphan) {
+    const std::string_view path = finding.target;
+    const std::string* tree = resolver_.TreeOf(path);
+    finding.shownPath = path;
+    if (tree != nullptr && path.size() > tree->size()) {
+      finding.shownPath.remove_prefix(tree->size() + (*tree == "/" ? 0 : 1));
+    }
+  }
+  return finding;
 }
 
 CheckReport LinkChecker::Finish() {
   CloseSuggestion();
-  AddSuggestions();
   pending_.clear();  // a file whose scan never finished gives no places
-  for (AnchorCheck& check : anchorChecks_) {
-    if (check.target < 0) {
-      continue;
-    }
-    if (!anchors_.PageRead(check.target) || anchors_.Has(check.target, FragmentOf(check))) {
+  for (const AnchorCheck& check : anchorChecks_) {
+    if (!anchors_.PageRead(check.target) ||
+        anchors_.Has(check.target, Text(check.fragmentStart, check.fragmentLength))) {
       continue;  // a page that could not be read has no anchors to judge by
     }
-    Finding finding;
-    finding.kind = FindingKind::Anchor;
-    finding.fileIndex = check.fileIndex;
-    finding.at = check.at;
-    finding.position = check.position;
-    finding.url = std::string(UrlOf(check));
-    finding.target = files_.Entry(static_cast<std::size_t>(check.target));
-    findings_.push_back(std::move(finding));
+    found_.push_back(Found{FindingKind::Anchor, false, true, check.fileIndex, check.position,
+                           check.at, check.urlStart, check.urlLength, check.target, 0, 0, -1, 0,
+                           0});
   }
   anchorChecks_.clear();
-  checkText_.clear();
-  PlaceAnchorFindings();
+  PlaceUnplaced();
   if (settings_.orphans) {
     AddOrphans();
   }
+  // In file list order, an orphan before the links of its page, then by position: one
+  // key each (a page has one finding per position), sorted as numbers.
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> order(found_.size());
+  for (std::size_t i = 0; i < found_.size(); ++i) {
+    const Found& f = found_[i];
+    order[i] = {(static_cast<std::uint64_t>(static_cast<std::uint32_t>(f.fileIndex)) << 33) |
+                    (static_cast<std::uint64_t>(f.hasUrl) << 32) | f.position,
+                static_cast<std::uint32_t>(i)};
+  }
+  std::sort(order.begin(), order.end());
+  for (Found& found : found_) {
+    KeepTexts(found);
+  }
   CheckReport report;
-  // Sorted through their indices, so that each finding moves once.
-  std::vector<std::uint32_t> order(findings_.size());
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    order[i] = static_cast<std::uint32_t>(i);
-  }
-  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
-    const Finding& a = findings_[x];
-    const Finding& b = findings_[y];
-    if (a.fileIndex != b.fileIndex) {
-      return a.fileIndex < b.fileIndex;
-    }
-    if (a.url.has_value() != b.url.has_value()) {
-      return !a.url.has_value();  // an orphan is named before the links of its page
-    }
-    return a.position < b.position;
-  });
-  report.findings.reserve(findings_.size());
-  for (std::uint32_t i : order) {
-    report.findings.push_back(std::move(findings_[i]));
-  }
-  findings_.clear();
+  report.findings.reserve(found_.size());
   std::int32_t lastFile = -1;
-  for (const Finding& finding : report.findings) {
-    ++report.counts[static_cast<std::size_t>(finding.kind)];
-    if (finding.fileIndex != lastFile) {
+  for (const auto& [key, index] : order) {
+    const Found& f = found_[index];
+    report.findings.push_back(MakeFinding(f));
+    ++report.counts[static_cast<std::size_t>(f.kind)];
+    if (f.fileIndex != lastFile) {
       ++report.filesWithFindings;
-      lastFile = finding.fileIndex;
+      lastFile = f.fileIndex;
     }
   }
+  found_.clear();
   report.external = std::move(external_);
   std::stable_sort(report.external.begin(), report.external.end(),
                    [](const ExternalLink& a, const ExternalLink& b) {
@@ -326,6 +336,7 @@ CheckReport LinkChecker::Finish() {
                    });
   report.linksChecked = linksChecked_;
   report.indexNames = settings_.site.indexNames;
+  report.texts = texts_;
   return report;
 }
 

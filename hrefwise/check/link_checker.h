@@ -45,42 +45,57 @@ class LinkChecker {
   CheckReport Finish();
 
  private:
-  // Something of the current file that waits for its line and column.
-  struct Pending {
-    enum class What { Finding, Anchor, External } what;
-    std::size_t index;
+  // What a link or file was found to be, with its texts in `texts_`: a tree with many
+  // broken links has hundreds of thousands of them.
+  struct Found {
+    FindingKind kind;
+    bool folderLink;
+    bool hasUrl;
+    std::int32_t fileIndex;
     std::uint32_t position;
+    std::optional<LineColumn> at;
+    std::uint32_t urlStart, urlLength;
+    std::int32_t targetFile;  // the listed target, or -1: the text below
+    std::uint32_t targetStart, targetLength;
+    std::int32_t suggestionRecord;  // the record whose proposal is suggested, or -1
+    std::uint32_t suggestionStart, suggestionLength;
   };
-  // A fragment that waits for its target's anchors. Its texts stand in `checkText_`, so
-  // that the thousands of links to anchors cost no texts of their own.
+  // A fragment that waits for its target's anchors.
   struct AnchorCheck {
     std::int32_t fileIndex;
-    std::int32_t target;  // -1 once judged sound
+    std::int32_t target;
     std::uint32_t position;
     std::optional<LineColumn> at;  // worked out with the page's other places, or later
     std::uint32_t urlStart, urlLength;
     std::uint32_t fragmentStart, fragmentLength;  // decoded
   };
-  std::string_view UrlOf(const AnchorCheck& check) const {
-    return std::string_view(checkText_).substr(check.urlStart, check.urlLength);
-  }
-  std::string_view FragmentOf(const AnchorCheck& check) const {
-    return std::string_view(checkText_).substr(check.fragmentStart, check.fragmentLength);
-  }
-  // Works out the places of the anchor findings whose page had no other finding, from
-  // the page read again.
-  void PlaceAnchorFindings();
+  // Something of the current file that waits for its line and column.
+  struct Pending {
+    enum class What { Found, Anchor, External } what;
+    std::size_t index;
+    std::uint32_t position;
+  };
 
+  // Appends `text` to `texts_` and gives where it starts.
+  std::uint32_t Keep(std::string_view text);
+  std::string_view Text(std::uint32_t start, std::uint32_t length) const {
+    return std::string_view(*texts_).substr(start, length);
+  }
   void Judge(const scan::TakenUrl& url, std::string_view value, std::uint32_t position);
-  void AddFinding(FindingKind kind, std::int32_t fileIndex, std::uint32_t position,
-                  std::string_view url, std::string target, bool folderLink);
+  void AddFound(FindingKind kind, std::int32_t fileIndex, std::uint32_t position,
+                std::string_view url, std::int32_t targetFile, std::string_view targetText,
+                bool folderLink);
   // Notes the record whose proposal the open broken finding suggests, now that the
   // value's records are made.
   void CloseSuggestion();
-  // Gives the broken findings their suggestions, once the scan has settled every
-  // proposal (a page's proposals may change when its scan ends).
-  void AddSuggestions();
   void AddOrphans();
+  // Works out the places of the findings whose page had no place worked out during the
+  // scan (only links to anchors elsewhere), from the page read again.
+  void PlaceUnplaced();
+  // Copies the texts that a finding shows from the file list and the table into `texts_`,
+  // so that the report stands alone.
+  void KeepTexts(Found& found);
+  Finding MakeFinding(const Found& found) const;
 
   const setup::FileList& files_;
   const scan::LinkTable& table_;
@@ -88,10 +103,10 @@ class LinkChecker {
   shared::fs::FileSystem& fileSystem_;
   LinkResolver resolver_;
 
-  std::vector<Finding> findings_;
+  std::shared_ptr<std::string> texts_ = std::make_shared<std::string>();
+  std::vector<Found> found_;
   std::vector<ExternalLink> external_;
   std::vector<AnchorCheck> anchorChecks_;
-  std::string checkText_;
   AnchorIndex anchors_;  // of the pages scanned
   std::vector<bool> linkedTo_;
   std::vector<bool> isPage_;  // listed HTML pages, whose fragments are checked
@@ -101,9 +116,8 @@ class LinkChecker {
   std::vector<std::uint64_t> seen_;  // the value positions of the current file, one bit each
   std::string fragment_;             // room for decoding fragments
   std::vector<Pending> pending_;
-  std::int64_t openFinding_ = -1;  // a broken finding waiting for its records
+  std::int64_t openFound_ = -1;  // a broken link waiting for its records
   std::int32_t openFirstRecord_ = 0;
-  std::vector<std::pair<std::size_t, std::int32_t>> suggestionRecords_;  // finding, record
 };
 
 }  // namespace hrefwise::check

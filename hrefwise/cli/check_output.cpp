@@ -1,5 +1,7 @@
 #include "hrefwise/cli/check_output.h"
 
+#include <charconv>
+
 #include "hrefwise/cli/json_writer.h"
 
 namespace hrefwise::cli {
@@ -17,25 +19,70 @@ const std::string& PathOf(const setup::FileList& files, std::int32_t index) {
   return files.Entry(static_cast<std::size_t>(index));
 }
 
-// "PATH:LINE:COLUMN: " (or "PATH: " without a place).
-std::string LinePrefix(const setup::FileList& files, std::int32_t fileIndex,
-                       const std::optional<check::LineColumn>& at,
-                       const CheckOutputOptions& options) {
-  std::string line = ShownPath(PathOf(files, fileIndex), options.workingFolder);
-  if (at) {
-    line += ':' + std::to_string(at->line) + ':' + std::to_string(at->column);
-  }
-  line += ": ";
-  return line;
-}
+// Lines collected in one buffer and written in large pieces: a tree with many findings
+// has hundreds of thousands of them.
+class LineWriter {
+ public:
+  LineWriter(std::FILE* out, const setup::FileList& files, const CheckOutputOptions& options)
+      : out_(out), files_(files), options_(options) {}
+  ~LineWriter() { Flush(); }
 
-void WriteExternalLines(std::FILE* out, const setup::FileList& files, const CheckReport& report,
+  std::string& text() { return text_; }
+  // The shown path of file `fileIndex`, worked out once for its findings in a row.
+  const std::string& Shown(std::int32_t fileIndex) {
+    if (fileIndex != shownOf_) {
+      shown_ = ShownPath(PathOf(files_, fileIndex), options_.workingFolder);
+      shownOf_ = fileIndex;
+    }
+    return shown_;
+  }
+  // "PATH:LINE:COLUMN: " (or "PATH: " without a place).
+  void Prefix(std::int32_t fileIndex, const std::optional<check::LineColumn>& at) {
+    text_ += Shown(fileIndex);
+    if (at) {
+      text_ += ':';
+      AppendNumber(at->line);
+      text_ += ':';
+      AppendNumber(at->column);
+    }
+    text_ += ": ";
+  }
+  void AppendNumber(std::int64_t number) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    text_.append(digits, end);
+  }
+  void EndLine() {
+    text_ += '\n';
+    if (text_.size() >= kChunk) {
+      Flush();
+    }
+  }
+  void Flush() {
+    Put(out_, text_);
+    text_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kChunk = 1 << 16;
+  std::FILE* out_;
+  const setup::FileList& files_;
+  const CheckOutputOptions& options_;
+  std::string text_;
+  std::int32_t shownOf_ = -1;
+  std::string shown_;
+};
+
+void WriteExternalLines(LineWriter& lines, const CheckReport& report,
                         const CheckOutputOptions& options) {
   if (!options.external) {
     return;
   }
   for (const check::ExternalLink& link : report.external) {
-    Put(out, LinePrefix(files, link.fileIndex, link.at, options) + "external: " + link.url + "\n");
+    lines.Prefix(link.fileIndex, link.at);
+    lines.text() += "external: ";
+    lines.text() += link.url;
+    lines.EndLine();
   }
 }
 
@@ -54,7 +101,7 @@ std::string_view AnnotationLevel(FindingKind kind) {
 }
 
 void OptionalString(JsonWriter& json, std::string_view key,
-                    const std::optional<std::string>& text) {
+                    const std::optional<std::string_view>& text) {
   json.Key(key);
   if (text) {
     json.String(*text);
@@ -102,35 +149,43 @@ std::string EscapeAnnotation(std::string_view text, bool property) {
 
 void WriteCheckText(std::FILE* out, const setup::FileList& files, const CheckReport& report,
                     const CheckOutputOptions& options) {
+  LineWriter lines(out, files, options);
   for (const Finding& finding : report.findings) {
-    Put(out, LinePrefix(files, finding.fileIndex, finding.at, options) +
-                 std::string(check::FindingKindName(finding.kind)) + ": " +
-                 check::FindingMessage(finding, report.indexNames) + "\n");
+    lines.Prefix(finding.fileIndex, finding.at);
+    lines.text() += check::FindingKindName(finding.kind);
+    lines.text() += ": ";
+    check::AppendFindingMessage(lines.text(), finding, report.indexNames);
+    lines.EndLine();
   }
-  WriteExternalLines(out, files, report, options);
-  Put(out, check::SummaryLine(report, options.orphans) + "\n");
+  WriteExternalLines(lines, report, options);
+  lines.text() += check::SummaryLine(report, options.orphans);
+  lines.EndLine();
 }
 
 void WriteCheckGithub(std::FILE* out, const setup::FileList& files, const CheckReport& report,
                       const CheckOutputOptions& options) {
+  LineWriter lines(out, files, options);
+  std::string message;
   for (const Finding& finding : report.findings) {
-    std::string line = "::";
-    line += AnnotationLevel(finding.kind);
-    line += " file=" +
-            EscapeAnnotation(ShownPath(PathOf(files, finding.fileIndex), options.workingFolder),
-                             /*property=*/true);
+    lines.text() += "::";
+    lines.text() += AnnotationLevel(finding.kind);
+    lines.text() += " file=";
+    lines.text() += EscapeAnnotation(lines.Shown(finding.fileIndex), /*property=*/true);
     if (finding.at) {
-      line += ",line=" + std::to_string(finding.at->line) +
-              ",col=" + std::to_string(finding.at->column);
+      lines.text() += ",line=";
+      lines.AppendNumber(finding.at->line);
+      lines.text() += ",col=";
+      lines.AppendNumber(finding.at->column);
     }
-    line +=
-        "::" +
-        EscapeAnnotation(check::FindingMessage(finding, report.indexNames), /*property=*/false) +
-        "\n";
-    Put(out, line);
+    message.clear();
+    check::AppendFindingMessage(message, finding, report.indexNames);
+    lines.text() += "::";
+    lines.text() += EscapeAnnotation(message, /*property=*/false);
+    lines.EndLine();
   }
-  WriteExternalLines(out, files, report, options);
-  Put(out, check::SummaryLine(report, options.orphans) + "\n");
+  WriteExternalLines(lines, report, options);
+  lines.text() += check::SummaryLine(report, options.orphans);
+  lines.EndLine();
 }
 
 void WriteCheckJson(std::FILE* out, const setup::FileList& files, const CheckReport& report,
