@@ -180,6 +180,31 @@ TEST_F(ScanPageTest, APageMovedAwayGetsTheBestFilesOfTheSameName) {
   });
 }
 
+TEST_F(ScanPageTest, TheModernLinksBoxCountsTheNextTimeTheScanRuns) {
+  site_.WriteFile("c.htm", "<img srcset=\"logo.gif 1x, lost.gif 2x\"><video poster=lost.jpg>");
+  RunWizardWith(settings_.Path().string(), [&](platform::Dialog& frame) -> bool {
+    GoToScan(frame, site_.Path().string(), /*savedFrom=*/false);
+    platform::PumpMessages();
+    const auto kinds = [] {
+      std::vector<LinkKind> found;
+      for (const LinkRecord& record : CurrentLinkTable().records()) {
+        if (record.kind != LinkKind::Tag) {
+          found.push_back(record.kind);
+        }
+      }
+      return found;
+    };
+    EXPECT_TRUE(kinds().empty());
+    // Back to the options, the box ticked, forward again: the new scan takes them.
+    Click(frame, kFramePreviousButton);
+    Click(*StepPageWindow(shell::kSearchOptionsStep), kModernLinksBox);
+    Click(frame, kFrameNextButton);
+    platform::PumpMessages();
+    EXPECT_EQ(kinds(), (std::vector<LinkKind>{LinkKind::Srcset, LinkKind::Attribute}));
+    return false;
+  });
+}
+
 TEST_F(ScanPageTest, EscInEitherPassStopsTheScan) {
   struct Case {
     bool savedFrom;
