@@ -109,11 +109,6 @@ TEST(FindSavedFromUrls, AMissingPageIsSilentButStillPollsEscAndAdvances) {
 // Every finder hands its values to the same resolution: the query is never part of the
 // path, sound with it, and kept as written in the proposal, in every encoding.
 TEST(RunScan, QueriesStayOutOfThePathInEveryFinder) {
-#ifdef _WIN32
-  // In the Windows style the sound links with a query (img/logo.gif?v=3, s.css?2022.1)
-  // come out as records proposing themselves: left open for the scan's own owners.
-  GTEST_SKIP() << "sound links with a query are recorded in the Windows style";
-#endif
   const std::string page =
       "<link rel=stylesheet href=\"s.css?2022.1\"><img src=\"old/logo.gif?v=1#a\">\n"
       "<img srcset=\"old/logo.gif?v=2 2x, img/logo.gif?v=3 3x\">\n"
@@ -130,6 +125,8 @@ TEST(RunScan, QueriesStayOutOfThePathInEveryFinder) {
     Scene scene({tree.Path("site/p.htm"), tree.Path("site/s.css"), tree.Path("site/css/t.css"),
                  tree.Path("site/img/logo.gif")});
     scene.options.modernLinks = true;
+    // The tree's paths are the system's own, so the links are read in its path style.
+    scene.context.style = shared::text::NativePathStyle();
     ASSERT_EQ(RunScan(scene.context), ScanOutcome::Done);
     std::vector<std::string> proposals;
     for (const LinkRecord& record : scene.table.records()) {
