@@ -168,17 +168,8 @@ class Rewriter {
     }
     const std::int64_t w = document_.Width();
     const std::int64_t start = record.valuePos;
-    std::int64_t p = start + static_cast<std::int64_t>(record.valueLength) * w;
-    for (int depth = 0; p < region->end; p += w) {
-      const char c = shared::text::CharAt(document_, p);
-      if (c == '(') {
-        ++depth;
-      } else if (c == ')' && depth > 0) {
-        --depth;
-      } else if (c == ',' && depth == 0) {
-        break;
-      }
-    }
+    const std::int64_t p = scan::SrcsetDescriptorsEnd(
+        document_, start + static_cast<std::int64_t>(record.valueLength) * w, region->end);
     // White space before the first candidate goes with it, so that a srcset whose
     // candidates all go is left empty.
     std::int64_t keepTo = std::max(writePos_, region->start);
@@ -211,7 +202,9 @@ class Rewriter {
     return true;
   }
 
-  bool RemoveWholeTag(const scan::LinkRecord& record) {
+  // Leaves the record's tag out of the output, from its "<" to its ">". A tag before the
+  // write position or without a ">" stays; `removed` tells which.
+  bool RemoveWholeTag(const scan::LinkRecord& record, bool* removed = nullptr) {
     if (record.tagPos < writePos_) {
       return true;
     }
@@ -223,6 +216,9 @@ class Rewriter {
       return false;
     }
     writePos_ = after;
+    if (removed != nullptr) {
+      *removed = true;
+    }
     return true;
   }
 
@@ -236,18 +232,13 @@ class Rewriter {
   }
 
   bool RemoveStartTag(const scan::LinkRecord& record, std::string name) {
-    if (record.tagPos < writePos_) {
-      return true;
-    }
-    const std::int64_t after = FindTagEnd(document_, record.tagPos);
-    if (after == -1) {
-      return true;
-    }
-    if (!WriteRange(document_, output_, writePos_, record.tagPos)) {
+    bool removed = false;
+    if (!RemoveWholeTag(record, &removed)) {
       return false;
     }
-    writePos_ = after;
-    pendingEndTags_.push_back(std::move(name));
+    if (removed) {
+      pendingEndTags_.push_back(std::move(name));
+    }
     return true;
   }
 

@@ -378,18 +378,7 @@ class ModernLinkSearch {
         commaEnded = true;
       }
       if (!commaEnded) {
-        int depth = 0;
-        while (p < value.end) {
-          const char c = CharAt(document_, p);
-          if (c == '(') {
-            ++depth;
-          } else if (c == ')' && depth > 0) {
-            --depth;
-          } else if (c == ',' && depth == 0) {
-            break;
-          }
-          p += w_;
-        }
+        p = SrcsetDescriptorsEnd(document_, p, value.end);
       }
       if (end > start) {
         TakeText(document_, start, end, text);

@@ -100,6 +100,23 @@ std::optional<ValueRegion> SrcsetValueAround(const DocumentBuffer& document, std
   return std::nullopt;
 }
 
+std::int64_t SrcsetDescriptorsEnd(const DocumentBuffer& document, std::int64_t from,
+                                  std::int64_t end) {
+  int depth = 0;
+  std::int64_t p = from;
+  for (; p < end; p += document.Width()) {
+    const char c = CharAt(document, p);
+    if (c == '(') {
+      ++depth;
+    } else if (c == ')' && depth > 0) {
+      --depth;
+    } else if (c == ',' && depth == 0) {
+      break;
+    }
+  }
+  return p;
+}
+
 bool KindFitsDocument(const DocumentBuffer& document, const LinkRecord& record) {
   const int w = document.Width();
   const std::int64_t from = record.valuePos;

@@ -34,6 +34,11 @@ std::optional<ValueRegion> SrcsetValueAround(const shared::text::DocumentBuffer&
                                              std::int64_t tag, std::int64_t valuePos,
                                              std::int64_t length);
 
+// Where the descriptors of a srcset candidate that run from `from` end: at the next comma
+// outside parentheses before `end`, or at `end`.
+std::int64_t SrcsetDescriptorsEnd(const shared::text::DocumentBuffer& document, std::int64_t from,
+                                  std::int64_t end);
+
 // True when the record's kind fits the bytes at its place: a classic record always (its
 // place is checked by the rewriter's own rules); a srcset candidate inside the srcset of
 // its tag; an attribute record at the value of one of the modern URL attributes; a style
