@@ -1,5 +1,7 @@
 #include "hrefwise/cli/cli_options.h"
 
+#include <charconv>
+
 namespace hrefwise::cli {
 
 const char* const kSearchOptionsHelp =
@@ -14,6 +16,8 @@ const char* const kSearchOptionsHelp =
     "  --no-add-mailto         do not add \"mailto:\" to e-mail addresses\n"
     "  --modern-links          also find modern links (srcset, media, forms, style\n"
     "                          attributes, refresh, @import strings)\n"
+    "  --jobs=N                work on N cores (N >= 1; 0 or absent: all of them);\n"
+    "                          every output is the same for every N\n"
     "  --json                  print one JSON object instead of the text output\n"
     "  --quiet                 no progress line\n";
 
@@ -43,6 +47,19 @@ bool ParseCommonOption(std::string_view argument, CommonArguments& arguments) {
       *flag.target = flag.value;
       return true;
     }
+  }
+  constexpr std::string_view kJobs = "--jobs=";
+  if (argument.starts_with(kJobs)) {
+    const std::string_view digits = argument.substr(kJobs.size());
+    unsigned jobs = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), jobs);
+    // A count the machine cannot have is refused rather than taken as "all cores".
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
+        jobs > kMaxJobs) {
+      return false;
+    }
+    arguments.jobs = jobs;
+    return true;
   }
   return false;
 }

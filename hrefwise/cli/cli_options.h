@@ -22,7 +22,11 @@ struct CommonArguments {
   bool includeSubfolders = true;
   bool json = false;
   bool quiet = false;
+  unsigned jobs = 0;  // --jobs=N: the scan's workers; 0 one per hardware thread
 };
+
+// The largest --jobs count taken.
+inline constexpr unsigned kMaxJobs = 1024;
 
 // Takes one argument if it is a search or output option; false when it is not one.
 bool ParseCommonOption(std::string_view argument, CommonArguments& arguments);

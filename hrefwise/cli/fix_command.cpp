@@ -144,7 +144,8 @@ int RunFixCommand(const std::vector<std::string>& argv) {
     planEntries = PlanEntriesOf(*plan);
   } else {
     PlanningObserver observer(showProgress, files.size());
-    const scan::ScanContext context{fileList, scanned, arguments.scanOptions, observer, fs};
+    scan::ScanContext context{fileList, scanned, arguments.scanOptions, observer, fs};
+    context.jobs = arguments.jobs;
     const scan::ScanOutcome outcome = scan::RunScan(context);
     observer.ClearProgress();
     if (outcome == scan::ScanOutcome::TooManyFiles) {

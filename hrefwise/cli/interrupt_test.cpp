@@ -131,10 +131,11 @@ TEST_F(InterruptTest, ProgressLineAndCtrlCStopTheScanKeepingItsRecords) {
   const std::string site = tree.Path("site");
   // Interrupted once a few files are done: "Stopped", exit 130, the records so far. Both
   // runs leave out the saved-from pass, so that the interrupt always falls into the pass
-  // that makes records, and the two tables compare record for record.
-  const TerminalRun stopped =
-      RunOnTerminal({"scan", "--json", "--no-saved-from", site}, tree.Path("stopped.json"),
-                    [](const std::string& t) { return FilesShown(t) >= 3; });
+  // that makes records, and the two tables compare record for record; on one job, so that
+  // the scan lasts long enough to be interrupted midway.
+  const TerminalRun stopped = RunOnTerminal(
+      {"scan", "--json", "--no-saved-from", "--jobs=1", site}, tree.Path("stopped.json"),
+      [](const std::string& t) { return FilesShown(t) >= 3; });
   EXPECT_EQ(stopped.status, 130);
   // The line shows the files done of all from the first file on (how often it is
   // redrawn is the program's own affair).
@@ -145,7 +146,7 @@ TEST_F(InterruptTest, ProgressLineAndCtrlCStopTheScanKeepingItsRecords) {
   EXPECT_EQ(stopped.terminal.substr(stopped.terminal.size() - 4), "\r\033[K");
 
   const TerminalRun full =
-      RunOnTerminal({"scan", "--json", "--no-saved-from", site}, tree.Path("full.json"),
+      RunOnTerminal({"scan", "--json", "--no-saved-from", "--jobs=1", site}, tree.Path("full.json"),
                     [](const std::string&) { return false; });
   EXPECT_EQ(full.status, 1);
   std::string error;
@@ -160,6 +161,7 @@ TEST_F(InterruptTest, ProgressLineAndCtrlCStopTheScanKeepingItsRecords) {
   const auto& all = whole->table.records();
   ASSERT_GT(kept.size(), 0u);
   ASSERT_LT(kept.size(), all.size());
+  EXPECT_EQ(kept.size() % 5, 0u) << "every page has five records: only whole files are kept";
   for (std::size_t i = 0; i < kept.size(); ++i) {
     ASSERT_EQ(kept[i].fileIndex, all[i].fileIndex) << i;
     ASSERT_EQ(kept[i].valuePos, all[i].valuePos) << i;
@@ -190,10 +192,9 @@ void InterruptTest::CheckStoppedFix(int signal) {
   ASSERT_EQ(plan.status, 1);
   const std::string original = tree.Read("site/p0000.htm").value_or("");
 
-  const TerminalRun fix =
-      RunOnTerminal({"fix", "--text-links=empty", "--plan=" + tree.Path("plan.json"), site},
-                    tree.Path("fix.txt"), [](const std::string& t) { return FilesShown(t) >= 1; },
-                    signal);
+  const TerminalRun fix = RunOnTerminal(
+      {"fix", "--text-links=empty", "--plan=" + tree.Path("plan.json"), site}, tree.Path("fix.txt"),
+      [](const std::string& t) { return FilesShown(t) >= 1; }, signal);
   EXPECT_EQ(fix.status, 130);
   const std::vector<std::string> lines = Lines(fix.out);
   ASSERT_FALSE(lines.empty());

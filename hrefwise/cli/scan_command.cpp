@@ -38,6 +38,7 @@ int RunScanCommand(const std::vector<std::string>& argv) {
   scan::LinkTable table;
   scan::ScanContext context{files, table, arguments.scanOptions, observer, fs};
   context.recordFingerprints = arguments.json;  // only the plan needs them
+  context.jobs = arguments.jobs;
   CatchInterrupts();
   const scan::ScanOutcome outcome = scan::RunScan(context);
   observer.ClearProgress();

@@ -36,7 +36,7 @@ std::int32_t FindListed(const ScanContext& context, const std::string& path) {
 
 // The folder of file `fileIndex` with a separator after it.
 const std::string& PageFolder(const ScanContext& context, std::int32_t fileIndex) {
-  ClassifyCache& cache = *context.cache;
+  ClassifyCache& cache = *context.scratch;
   if (cache.folderOf != fileIndex) {
     cache.folder = PageFolderOf(context.files, fileIndex, context.style);
     cache.folderOf = fileIndex;
@@ -47,7 +47,7 @@ const std::string& PageFolder(const ScanContext& context, std::int32_t fileIndex
 // The path from file `fileIndex` to file `target` in URL form.
 const std::string& RelativeUrl(const ScanContext& context, std::int32_t fileIndex,
                                std::int32_t target) {
-  ClassifyCache& cache = *context.cache;
+  ClassifyCache& cache = *context.scratch;
   if (cache.relativeFrom != fileIndex) {
     cache.relative.clear();
     cache.relativeFrom = fileIndex;
@@ -133,11 +133,11 @@ void MakeLinkRecord(const ScanContext& context, const shared::text::DocumentBuff
                     std::int32_t valueLength, std::int32_t quoteWidth, std::int32_t target,
                     std::string_view urlText, std::string_view query, std::string_view fragment,
                     LinkKind kind) {
-  std::string& foundText = context.cache->foundText;
+  std::string& foundText = context.scratch->foundText;
   foundText.assign(urlText);
   foundText += query;
   foundText += fragment;
-  std::string& newText = context.cache->newText;
+  std::string& newText = context.scratch->newText;
   ProposalText(context, fileIndex, target, OpeningAt(document, valuePos, kind), query, fragment,
                newText);
   AddLinkRecord(context.table, newText, foundText, fileIndex, tagPos, valuePos, valueLength,
@@ -145,7 +145,7 @@ void MakeLinkRecord(const ScanContext& context, const shared::text::DocumentBuff
 }
 
 void SettlePageProposals(const ScanContext& context, std::int32_t fileIndex) {
-  PageVotes& votes = context.cache->votes;
+  PageVotes& votes = context.scratch->votes;
   if (votes.fileIndex != fileIndex) {
     return;
   }
@@ -160,7 +160,7 @@ void SettlePageProposals(const ScanContext& context, std::int32_t fileIndex) {
           std::find(pending.tied.begin(), pending.tied.end(), at) == pending.tied.end()) {
         continue;  // rule 3 stands
       }
-      std::string& newText = context.cache->newText;
+      std::string& newText = context.scratch->newText;
       ProposalText(context, fileIndex, at, pending.opening, pending.query, pending.fragment,
                    newText);
       SetNewText(context.table, pending.record, newText);
@@ -173,7 +173,7 @@ void SettlePageProposals(const ScanContext& context, std::int32_t fileIndex) {
 
 int ClassifyUrl(const ScanContext& context, const shared::text::DocumentBuffer& document,
                 std::int32_t fileIndex, std::int32_t tagPos, std::uint32_t valuePos) {
-  std::string& value = context.cache->parts.path;  // taken apart in place later
+  std::string& value = context.scratch->parts.path;  // taken apart in place later
   std::int64_t valueLength = 0;
   std::int64_t quoteWidth = 0;
   const auto mode = tagPos == kStyleUrlTag ? shared::text::ValueMode::StyleValue
@@ -193,7 +193,7 @@ int ClassifyFoundValue(const ScanContext& context, const shared::text::DocumentB
   if (found.text.empty()) {
     return 0;
   }
-  context.cache->parts.path.assign(found.text);
+  context.scratch->parts.path.assign(found.text);
   return ClassifyTakenValue(context, document, fileIndex, tagPos, found.valuePos, found.valueLength,
                             found.quoteWidth, found.kind);
 }
@@ -204,7 +204,7 @@ namespace {
 int ClassifyTakenValue(const ScanContext& context, const shared::text::DocumentBuffer& document,
                        std::int32_t fileIndex, std::int32_t tagPos, std::uint32_t valuePos,
                        std::int32_t valueLength, std::int32_t quoteWidth, LinkKind kind) {
-  ClassifyCache& cache = *context.cache;
+  ClassifyCache& cache = *context.scratch;
   cache.votes.StartPage(fileIndex);
   UrlParts& parts = cache.parts;
   context.observer.UrlTaken(document, TakenUrl{fileIndex, tagPos, valuePos, valueLength,
@@ -236,9 +236,11 @@ int ClassifyTakenValue(const ScanContext& context, const shared::text::DocumentB
     lookup += after;
   };
   const auto webTarget = [&](std::string_view nameOf) {
-    const std::int32_t saved = FindSavedFrom(context.table, lookup);
+    const SavedFromIndex& savedFrom =
+        context.savedFrom != nullptr ? *context.savedFrom : context.table.savedFromIndex();
+    const std::int32_t saved = savedFrom.Find(lookup);
     if (saved >= 0) {
-      return context.table.savedFrom(saved).fileIndex;
+      return savedFrom.entry(saved).fileIndex;
     }
     if (!options.findReplacements) {
       return -1;

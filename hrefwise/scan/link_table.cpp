@@ -46,8 +46,8 @@ std::optional<LinkKind> LinkKindFromName(std::string_view name) {
 
 void ClearLinkTable(LinkTable& table) {
   table.records_.clear();
-  table.savedFrom_.clear();
-  table.savedFromIndex_.clear();
+  table.savedFrom_.Clear();
+  table.firstFile_ = 0;
   table.recordsByFile_.clear();
   table.scannedFiles_.clear();
 }
@@ -78,27 +78,48 @@ std::int32_t AddLinkRecord(LinkTable& table, std::string_view newText, std::stri
   table.records_.push_back(LinkRecord{std::string(newText), std::string(foundText), fileIndex,
                                       tagPos, valuePos, valueLength, quoteWidth, kind});
   if (fileIndex >= 0) {
-    if (static_cast<std::size_t>(fileIndex) >= table.recordsByFile_.size()) {
-      table.recordsByFile_.resize(static_cast<std::size_t>(fileIndex) + 1);
+    auto& byFile = table.recordsByFile_;
+    if (byFile.empty()) {
+      table.firstFile_ = fileIndex;
+    } else if (fileIndex < table.firstFile_) {
+      byFile.insert(byFile.begin(), static_cast<std::size_t>(table.firstFile_ - fileIndex), {});
+      table.firstFile_ = fileIndex;
     }
-    table.recordsByFile_[static_cast<std::size_t>(fileIndex)].push_back(index);
+    const auto slot = static_cast<std::size_t>(fileIndex - table.firstFile_);
+    if (slot >= byFile.size()) {
+      byFile.resize(slot + 1);
+    }
+    byFile[slot].push_back(index);
   }
   return index;
 }
 
-void AddSavedFromEntry(LinkTable& table, std::string_view url, std::int32_t fileIndex) {
-  const auto index = static_cast<std::int32_t>(table.savedFrom_.size());
-  table.savedFrom_.push_back(SavedFromEntry{std::string(url), fileIndex});
+void SavedFromIndex::Clear() {
+  entries_.clear();
+  byAddress_.clear();
+}
+
+void SavedFromIndex::Add(std::string_view url, std::int32_t fileIndex) {
+  const auto index = static_cast<std::int32_t>(entries_.size());
+  entries_.push_back(SavedFromEntry{std::string(url), fileIndex});
   // emplace keeps an existing key: the first of several equal entries stays the answer.
-  table.savedFromIndex_.emplace(FoldAscii(url), index);
+  byAddress_.emplace(FoldAscii(url), index);
+}
+
+std::int32_t SavedFromIndex::Find(std::string_view address) const {
+  if (entries_.empty()) {
+    return -1;
+  }
+  const auto found = byAddress_.find(FoldAscii(address));
+  return found == byAddress_.end() ? -1 : found->second;
+}
+
+void AddSavedFromEntry(LinkTable& table, std::string_view url, std::int32_t fileIndex) {
+  table.savedFrom_.Add(url, fileIndex);
 }
 
 std::int32_t FindSavedFrom(const LinkTable& table, std::string_view address) {
-  if (table.savedFrom_.empty()) {
-    return -1;
-  }
-  const auto found = table.savedFromIndex_.find(FoldAscii(address));
-  return found == table.savedFromIndex_.end() ? -1 : found->second;
+  return table.savedFrom_.Find(address);
 }
 
 bool SetNewText(LinkTable& table, std::int32_t index, std::string_view text) {
@@ -111,10 +132,11 @@ bool SetNewText(LinkTable& table, std::int32_t index, std::string_view text) {
 
 const std::vector<std::int32_t>& LinkTable::RecordsOfFile(std::int32_t fileIndex) const {
   static const std::vector<std::int32_t> kNone;
-  if (fileIndex < 0 || static_cast<std::size_t>(fileIndex) >= recordsByFile_.size()) {
+  if (fileIndex < firstFile_ ||
+      static_cast<std::size_t>(fileIndex - firstFile_) >= recordsByFile_.size()) {
     return kNone;
   }
-  return recordsByFile_[static_cast<std::size_t>(fileIndex)];
+  return recordsByFile_[static_cast<std::size_t>(fileIndex - firstFile_)];
 }
 
 }  // namespace hrefwise::scan

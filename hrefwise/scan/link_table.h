@@ -14,7 +14,8 @@
 // quotes) asks for the value to be made empty; a `newText` equal to `foundText` leaves
 // the value unchanged.
 //
-// Not thread-safe; one thread scans, reviews and rewrites one after another.
+// Not thread-safe: one thread changes a table at a time, and nobody reads it meanwhile
+// (a scan's workers each fill a table of their own and read only the saved-from index).
 #pragma once
 
 #include <cstdint>
@@ -66,6 +67,27 @@ struct SavedFromEntry {
   std::int32_t fileIndex = 0;
 };
 
+// The saved-from entries of a scan with their lookup by address. Pass one fills it;
+// in pass two it is only read, by every worker at once, while the records are appended
+// to the table elsewhere.
+class SavedFromIndex {
+ public:
+  void Clear();
+  void Add(std::string_view url, std::int32_t fileIndex);
+  // Index of the first entry, in entry order, whose url equals `address` with ASCII
+  // letters compared without regard to case; -1 when there is none.
+  std::int32_t Find(std::string_view address) const;
+
+  std::int32_t count() const { return static_cast<std::int32_t>(entries_.size()); }
+  const SavedFromEntry& entry(std::int32_t index) const { return entries_[index]; }
+  const std::vector<SavedFromEntry>& entries() const { return entries_; }
+
+ private:
+  std::vector<SavedFromEntry> entries_;
+  // Case-folded url -> index of its first entry.
+  std::unordered_map<std::string, std::int32_t> byAddress_;
+};
+
 class LinkTable;
 
 // Empties the table: no records, no saved-from entries.
@@ -99,9 +121,10 @@ class LinkTable {
   const LinkRecord& record(std::int32_t index) const { return records_[index]; }
   const std::vector<LinkRecord>& records() const { return records_; }
 
-  std::int32_t savedFromCount() const { return static_cast<std::int32_t>(savedFrom_.size()); }
-  const SavedFromEntry& savedFrom(std::int32_t index) const { return savedFrom_[index]; }
-  const std::vector<SavedFromEntry>& savedFromEntries() const { return savedFrom_; }
+  std::int32_t savedFromCount() const { return savedFrom_.count(); }
+  const SavedFromEntry& savedFrom(std::int32_t index) const { return savedFrom_.entry(index); }
+  const std::vector<SavedFromEntry>& savedFromEntries() const { return savedFrom_.entries(); }
+  const SavedFromIndex& savedFromIndex() const { return savedFrom_; }
 
   // The indices of the records of one file, in table order (empty for a file without
   // records), so that readers need not walk the whole table for each file.
@@ -121,10 +144,11 @@ class LinkTable {
   friend void RecordScannedFile(LinkTable&, std::int32_t, const shared::hash::FileFingerprint&);
 
   std::vector<LinkRecord> records_;
-  std::vector<SavedFromEntry> savedFrom_;
-  // Case-folded url -> index of its first entry.
-  std::unordered_map<std::string, std::int32_t> savedFromIndex_;
-  // fileIndex -> record indices in table order.
+  SavedFromIndex savedFrom_;
+  // fileIndex - firstFile_ -> record indices in table order. The list starts at the
+  // lowest file with records, so that a table of one file's records (as each worker of a
+  // scan makes) holds one list, not one for every file before it.
+  std::int32_t firstFile_ = 0;
   std::vector<std::vector<std::int32_t>> recordsByFile_;
   // fileIndex -> what the scan read of it.
   std::vector<shared::hash::FileFingerprint> scannedFiles_;

@@ -1,8 +1,10 @@
 #include "hrefwise/scan/saved_from.h"
 
+#include <optional>
 #include <string>
 
 #include "hrefwise/scan/document_index.h"
+#include "hrefwise/scan/pass_runner.h"
 #include "hrefwise/scan/scanners.h"
 #include "shared/text/document_search.h"
 #include "shared/text/split_path.h"
@@ -10,8 +12,6 @@
 
 namespace hrefwise::scan {
 namespace {
-
-using shared::text::EqualsNoCase;
 
 // The address of the first comment of the page that carries the attribute, or false.
 // A value that opens with "(" holds the address after its first ")"; one without a ")"
@@ -39,39 +39,58 @@ bool FindSavedFromAddress(const DocumentIndex& index, std::string& address) {
 
 }  // namespace
 
-bool IsPageExtension(std::string_view ext) {
-  return EqualsNoCase(ext, "htm") || EqualsNoCase(ext, "html") || EqualsNoCase(ext, "shtml");
+bool SavedFromAddressOf(const shared::text::DocumentBuffer& document, const ScanOptions& options,
+                        std::string& address) {
+  if (!FindSavedFromAddress(DocumentIndex(document), address)) {
+    return false;
+  }
+  if (options.decode) {
+    shared::text::DecodeUrlText(address);
+  }
+  return true;
 }
 
 int FindSavedFromUrls(const ScanContext& context) {
   context.observer.AddLogLine(std::string(kSavedFromHeader));
-  const auto count = static_cast<std::int32_t>(context.files.Count());
-  for (std::int32_t i = 0; i < count; ++i) {
-    const std::string& path = context.files.Entry(static_cast<std::size_t>(i));
-    if (IsPageExtension(shared::text::SplitPath(path, context.style).ext)) {
-      if (auto document = shared::text::LoadDocument(context.fileSystem, path)) {
-        std::string line = LogLineStart(path, *document);
-        std::string address;
-        if (FindSavedFromAddress(DocumentIndex(*document), address)) {
-          if (context.options.decode) {
-            shared::text::DecodeUrlText(address);
-          }
-          AddSavedFromEntry(context.table, address, i);
-          line += kSavedFromFound;
-          line += address;
-          line += '"';
-        } else {
-          line += kSavedFromMissing;
+  // What pass one finds in a page: its log line and address, when it could be read.
+  struct PageFound {
+    bool read = false;
+    std::string line;
+    std::optional<std::string> address;
+  };
+  const bool done = RunPass<PageFound>(
+      context,
+      [&](std::int32_t fileIndex, PageFound& out, unsigned, PassBoard&, bool) {
+        const std::string& path = context.files.Entry(static_cast<std::size_t>(fileIndex));
+        if (KindOfPath(path, context.style) != FileKind::Page) {
+          return;
         }
-        context.observer.AddLogLine(line);
-      }
-      if (context.observer.PollEscape()) {
-        return kPassStopped;
-      }
-    }
-    context.observer.SetFileProgress(i, count);
-  }
-  return kPassDone;
+        const auto document = shared::text::LoadDocument(context.fileSystem, path);
+        if (!document) {
+          return;
+        }
+        out.read = true;
+        out.line = LogLineStart(path, *document);
+        std::string address;
+        if (SavedFromAddressOf(*document, context.options, address)) {
+          out.line += kSavedFromFound;
+          out.line += address;
+          out.line += '"';
+          out.address = std::move(address);
+        } else {
+          out.line += kSavedFromMissing;
+        }
+      },
+      [&](std::int32_t fileIndex, PageFound& found) {
+        if (found.address) {
+          AddSavedFromEntry(context.table, *found.address, fileIndex);
+        }
+        if (found.read) {
+          context.observer.AddLogLine(found.line);
+        }
+        return true;
+      });
+  return done ? kPassDone : kPassStopped;
 }
 
 }  // namespace hrefwise::scan

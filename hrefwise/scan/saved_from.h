@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "hrefwise/scan/file_kind.h"
 #include "hrefwise/scan/scan_options.h"
 
 namespace hrefwise::scan {
@@ -19,12 +21,14 @@ inline constexpr std::string_view kSavedFromAttribute = "saved from url";
 inline constexpr int kPassDone = 0;
 inline constexpr int kPassStopped = 255;
 
-// True for the extensions of HTML pages ("htm", "html", "shtml", any ASCII case).
-bool IsPageExtension(std::string_view ext);
+// The address of the first "saved from url" comment of `document` (decoded with the
+// decode option), or false when it has none.
+bool SavedFromAddressOf(const shared::text::DocumentBuffer& document, const ScanOptions& options,
+                        std::string& address);
 
-// Examines every page of the file list in order, logging one line per page that could
-// be read. Returns kPassDone, or kPassStopped when Esc was reported after a page (the
-// entries made so far stay).
+// Examines every page of the file list in order (on context.jobs workers), logging one
+// line per page that could be read. Returns kPassDone, or kPassStopped when Esc was
+// reported: the entries and lines of the files before the one the pass had come to stay.
 int FindSavedFromUrls(const ScanContext& context);
 
 }  // namespace hrefwise::scan

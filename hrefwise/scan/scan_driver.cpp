@@ -1,31 +1,13 @@
 #include "hrefwise/scan/scan_driver.h"
 
-#include "hrefwise/scan/classify_url.h"
+#include <memory>
+#include <vector>
+
+#include "hrefwise/scan/pass_runner.h"
 #include "hrefwise/scan/saved_from.h"
-#include "hrefwise/scan/scanners.h"
-#include "shared/text/split_path.h"
+#include "hrefwise/scan/scanned_file.h"
 
 namespace hrefwise::scan {
-namespace {
-
-enum class FileKind { Other, Page, Script, StyleSheet };
-
-using shared::text::EqualsNoCase;
-
-FileKind KindOfExtension(std::string_view ext) {
-  if (IsPageExtension(ext)) {
-    return FileKind::Page;
-  }
-  if (EqualsNoCase(ext, "js")) {
-    return FileKind::Script;
-  }
-  if (EqualsNoCase(ext, "css")) {
-    return FileKind::StyleSheet;
-  }
-  return FileKind::Other;
-}
-
-}  // namespace
 
 std::string ScanStatusText(ScanStatus status, std::int32_t recordCount, std::size_t fileCount) {
   switch (status) {
@@ -41,61 +23,51 @@ std::string ScanStatusText(ScanStatus status, std::int32_t recordCount, std::siz
   return {};
 }
 
-bool IsScannedExtension(std::string_view ext) {
-  return KindOfExtension(ext) != FileKind::Other;
-}
-
 std::int32_t FindBrokenLinks(const ScanContext& context) {
   context.observer.AddLogLine(std::string(kBrokenLinksHeader));
-  const auto count = static_cast<std::int32_t>(context.files.Count());
+  // One scratch area per worker: the answers it keeps are those of the page it scans.
+  std::vector<std::unique_ptr<ClassifyCache>> scratch(PassLimits(context).workers);
   std::int32_t total = 0;
-  for (std::int32_t i = 0; i < count; ++i) {
-    const std::string& path = context.files.Entry(static_cast<std::size_t>(i));
-    const FileKind kind = KindOfExtension(shared::text::SplitPath(path, context.style).ext);
-    if (kind != FileKind::Other) {
-      if (auto document = shared::text::LoadDocument(context.fileSystem, path)) {
-        if (context.recordFingerprints) {
-          RecordScannedFile(context.table, i, shared::hash::FingerprintOfDocument(*document));
+  const bool done = RunPass<ScannedFile>(
+      context,
+      [&](std::int32_t fileIndex, ScannedFile& out, unsigned worker, PassBoard& board,
+          bool inlineRun) {
+        if (!scratch[worker]) {
+          scratch[worker] = std::make_unique<ClassifyCache>();
         }
-        context.observer.DocumentRead(i, *document);
-        std::int32_t result = 0;
-        switch (kind) {
-          case FileKind::Page:
-            result = ScanPage(context, *document, path, i);
-            break;
-          case FileKind::Script:
-            result = ScanScript(context, *document, path, i);
-            break;
-          case FileKind::StyleSheet:
-            result = ScanStyleSheet(context, *document, path, i);
-            break;
-          case FileKind::Other:
-            break;
+        ScanListedFile(context, fileIndex, *scratch[worker], inlineRun, board, out);
+      },
+      [&](std::int32_t fileIndex, ScannedFile& file) {
+        const std::int32_t made = MergeScannedFile(context, fileIndex, file);
+        if (made < 0) {
+          return false;
         }
-        // The page's records have all voted now: its proposals can be settled.
-        SettlePageProposals(context, i);
-        context.observer.DocumentScanned(i, *document);
-        if (result < 0) {
-          return -1;
-        }
-        total += result - 1;
-      }
-    }
-    context.observer.SetFileProgress(i, count);
-  }
-  return total;
+        total += made;
+        return true;
+      });
+  return done ? total : -1;
 }
 
-ScanOutcome RunScan(const ScanContext& context) {
+ScanOutcome RunScan(const ScanContext& context, ScanPassHooks* hooks) {
   ClearLinkTable(context.table);
-  context.observer.PollEscape();  // an Esc pressed before does not stop this scan
+  ScanPassHooks none;
+  ScanPassHooks& around = hooks != nullptr ? *hooks : none;
+  around.ScanStarting(context.observer);
   if (context.files.Count() > kMaxScanFiles) {
     return ScanOutcome::TooManyFiles;
   }
-  if (context.options.savedFrom && FindSavedFromUrls(context) != kPassDone) {
-    return ScanOutcome::Stopped;
+  if (context.options.savedFrom) {
+    around.PassStarting();
+    const int result = FindSavedFromUrls(context);
+    around.PassEnded();
+    if (result != kPassDone) {
+      return ScanOutcome::Stopped;
+    }
   }
-  return FindBrokenLinks(context) < 0 ? ScanOutcome::Stopped : ScanOutcome::Done;
+  around.PassStarting();
+  const std::int32_t records = FindBrokenLinks(context);
+  around.PassEnded();
+  return records < 0 ? ScanOutcome::Stopped : ScanOutcome::Done;
 }
 
 }  // namespace hrefwise::scan

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "hrefwise/scan/file_kind.h"
 #include "hrefwise/scan/scan_options.h"
 
 namespace hrefwise::scan {
@@ -32,12 +33,12 @@ enum class ScanStatus {
 
 std::string ScanStatusText(ScanStatus status, std::int32_t recordCount, std::size_t fileCount);
 
-// True for the extensions that pass two scans: the pages', "css" and "js".
-bool IsScannedExtension(std::string_view ext);
-
-// Loads every page, script and style sheet of the list in order and hands it to its
-// scanner. Returns the number of records made, or -1 when a scanner was stopped by Esc.
-// Files that cannot be read are passed over without a log line.
+// Loads every page, script and style sheet of the list and hands it to its scanner, on
+// context.jobs workers; the records, log lines and reports reach the table and the
+// observer in file order, as one thread gives them. Returns the number of records made,
+// or -1 when Esc was reported: the records and lines of the files before the one the
+// pass had come to stay, that file and those after it give none. Files that cannot be
+// read are passed over without a log line.
 std::int32_t FindBrokenLinks(const ScanContext& context);
 
 enum class ScanOutcome {
@@ -46,9 +47,22 @@ enum class ScanOutcome {
   TooManyFiles,  // the list holds more than kMaxScanFiles files: nothing was scanned
 };
 
-// The scan as the Scan page runs it each time it is shown: clears the table, ignores an
-// Esc pressed before, refuses a list of more than kMaxScanFiles files, runs pass one
+// What the caller does around each pass (the Scan page marks the wizard busy while a
+// pass runs and shows the last reports when it ends). Called on the calling thread.
+class ScanPassHooks {
+ public:
+  virtual ~ScanPassHooks() = default;
+  // An Esc pressed before the scan must not stop it: the default takes it now. (The Scan
+  // page takes it when it is shown, before it posts the start of the scan.)
+  virtual void ScanStarting(ScanObserver& observer) { observer.PollEscape(); }
+  virtual void PassStarting() {}
+  // The pass has ended (stopped or not) and every worker has ended with it.
+  virtual void PassEnded() {}
+};
+
+// The scan, as the Scan page and the command line run it: clears the table, ignores an
+// Esc pressed before (ScanStarting), refuses a list of more than kMaxScanFiles files, runs pass one
 // when the savedFrom option is on and then pass two.
-ScanOutcome RunScan(const ScanContext& context);
+ScanOutcome RunScan(const ScanContext& context, ScanPassHooks* hooks = nullptr);
 
 }  // namespace hrefwise::scan

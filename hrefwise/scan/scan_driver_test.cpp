@@ -93,7 +93,7 @@ TEST(FindSavedFromUrls, AMissingPageIsSilentButStillPollsEscAndAdvances) {
   Scene scene({tree.Path("gone.htm"), tree.Path("c.css"), tree.Path("b.htm")});
   EXPECT_EQ(FindSavedFromUrls(scene.context), kPassDone);
   EXPECT_EQ(scene.observer.log.size(), 2u);  // the header and b.htm
-  EXPECT_EQ(scene.observer.polls, 2);        // gone.htm and b.htm, not the style sheet
+  EXPECT_EQ(scene.observer.polls, 3);        // before each file's result is taken
   EXPECT_EQ(scene.observer.fileProgress,
             (std::vector<std::pair<std::int32_t, std::int32_t>>{{0, 3}, {1, 3}, {2, 3}}));
 
@@ -148,7 +148,8 @@ TEST(RunScan, EscInPassOneStopsBeforePassTwo) {
   Scene scene({tree.Path("a.htm")});
   scene.observer.escapeAtPoll = 2;  // the first poll is the one that clears old presses
   EXPECT_EQ(RunScan(scene.context), ScanOutcome::Stopped);
-  EXPECT_EQ(scene.observer.log.size(), 2u);
+  // The pass stops at the file it had come to: a.htm gives no line.
+  EXPECT_EQ(scene.observer.log.size(), 1u);
   EXPECT_EQ(ScanStatusText(ScanStatus::Stopped, 0, 1), "Stopped");
 }
 

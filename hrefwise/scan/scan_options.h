@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -43,6 +42,8 @@ struct TakenUrl {
   std::int32_t firstRecord = 0;  // the table's record count before the value was classified
 };
 
+// Every call comes on the thread that runs the scan (the Scan page's, the command's),
+// never on a worker: workers keep what they find and the scan hands it on in file order.
 class ScanObserver {
  public:
   virtual ~ScanObserver() = default;
@@ -67,7 +68,9 @@ class ScanObserver {
                                const shared::text::DocumentBuffer& /*document*/) {}
 };
 
-// Everything one scan works on; the references must outlive the scan.
+// Everything one scan works on; the references must outlive the scan. The scanners are
+// given a context of their own per worker (RunScan makes them): the worker's own table
+// and observer, its scratch, and the run's saved-from index, which the workers only read.
 struct ScanContext {
   const setup::FileList& files;
   LinkTable& table;
@@ -75,11 +78,17 @@ struct ScanContext {
   ScanObserver& observer;
   shared::fs::FileSystem& fileSystem;
   shared::text::PathStyle style = shared::text::NativePathStyle();
-  // Kept answers of URL classification for this scan (see ClassifyCache).
-  std::shared_ptr<ClassifyCache> cache = std::make_shared<ClassifyCache>();
+  // The scratch area of URL classification (see ClassifyCache) of the one thread that
+  // uses this context; the scanners need one. A scan gives each worker its own.
+  ClassifyCache* scratch = nullptr;
+  // The saved-from addresses that classification consults: `table`'s own when null.
+  const SavedFromIndex* savedFrom = nullptr;
   // Whether each file read is noted in the table with its size and SHA-256
   // (RecordScannedFile), which processing needs; a scan that only reports may skip it.
   bool recordFingerprints = true;
+  // The workers the passes run on: 1 does everything on the calling thread, 0 one per
+  // hardware thread. The results are the same for every count.
+  unsigned jobs = 1;
 };
 
 // Files larger than this are not read (offsets are 32-bit).

@@ -168,26 +168,33 @@ void PrepareScan(platform::Dialog& page) {
   page.PostCommand(0, kStartScanCode);
 }
 
+// Around each pass of the scan: the wizard is busy while it runs; its last reports are
+// shown when it ends, after its workers have ended.
+class PassBusyState final : public ScanPassHooks {
+ public:
+  explicit PassBusyState(PageScanObserver& observer) : observer_(observer) {}
+  // Earlier presses were taken when the page was shown; one since then stops the scan.
+  void ScanStarting(ScanObserver&) override {}
+  void PassStarting() override { shell::SetWizardBusy(0); }
+  void PassEnded() override {
+    observer_.ShowLatest();
+    shell::SetWizardBusy(1);
+  }
+
+ private:
+  PageScanObserver& observer_;
+};
+
 void RunPasses(platform::Dialog& page) {
   PageScanObserver observer(page);
   const ScanOptions options = ReadScanOptions();
-  const ScanContext context{setup::CurrentFileList(), State().table, options, observer,
-                            shared::fs::RealFileSystem()};
-  if (options.savedFrom) {
-    shell::SetWizardBusy(0);
-    const int result = FindSavedFromUrls(context);
-    observer.ShowLatest();
-    shell::SetWizardBusy(1);
-    if (result != kPassDone) {
-      EndScan(page, /*stopped=*/true, 0);
-      return;
-    }
-  }
-  shell::SetWizardBusy(0);
-  const std::int32_t records = FindBrokenLinks(context);
-  observer.ShowLatest();
-  shell::SetWizardBusy(1);
-  EndScan(page, records < 0, records);
+  ScanContext context{setup::CurrentFileList(), State().table, options, observer,
+                      shared::fs::RealFileSystem()};
+  context.jobs = 0;  // one worker per hardware thread; the results are those of one
+  PassBusyState busy(observer);
+  const ScanOutcome outcome = RunScan(context, &busy);
+  const bool stopped = outcome != ScanOutcome::Done;
+  EndScan(page, stopped, stopped ? 0 : State().table.recordCount());
 }
 
 }  // namespace

@@ -69,6 +69,7 @@ struct Scene {
                 observer,
                 fileSystem ? *fileSystem : shared::fs::RealFileSystem(),
                 shared::text::PathStyle::Posix} {
+    context.scratch = &scratch;
     for (std::string& path : paths) {
       files.Append(std::move(path));
     }
@@ -77,6 +78,7 @@ struct Scene {
   LinkTable table;
   ScanOptions options;
   RecordingObserver observer;
+  ClassifyCache scratch;
   ScanContext context;
 };
 

@@ -1,0 +1,124 @@
+#include "hrefwise/scan/scanned_file.h"
+
+#include "hrefwise/scan/classify_url.h"
+#include "hrefwise/scan/file_kind.h"
+#include "hrefwise/scan/scanners.h"
+
+namespace hrefwise::scan {
+namespace {
+
+// The observer of one file's scanners on a worker: keeps the log line and the values
+// taken for the merge; steps and Esc polls as ScanListedFile says.
+class FileReports final : public ScanObserver {
+ public:
+  FileReports(ScannedFile& out, ScanObserver* direct, PassBoard& board, std::int32_t fileIndex)
+      : out_(out), direct_(direct), board_(board), fileIndex_(fileIndex) {}
+
+  void AddLogLine(const std::string& line) override {
+    out_.reports.push_back(ScannedFile::Report{false, line, {}});
+  }
+  void SetFileProgress(std::int32_t, std::int32_t) override {}
+  void SetStepProgress(std::int32_t step, std::int32_t steps) override {
+    if (direct_ != nullptr) {
+      direct_->SetStepProgress(step, steps);
+    } else {
+      board_.SetStep(static_cast<std::size_t>(fileIndex_), step, steps);
+    }
+  }
+  bool PollEscape() override {
+    return direct_ != nullptr ? direct_->PollEscape() : board_.Stopping();
+  }
+  void UrlTaken(const shared::text::DocumentBuffer&, const TakenUrl& url) override {
+    out_.reports.push_back(ScannedFile::Report{true, std::string(url.value), url});
+  }
+
+ private:
+  ScannedFile& out_;
+  ScanObserver* direct_;
+  PassBoard& board_;
+  std::int32_t fileIndex_;
+};
+
+void AppendRecords(LinkTable& table, const LinkTable& records, std::int32_t from, std::int32_t to) {
+  for (std::int32_t r = from; r < to; ++r) {
+    const LinkRecord& record = records.record(r);
+    AddLinkRecord(table, record.newText, record.foundText, record.fileIndex, record.tagPos,
+                  record.valuePos, record.valueLength, record.quoteWidth, record.kind);
+  }
+}
+
+}  // namespace
+
+void ScanListedFile(const ScanContext& run, std::int32_t fileIndex, ClassifyCache& scratch,
+                    bool inlineRun, PassBoard& board, ScannedFile& out) {
+  const std::string& path = run.files.Entry(static_cast<std::size_t>(fileIndex));
+  const FileKind kind = KindOfPath(path, run.style);
+  if (kind == FileKind::Other) {
+    return;
+  }
+  out.document = shared::text::LoadDocument(run.fileSystem, path);
+  if (!out.document) {
+    return;
+  }
+  const shared::text::DocumentBuffer& document = *out.document;
+  if (run.recordFingerprints) {
+    out.fingerprint = shared::hash::FingerprintOfDocument(document);
+  }
+  FileReports reports(out, inlineRun ? &run.observer : nullptr, board, fileIndex);
+  ScanContext context{run.files, out.records, run.options, reports, run.fileSystem, run.style};
+  context.scratch = &scratch;
+  context.savedFrom = &run.table.savedFromIndex();
+  context.recordFingerprints = run.recordFingerprints;
+  switch (kind) {
+    case FileKind::Page:
+      out.count = ScanPage(context, document, path, fileIndex);
+      break;
+    case FileKind::Script:
+      out.count = ScanScript(context, document, path, fileIndex);
+      break;
+    case FileKind::StyleSheet:
+      out.count = ScanStyleSheet(context, document, path, fileIndex);
+      break;
+    case FileKind::Other:
+      break;
+  }
+  // The page's records have all voted now: its proposals can be settled.
+  SettlePageProposals(context, fileIndex);
+}
+
+std::int32_t MergeScannedFile(const ScanContext& run, std::int32_t fileIndex, ScannedFile& file) {
+  if (!file.document) {
+    return 0;
+  }
+  if (file.count < 0) {
+    return -1;
+  }
+  const shared::text::DocumentBuffer& document = *file.document;
+  if (run.recordFingerprints) {
+    RecordScannedFile(run.table, fileIndex, file.fingerprint);
+  }
+  run.observer.DocumentRead(fileIndex, document);
+  const std::int32_t base = run.table.recordCount();
+  std::int32_t appended = 0;
+  for (ScannedFile::Report& report : file.reports) {
+    if (!report.isUrl) {
+      // A scanner logs its line once it has made all its records.
+      AppendRecords(run.table, file.records, appended, file.records.recordCount());
+      appended = file.records.recordCount();
+      run.observer.AddLogLine(report.text);
+      continue;
+    }
+    // The observer sees the table as it stood when the value was taken.
+    AppendRecords(run.table, file.records, appended, report.url.firstRecord);
+    appended = report.url.firstRecord;
+    TakenUrl url = report.url;
+    url.value = report.text;
+    url.firstRecord += base;
+    run.observer.UrlTaken(document, url);
+  }
+  AppendRecords(run.table, file.records, appended, file.records.recordCount());
+  run.observer.DocumentScanned(fileIndex, document);
+  return file.count - 1;
+}
+
+}  // namespace hrefwise::scan
