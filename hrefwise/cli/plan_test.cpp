@@ -93,6 +93,8 @@ TEST(PlanTest, RefusesPlansThatDoNotHoldTogether) {
       {"quoted value of one character", PlanJson(Record(0, 0, 1, 1, 1))},
       {"empty unquoted value", PlanJson(Record(0, 0, 1, 0, 0))},
       {"tag not before its value", PlanJson(Record(0, 5, 5, 3, 1))},
+      {"unknown kind", PlanJson(Replaced(Record(0, 0, 1, 3, 1), "}", ", \"kind\": \"frame\"}"))},
+      {"kind not a string", PlanJson(Replaced(Record(0, 0, 1, 3, 1), "}", ", \"kind\": 1}"))},
       {"relative path", Replaced(PlanJson(""), "/s/b.css", "s/b.css")},
       {"\".\" element", Replaced(PlanJson(""), "/s/b.css", "/s/./b.css")},
       {"\"..\" element", Replaced(PlanJson(""), "/s/b.css", "/t/../s/b.css")},
@@ -118,6 +120,14 @@ TEST(PlanTest, RefusesPlansThatDoNotHoldTogether) {
   std::string error;
   EXPECT_TRUE(ReadPlan(PlanJson(Record(1, 0, 7, 3, 1)), error).has_value()) << error;
   EXPECT_TRUE(ReadPlan(PlanJson(Record(1, -2, 0, 10, 1), "/s/b.css"), error).has_value()) << error;
+  // A record of a plan written before records had a kind is a classic one.
+  const auto withKind =
+      ReadPlan(PlanJson(Replaced(Record(1, 0, 7, 3, 1), "}", ", \"kind\": \"srcset\"}") + ", " +
+                        Record(1, 0, 7, 3, 1)),
+               error);
+  ASSERT_TRUE(withKind.has_value()) << error;
+  EXPECT_EQ(withKind->table.record(0).kind, scan::LinkKind::Srcset);
+  EXPECT_EQ(withKind->table.record(1).kind, scan::LinkKind::Tag);
   // A value that a tag end cut off, as a scan records it: two characters after its opening.
   EXPECT_TRUE(ReadPlan(PlanJson(Record(0, 0, 8, 3, 2)), error).has_value()) << error;
   EXPECT_TRUE(ReadPlan(Replaced(PlanJson(""), kDigest, "A" + kDigest.substr(1)), error)) << error;
