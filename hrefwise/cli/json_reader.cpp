@@ -98,8 +98,8 @@ class Parser {
       if (pos_ >= text_.size() || text_[pos_] != '"') {
         return Fail("expected a member name");
       }
-      std::pair<std::string, JsonValue> member;
-      if (!ParseString(member.first)) {
+      JsonMember member;
+      if (!ParseString(member.name)) {
         return false;
       }
       SkipSpace();
@@ -108,7 +108,7 @@ class Parser {
       }
       ++pos_;
       SkipSpace();
-      if (!ParseValue(member.second, depth + 1)) {
+      if (!ParseValue(member.value, depth + 1)) {
         return false;
       }
       value.members.push_back(std::move(member));

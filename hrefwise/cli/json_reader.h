@@ -9,10 +9,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace hrefwise::cli {
+
+struct JsonMember;
 
 class JsonValue {
  public:
@@ -23,11 +24,18 @@ class JsonValue {
   std::int64_t number = 0;
   std::string text;
   std::vector<JsonValue> items;                            // Array
-  std::vector<std::pair<std::string, JsonValue>> members;  // Object, in the text's order
+  // Object, in the text's order. (A vector of a pair would need JsonValue complete here;
+  // a vector of a struct declared ahead does not.)
+  std::vector<JsonMember> members;
 
   // The member named `name` (the first of that name), or null when there is none or
   // this is not an object.
   const JsonValue* Find(std::string_view name) const;
+};
+
+struct JsonMember {
+  std::string name;
+  JsonValue value;
 };
 
 // Parses a whole JSON text (white space around it allowed). On failure returns

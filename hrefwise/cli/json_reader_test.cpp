@@ -35,8 +35,8 @@ TEST(JsonReaderTest, ReadsObjectsArraysAndNumbersInOrder) {
       " \"n\": null, \"s\": \"\\u00e9\\ud83d\\ude00\\/\", \"b\": 0} ");
   ASSERT_TRUE(value.has_value());
   ASSERT_EQ(value->members.size(), 5u);
-  EXPECT_EQ(value->members[0].first, "b");
-  EXPECT_EQ(value->members[1].first, "a");
+  EXPECT_EQ(value->members[0].name, "b");
+  EXPECT_EQ(value->members[1].name, "a");
   const JsonValue* numbers = value->Find("b");  // the first of two
   ASSERT_EQ(numbers->items.size(), 4u);
   EXPECT_EQ(numbers->items[1].number, -2);

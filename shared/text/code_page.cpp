@@ -14,21 +14,54 @@ constexpr std::array<std::uint16_t, 32> kHighControlRange = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,  // 98-9F
 };
 
+struct UnitByte {
+  std::uint16_t unit;
+  unsigned char byte;
+};
+
+// The same 27 units sorted, with their bytes: a text of other scripts (every unit
+// outside Latin-1) is read with a short binary search per character, not a scan.
+constexpr auto kSortedHighUnits = [] {
+  std::array<UnitByte, 27> sorted{};
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < kHighControlRange.size(); ++i) {
+    if (kHighControlRange[i] != 0) {
+      sorted[n++] = {kHighControlRange[i], static_cast<unsigned char>(0x80 + i)};
+    }
+  }
+  for (std::size_t i = 1; i < n; ++i) {
+    for (std::size_t j = i; j > 0 && sorted[j - 1].unit > sorted[j].unit; --j) {
+      const UnitByte swap = sorted[j];
+      sorted[j] = sorted[j - 1];
+      sorted[j - 1] = swap;
+    }
+  }
+  return sorted;
+}();
+
 }  // namespace
 
 namespace detail {
 
 char UnitToCodePageSlow(std::uint16_t unit) {
-  if (unit < 0x100) {
-    // The C1 controls U+0080-U+009F have no byte in Windows-1252.
+  // The C1 controls U+0080-U+009F have no byte in Windows-1252, nor has any unit outside
+  // the range of the 27 that stand for 0x80-0x9F.
+  if (unit < kSortedHighUnits.front().unit || unit > kSortedHighUnits.back().unit) {
     return kUnmappedChar;
   }
-  for (std::size_t i = 0; i < kHighControlRange.size(); ++i) {
-    if (kHighControlRange[i] == unit) {
-      return static_cast<char>(0x80 + i);
+  std::size_t low = 0;
+  std::size_t high = kSortedHighUnits.size();
+  while (low < high) {
+    const std::size_t middle = (low + high) / 2;
+    if (kSortedHighUnits[middle].unit < unit) {
+      low = middle + 1;
+    } else {
+      high = middle;
     }
   }
-  return kUnmappedChar;
+  return low < kSortedHighUnits.size() && kSortedHighUnits[low].unit == unit
+             ? static_cast<char>(kSortedHighUnits[low].byte)
+             : kUnmappedChar;
 }
 
 }  // namespace detail

@@ -207,10 +207,15 @@ TEST(CodePageTest, MapsWindows1252BothWays) {
   for (const auto& c : cases) {
     EXPECT_EQ(UnitToCodePage(c.unit), c.byte) << c.unit;
   }
-  // Only U+003C reads as '<': the searches rely on it to skip.
+  // Only U+003C reads as '<': the searches rely on it to skip. And every unit that reads
+  // as a byte other than '_' is the unit of that byte.
   for (std::uint32_t unit = 0; unit < 0x10000; ++unit) {
+    const char c = UnitToCodePage(static_cast<std::uint16_t>(unit));
     if (unit != 0x3C) {
-      ASSERT_NE(UnitToCodePage(static_cast<std::uint16_t>(unit)), '<') << unit;
+      ASSERT_NE(c, '<') << unit;
+    }
+    if (c != '_') {
+      ASSERT_EQ(CodePageToUnit(c), unit) << unit;
     }
   }
 }
