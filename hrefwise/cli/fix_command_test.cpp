@@ -1,10 +1,10 @@
 // hrefwise-cli fix run as a user runs it, on small folder trees.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
 
+#include "hrefwise/cli/cli_test_run.h"
 #include "hrefwise/cli/json_reader.h"
 #include "hrefwise/cli/json_writer.h"
 #include "hrefwise/cli/sha256.h"
@@ -13,33 +13,9 @@
 namespace hrefwise::cli {
 namespace {
 
-struct CliRun {
-  int status = -1;
-  std::string out;
-};
-
-// Runs hrefwise-cli with `arguments` (already quoted for the shell); standard error goes
-// to `errFile` when given.
-CliRun Cli(const std::string& arguments, const std::string& errFile = "/dev/null") {
-  const std::string command =
-      std::string("'") + HREFWISE_CLI_PATH + "' " + arguments + " 2>'" + errFile + "'";
-  CliRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    return run;
-  }
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-    run.out.append(buffer, n);
-  }
-  const int raw = pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return run;
-}
-
-std::string Quote(const std::string& path) {
-  return "'" + path + "'";
-}
+using testing::Cli;
+using testing::CliRun;
+using testing::Quote;
 
 std::string Utf16(std::string_view ascii, bool bigEndian) {
   std::string out = bigEndian ? std::string("\xFE\xFF") : std::string("\xFF\xFE");

@@ -23,7 +23,7 @@ class JsonValue {
   bool boolean = false;
   std::int64_t number = 0;
   std::string text;
-  std::vector<JsonValue> items;                            // Array
+  std::vector<JsonValue> items;  // Array
   // Object, in the text's order. (A vector of a pair would need JsonValue complete here;
   // a vector of a struct declared ahead does not.)
   std::vector<JsonMember> members;

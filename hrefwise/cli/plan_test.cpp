@@ -103,7 +103,8 @@ TEST(PlanTest, RefusesPlansThatDoNotHoldTogether) {
       {"size below -1", PlanJson("", "/s/b.css", "-2")},
       {"digest of 63 digits", Replaced(PlanJson(""), kDigest, kDigest.substr(1))},
       {"digest not hexadecimal", Replaced(PlanJson(""), kDigest, "g" + kDigest.substr(1))},
-      {"digest of an unread file", Replaced(PlanJson("", "/s/b.css", "-1"), "\"\"}]", "\"" + kDigest + "\"}]")},
+      {"digest of an unread file",
+       Replaced(PlanJson("", "/s/b.css", "-1"), "\"\"}]", "\"" + kDigest + "\"}]")},
       {"records of an unread file", PlanJson(Record(1, 0, 0, 1, 0), "/s/b.css", "-1")},
       {"plan entry for another file", PlanJson("", "/s/c.css")},
       {"wrong type", PlanJson("{\"fileIndex\": \"0\", \"tagPos\": 0, \"valuePos\": 1, "

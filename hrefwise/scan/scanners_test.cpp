@@ -5,6 +5,7 @@
 #include "hrefwise/scan/document_index.h"
 #include "hrefwise/scan/scan_driver.h"
 #include "hrefwise/scan/scan_test_support.h"
+#include "hrefwise/scan/scanner_fixtures.h"
 #include "hrefwise/scan/tag_scanner.h"
 #include "shared/fs/temp_tree.h"
 #include "shared/text/document_search.h"
@@ -36,68 +37,8 @@ std::vector<std::string> FoundTexts(const std::string& text, Encoding encoding, 
 using Texts = std::vector<std::string>;
 
 TEST(ScanPage, FindsWhatEachTagKindAndBlockHolds) {
-  struct Case {
-    const char* what;
-    std::string text;
-    void (*set)(ScanOptions&);
-    Texts found;
-  };
-  const auto tagsInScripts = [](ScanOptions& o) { o.tagsInScripts = true; };
-  const std::vector<Case> cases = {
-      {"AREA is reached by the A and AREA searches",
-       "<area href=\"x.htm\">",
-       nullptr,
-       {"x.htm", "x.htm"}},
-      {"tag kind order, not document order",
-       "<img src=i.gif><a href=a.htm>",
-       nullptr,
-       {"a.htm", "i.gif"}},
-      {"BODY background, comments are not skipped",
-       "<body background=b.gif><!-- <img src=c.gif> -->",
-       nullptr,
-       {"c.gif", "b.gif"}},
-      {"tags in script blocks are skipped",
-       "<a href=1.htm><script>x='<a href=2.htm>'</script><a href=3.htm>"
-       "<script>y</script><a href=4.htm>",
-       nullptr,
-       {"1.htm", "3.htm", "4.htm"}},
-      {"and taken with tagsInScripts",
-       "<a href=1.htm><script>x='<a href=2.htm>'</script>",
-       tagsInScripts,
-       {"1.htm", "2.htm"}},
-      {"an unclosed script hides every later tag but its own src",
-       "<a href=1.htm><script src=s.js><a href=2.htm><img src=3.gif>",
-       nullptr,
-       {"1.htm", "s.js"}},
-      {"the src search ends at a block without a closer",
-       "<script src=1.js><script src=2.js></script>",
-       nullptr,
-       {"1.js"}},
-      {"STYLE url( arguments, the block ending at '<'",
-       "<style>a{background:url(1.gif)} b{x:url('2.gif')}</style> url(3.gif)",
-       nullptr,
-       {"1.gif", "2.gif"}},
-      {"a STYLE block in a comment is searched to the comment's end",
-       "<style><!-- a{x:url(1.gif)} p<q c{x:url(2.gif)} --></style>",
-       nullptr,
-       {"1.gif", "2.gif"}},
-      {"a STYLE tag at the end of the document", "<style>a{x:url(1.gif)}", nullptr, {"1.gif"}},
-      {"script strings, quotes included, comments skipped",
-       "<script>a=\"http://h/1.htm\"; // b='http://h/2.htm'\n/* ftp://h/3 */\nc='gopher://h/4'"
-       "</script>",
-       nullptr,
-       {"http://h/1.htm", "gopher://h/4"}},
-      {"no script strings without scriptUrls",
-       "<script>a=\"http://h/1.htm\"</script>",
-       [](ScanOptions& o) { o.scriptUrls = false; },
-       {}},
-      {"an unclosed script is not searched for strings",
-       "<script>a=\"http://h/1.htm\"",
-       nullptr,
-       {}},
-  };
   for (Encoding encoding : testing::kEncodings) {
-    for (const Case& c : cases) {
+    for (const testing::PageFixture& c : testing::PageFixtures()) {
       EXPECT_EQ(FoundTexts(c.text, encoding, false, c.set), c.found) << c.what;
     }
   }
@@ -105,9 +46,7 @@ TEST(ScanPage, FindsWhatEachTagKindAndBlockHolds) {
 
 TEST(ScanPage, LogsTheCountAndPlacesScriptStringsAtTheirQuote) {
   Scene scene({"/s/page.htm"});
-  const std::string text =
-      "<img src=\"x.gif\"><style>p{a:url(y.gif)} q{b:url(z.gif)}</style>"
-      "<script>s=\"http://h/u\"</script>";
+  const std::string& text = testing::kPlacesPage;
   for (Encoding encoding : testing::kEncodings) {
     ClearLinkTable(scene.table);
     scene.observer.log.clear();
@@ -126,7 +65,7 @@ TEST(ScanPage, LogsTheCountAndPlacesScriptStringsAtTheirQuote) {
 }
 
 TEST(ScanScript, OptionsDecideWhatIsSearched) {
-  const std::string text = "x='<img src=a.gif>'; y=\"http://h/b.htm\";\nz='file:///c.htm'";
+  const std::string& text = testing::kScriptText;
   EXPECT_EQ(FoundTexts(text, Encoding::Ansi, true), (Texts{"http://h/b.htm", "file:///c.htm"}));
   EXPECT_EQ(FoundTexts(text, Encoding::Ansi, true, [](ScanOptions& o) { o.tagsInScripts = true; }),
             (Texts{"a.gif", "http://h/b.htm", "file:///c.htm"}));
@@ -183,8 +122,7 @@ TEST(Scanners, MoveTheStepBarByTheirStepsAndLogTheirCount) {
 
 TEST(ScanPage, BackgroundRecordsPointAtTheirTag) {
   Scene scene({"/s/page.htm"});
-  const std::string text =
-      "<p><body background=b.gif><table><tr background=r.gif><td x background=d.gif>";
+  const std::string& text = testing::kBackgroundPage;
   for (Encoding encoding : testing::kEncodings) {
     ClearLinkTable(scene.table);
     ScanPage(scene.context, testing::MakeDocument(text, encoding), "/s/page.htm", 0);
@@ -197,8 +135,7 @@ TEST(ScanPage, BackgroundRecordsPointAtTheirTag) {
 
 TEST(ScanStyleSheet, TakesEveryUrlArgumentAndChecksEscOnlyFirst) {
   Scene scene({"/s/a.css"});
-  const auto document =
-      testing::MakeDocument("/* url(c.gif) */ a{x:url(d.gif)} url(", Encoding::Ansi);
+  const auto document = testing::MakeDocument(testing::kStyleSheetText, Encoding::Ansi);
   EXPECT_EQ(ScanStyleSheet(scene.context, document, "/s/a.css", 0), 3);
   EXPECT_EQ(scene.observer.log.back(), "/s/a.css (37 bytes): ASCII, 2 broken URL(s) found");
   scene.observer.escapeAtPoll = scene.observer.polls + 1;

@@ -124,10 +124,8 @@ TEST(LoadDocumentTest, ReportsWhyAFileCannotBeLoaded) {
     const char* path;
     LoadFailure failure;
   } cases[] = {
-      {"/missing.htm", LoadFailure::NotFound},
-      {"/folder", LoadFailure::NotAFile},
-      {"/locked.htm", LoadFailure::Unreadable},
-      {"/4gib.htm", LoadFailure::TooLarge},
+      {"/missing.htm", LoadFailure::NotFound},  {"/folder", LoadFailure::NotAFile},
+      {"/locked.htm", LoadFailure::Unreadable}, {"/4gib.htm", LoadFailure::TooLarge},
       {"/2gib.htm", LoadFailure::TooLarge},
   };
   for (const auto& c : cases) {

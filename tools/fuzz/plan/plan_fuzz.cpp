@@ -83,8 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Check(plan->entries.size() == plan->files.size(), "one plan entry per file");
   for (const scan::LinkRecord& record : plan->table.records()) {
-    Check(record.fileIndex >= 0 &&
-              static_cast<std::size_t>(record.fileIndex) < plan->files.size(),
+    Check(record.fileIndex >= 0 && static_cast<std::size_t>(record.fileIndex) < plan->files.size(),
           "a record names a listed file");
   }
   // The files as the input, in both widths, and as a page whose records the input's

@@ -1,7 +1,8 @@
 // Scans arbitrary bytes as the pages, script and style sheet of a small site in memory
 // (as they stand, as a UTF-16 page of either byte order), with the search options taken
 // from the first byte (the modern links from the second), and rewrites every document
-// under the treatments taken from the second. Besides the sanitizers it checks the promises that keep users' bytes:
+// under the treatments taken from the second. Besides the sanitizers it checks the promises that
+// keep users' bytes:
 // - every record that the scan makes fits its document as the plan reader demands;
 // - writing every value back as it was found (the proposal equal to the found text)
 //   gives the document byte for byte, whatever the treatments;
@@ -128,19 +129,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
 
   shared::fs::MemoryFileSystem fs;
-  const std::string paths[] = {"/site/index.htm", "/site/wide.htm", "/site/big.htm",
+  const std::string paths[] = {"/site/index.htm", "/site/wide.htm",  "/site/big.htm",
                                "/site/menu.js",   "/site/style.css", "/site/img/a.gif",
                                "/site/sub/b.htm"};
   const std::string contents[] = {
-      bytes,  Utf16(bytes, false), Utf16(bytes, true), bytes, bytes, "GIF89a",
+      bytes,
+      Utf16(bytes, false),
+      Utf16(bytes, true),
+      bytes,
+      bytes,
+      "GIF89a",
       "<!-- saved from url=(0023)http://www.example.com/ --><a href=../index.htm>"};
   setup::FileList files;
   std::vector<cli::PlanEntry> entries;
   for (std::size_t i = 0; i < std::size(paths); ++i) {
     fs.AddFile(paths[i], contents[i]);
     files.Append(paths[i]);
-    entries.push_back({paths[i], static_cast<std::int64_t>(contents[i].size()),
-                       cli::Sha256Hex(contents[i])});
+    entries.push_back(
+        {paths[i], static_cast<std::int64_t>(contents[i].size()), cli::Sha256Hex(contents[i])});
   }
   scan::LinkTable table;
   QuietObserver observer;
@@ -158,8 +164,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::string rewritten;
     rewrite::StringSink sink(rewritten);
-    const auto count =
-        rewrite::RewriteDocument(*document, sink, index, paths[i], table, treatment, PathStyle::Posix);
+    const auto count = rewrite::RewriteDocument(*document, sink, index, paths[i], table, treatment,
+                                                PathStyle::Posix);
     Check(count == static_cast<std::int32_t>(table.RecordsOfFile(index).size()),
           "the rewriter counts the document's records");
     std::string same;
