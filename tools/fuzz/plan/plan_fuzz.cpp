@@ -18,29 +18,16 @@
 #include "hrefwise/rewrite/rewrite_document.h"
 #include "shared/fs/memory_file_system.h"
 #include "shared/text/document_buffer.h"
+#include "tools/fuzz/scan_fuzz_support.h"
 
 namespace {
 
 using namespace hrefwise;
-
-void Check(bool condition, const char* promise) {
-  if (!condition) {
-    std::fprintf(stderr, "broken: %s\n", promise);
-    std::abort();
-  }
-}
+using fuzz::Check;
+using fuzz::Utf16;
 
 // Enough files to meet records of several files while each run stays short.
 constexpr std::size_t kFilesRewritten = 8;
-
-std::string Utf16(std::string_view bytes, bool bigEndian) {
-  std::string wide = bigEndian ? "\xfe\xff" : "\xff\xfe";
-  for (char ch : bytes) {
-    wide.push_back(bigEndian ? '\0' : ch);
-    wide.push_back(bigEndian ? ch : '\0');
-  }
-  return wide;
-}
 
 rewrite::DeletionOptions Treatment(int n) {
   rewrite::DeletionOptions options;

@@ -28,40 +28,14 @@
 #include "hrefwise/setup/file_list.h"
 #include "shared/fs/memory_file_system.h"
 #include "shared/text/document_buffer.h"
+#include "tools/fuzz/scan_fuzz_support.h"
 
 namespace {
 
 using namespace hrefwise;
+using fuzz::Check;
+using fuzz::Utf16;
 using shared::text::PathStyle;
-
-// Ends the run with the broken promise named, so that a crash report says which.
-void Check(bool condition, const char* promise) {
-  if (!condition) {
-    std::fprintf(stderr, "broken: %s\n", promise);
-    std::abort();
-  }
-}
-
-class QuietObserver final : public scan::ScanObserver {
- public:
-  void AddLogLine(const std::string&) override {}
-  void SetFileProgress(std::int32_t, std::int32_t) override {}
-  void SetStepProgress(std::int32_t, std::int32_t) override {}
-  bool PollEscape() override { return false; }
-};
-
-scan::ScanOptions ScanOptionsOf(unsigned char bits) {
-  scan::ScanOptions options;
-  options.tagsInScripts = (bits & 1) != 0;
-  options.scriptUrls = (bits & 2) == 0;
-  options.savedFrom = (bits & 4) == 0;
-  options.relativePaths = (bits & 8) == 0;
-  options.findReplacements = (bits & 16) == 0;
-  options.decode = (bits & 32) == 0;
-  options.addHttp = (bits & 64) == 0;
-  options.addMailto = (bits & 128) == 0;
-  return options;
-}
 
 // Every combination of the three groups (4 x 4 x 4) and of the relative-path box.
 rewrite::DeletionOptions TreatmentOf(unsigned char bits) {
@@ -75,15 +49,6 @@ rewrite::DeletionOptions TreatmentOf(unsigned char bits) {
   options.otherUrls = (bits & 128) == 0 ? rewrite::OtherUrlTreatment::Leave
                                         : rewrite::OtherUrlTreatment::MakeEmptyOrDelete;
   return options;
-}
-
-std::string Utf16(const std::string& bytes, bool bigEndian) {
-  std::string wide = bigEndian ? "\xfe\xff" : "\xff\xfe";
-  for (char ch : bytes) {
-    wide.push_back(bigEndian ? '\0' : ch);
-    wide.push_back(bigEndian ? ch : '\0');
-  }
-  return wide;
 }
 
 // The table with every record's proposal set to its found text; records whose found text
@@ -122,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) {
     return 0;
   }
-  scan::ScanOptions scanOptions = ScanOptionsOf(data[0]);
+  scan::ScanOptions scanOptions = fuzz::ScanOptionsOf(data[0]);
   // The modern links go with the choice that treats those that stay broken.
   scanOptions.modernLinks = (data[1] & 128) != 0;
   const rewrite::DeletionOptions treatment = TreatmentOf(data[1]);
@@ -149,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {paths[i], static_cast<std::int64_t>(contents[i].size()), cli::Sha256Hex(contents[i])});
   }
   scan::LinkTable table;
-  QuietObserver observer;
+  fuzz::QuietObserver observer;
   const scan::ScanContext context{files, table, scanOptions, observer, fs, PathStyle::Posix};
   Check(scan::RunScan(context) == scan::ScanOutcome::Done, "the scan runs to its end");
 

@@ -26,39 +26,12 @@
 #include "hrefwise/setup/file_list.h"
 #include "shared/fs/memory_file_system.h"
 #include "shared/text/document_search.h"
+#include "tools/fuzz/scan_fuzz_support.h"
 
 namespace {
 
 using namespace hrefwise;
-
-// Ends the run with the broken promise named, so that a crash report says which.
-void Check(bool condition, const char* promise) {
-  if (!condition) {
-    std::fprintf(stderr, "broken: %s\n", promise);
-    std::abort();
-  }
-}
-
-class QuietObserver final : public scan::ScanObserver {
- public:
-  void AddLogLine(const std::string&) override {}
-  void SetFileProgress(std::int32_t, std::int32_t) override {}
-  void SetStepProgress(std::int32_t, std::int32_t) override {}
-  bool PollEscape() override { return false; }
-};
-
-scan::ScanOptions OptionsOf(unsigned char bits) {
-  scan::ScanOptions options;
-  options.tagsInScripts = (bits & 1) != 0;
-  options.scriptUrls = (bits & 2) == 0;
-  options.savedFrom = (bits & 4) == 0;
-  options.relativePaths = (bits & 8) == 0;
-  options.findReplacements = (bits & 16) == 0;
-  options.decode = (bits & 32) == 0;
-  options.addHttp = (bits & 64) == 0;
-  options.addMailto = (bits & 128) == 0;
-  return options;
-}
+using fuzz::Check;
 
 void CompareTagSearches(const std::string& bytes) {
   const auto document = shared::text::DocumentFromBytes(bytes);
@@ -85,13 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) {
     return 0;
   }
-  const scan::ScanOptions options = OptionsOf(data[0]);
+  const scan::ScanOptions options = fuzz::ScanOptionsOf(data[0]);
   const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-  std::string wide = "\xff\xfe";
-  for (char ch : bytes) {
-    wide.push_back(ch);
-    wide.push_back('\0');
-  }
+  const std::string wide = fuzz::Utf16(bytes, false);
 
   shared::fs::MemoryFileSystem fs;
   // Files of the same name in other folders, so that the namesake ranking and the votes
@@ -127,7 +96,7 @@ void CheckScan(const setup::FileList& files, shared::fs::MemoryFileSystem& fs,
                const scan::ScanOptions& options, std::span<const std::string> paths,
                std::span<const std::string> contents) {
   scan::LinkTable table;
-  QuietObserver observer;
+  fuzz::QuietObserver observer;
   const scan::ScanContext context{files,    table, options,
                                   observer, fs,    shared::text::PathStyle::Posix};
   Check(scan::RunScan(context) == scan::ScanOutcome::Done, "the scan runs to its end");
