@@ -137,14 +137,48 @@ LinkResolver::LinkResolver(const setup::FileList& files, const scan::ScanOptions
                            const scan::LinkTable& table, Site site, shared::text::PathStyle style)
     : files_(files), options_(options), table_(table), site_(std::move(site)), style_(style) {
   exact_.reserve(files.Count());
+  folded_.reserve(files.Count());
   for (std::size_t i = 0; i < files.Count(); ++i) {
     exact_.emplace(files.Entry(i), static_cast<std::int32_t>(i));
+    std::string folded = files.Entry(i);
+    FoldCase(folded);
+    folded_.emplace(std::move(folded), static_cast<std::int32_t>(i));
+  }
+}
+
+void LinkResolver::FoldCase(std::string& text) {
+  for (char& ch : text) {
+    if (ch >= 'A' && ch <= 'Z') {
+      ch = static_cast<char>(ch - 'A' + 'a');
+    }
   }
 }
 
 std::int32_t LinkResolver::FindExactly(const std::string& path) const {
   const auto it = exact_.find(path);
   return it == exact_.end() ? -1 : it->second;
+}
+
+void LinkResolver::FindListed(const std::string& path, std::int32_t& listed,
+                              std::int32_t& caseListed) {
+  // One lookup without regard to letter case answers most paths: none listed, or the
+  // first so listed is the very path.
+  foldedPath_.assign(path);
+  FoldCase(foldedPath_);
+  const auto it = folded_.find(foldedPath_);
+  listed = -1;
+  caseListed = -1;
+  if (it == folded_.end()) {
+    return;
+  }
+  if (files_.Entry(static_cast<std::size_t>(it->second)) == path) {
+    listed = it->second;
+    return;
+  }
+  listed = FindExactly(path);
+  if (listed < 0) {
+    caseListed = it->second;
+  }
 }
 
 const std::string* LinkResolver::TreeOf(std::string_view path) const {
@@ -158,7 +192,7 @@ const std::string* LinkResolver::TreeOf(std::string_view path) const {
   return nullptr;
 }
 
-void LinkResolver::ResolveLocal(std::string path, LinkTarget& link) const {
+void LinkResolver::ResolveLocal(std::string path, LinkTarget& link) {
   link.kind = LinkKind::Local;
   const bool absolute = path.starts_with('/');
   link.path = std::move(path);
@@ -171,23 +205,22 @@ void LinkResolver::ResolveLocal(std::string path, LinkTarget& link) const {
     return;
   }
   if (!link.folderLink) {
-    link.listed = FindExactly(link.path);
-    if (link.listed < 0) {
-      link.caseListed = files_.FindInFileList(link.path, files_.Count());
-    }
+    FindListed(link.path, link.listed, link.caseListed);
     return;
   }
   const std::string folder = link.path == "/" ? std::string() : link.path;
   for (const std::string& name : site_.indexNames) {
     const std::string candidate = folder + "/" + name;
-    link.listed = FindExactly(candidate);
-    if (link.listed >= 0) {
+    std::int32_t listed = -1, caseListed = -1;
+    FindListed(candidate, listed, caseListed);
+    if (listed >= 0) {
+      link.listed = listed;
       link.caseListed = -1;
       link.path = candidate;
       return;
     }
     if (link.caseListed < 0) {
-      link.caseListed = files_.FindInFileList(candidate, files_.Count());
+      link.caseListed = caseListed;
     }
   }
   if (link.caseListed >= 0) {

@@ -74,14 +74,20 @@ class LinkResolver {
 
  private:
   LinkTarget ResolveTarget(std::string_view beforeFragment, std::string_view writtenPath);
-  void ResolveLocal(std::string path, LinkTarget& target) const;
+  void ResolveLocal(std::string path, LinkTarget& target);
+  // The listed file at exactly `path` (`listed`), else the first listed without regard
+  // to ASCII letter case, as the file list's duplicate rule compares (`caseListed`).
+  void FindListed(const std::string& path, std::int32_t& listed, std::int32_t& caseListed);
+  static void FoldCase(std::string& text);
 
   const setup::FileList& files_;
   const scan::ScanOptions& options_;
   const scan::LinkTable& table_;
   Site site_;
   shared::text::PathStyle style_;
-  std::unordered_map<std::string, std::int32_t> exact_;  // path -> first index
+  std::unordered_map<std::string, std::int32_t> exact_;   // path -> first index
+  std::unordered_map<std::string, std::int32_t> folded_;  // path, A-Z folded -> first index
+  std::string foldedPath_;                                // room for a lookup
   // The targets of the values met on the pages of one folder (consecutive in the list),
   // by the value before its fragment: the same values recur from page to page.
   std::int32_t folderOf_ = -1;  // the page whose folder `folder_` is
