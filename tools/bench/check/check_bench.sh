@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Times hrefwise-cli check beside scan --json on the same trees, one core each, best of
-# RUNS runs (default 3): the generated site of PAGES pages of about 100 KB (default 5000;
+# Times hrefwise-cli check beside scan --json on the same trees, best of RUNS runs
+# (default 3), on one core (--jobs=1: what each costs) and then on all of them: the generated site of PAGES pages of about 100 KB (default 5000;
 # the generator of tools/bench/fix) and each real TREE given (default: Python's HTML
 # documentation from Debian's python3-doc, when it is installed). Reports milliseconds,
 # MB/s and peak memory (/usr/bin/time) of
 #   check                    (the defaults: modern links on)
 #   scan --json --modern-links   (the same search)
 #   check --classic-links and scan --json  (the classic search)
-# and how much more check costs than the scan of the same search. The check must cost at
-# most 10% more.
+# and how much more check costs than the scan of the same search on one core, which must
+# be at most 10%; then check and scan --json --modern-links on all cores (wall time).
 # Usage: check_bench.sh [BUILD_DIR] [RUNS] [PAGES] [TREE...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -27,12 +27,17 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # Best time (ns) and peak memory (KB) of one command line over the runs: "NS KB".
+# The first word: "one" (one core, --jobs=1) or "all" (every core, the default jobs).
 measure() {
-  local best=0 peak=0 start ns kb code
+  local cores=$1 best=0 peak=0 start ns kb code
+  shift
+  local run_on=(taskset -c 0) jobs=(--jobs=1)
+  if [ "$cores" = all ]; then run_on=() jobs=(); fi
   for ((run = 0; run < runs; run++)); do
     start=$(date +%s%N)
     code=0
-    taskset -c 0 /usr/bin/time -f '%M' -o "$work/time" "$cli" "$@" > /dev/null || code=$?
+    "${run_on[@]}" /usr/bin/time -f '%M' -o "$work/time" "$cli" "$@" "${jobs[@]}" > /dev/null ||
+      code=$?
     ns=$(($(date +%s%N) - start))
     [ "$code" -le 1 ] || { echo "$* exited with $code" >&2; exit 1; }
     kb=$(tail -1 "$work/time")
@@ -53,8 +58,15 @@ bench_tree() {
   local ns=() kb=() i
   for i in 0 1 2 3; do
     # shellcheck disable=SC2086  # the label is the command's words
-    read -r "ns[$i]" "kb[$i]" < <(measure ${labels[$i]} --quiet "$tree")
+    read -r "ns[$i]" "kb[$i]" < <(measure one ${labels[$i]} --quiet "$tree")
     awk -v l="${labels[$i]}" -v b="$bytes" -v ns="${ns[$i]}" -v kb="${kb[$i]}" 'BEGIN {
+      printf "  %-32s %10.1f %10.1f %10.1f\n", l, ns / 1e6, b / 1e6 / (ns / 1e9), kb / 1024 }'
+  done
+  local all_ns=() all_kb=()
+  for i in 0 1; do
+    # shellcheck disable=SC2086
+    read -r "all_ns[$i]" "all_kb[$i]" < <(measure all ${labels[$i]} --quiet "$tree")
+    awk -v l="${labels[$i]} (all cores)" -v b="$bytes" -v ns="${all_ns[$i]}" -v kb="${all_kb[$i]}" 'BEGIN {
       printf "  %-32s %10.1f %10.1f %10.1f\n", l, ns / 1e6, b / 1e6 / (ns / 1e9), kb / 1024 }'
   done
   for i in 0 2; do
