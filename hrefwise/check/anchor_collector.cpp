@@ -145,13 +145,10 @@ void ForEachAnchor(std::string_view text, const std::function<void(std::string_v
   TagReader<std::function<void(std::string_view)>>(text, found).Run();
 }
 
-void AnchorIndex::AddPage(std::int32_t page, const shared::text::DocumentBuffer& document) {
-  const auto index = static_cast<std::size_t>(page);
-  if (read_.size() <= index) {
-    read_.resize(index + 1, false);
-  }
-  read_[index] = true;
-  const auto add = [&](std::string_view name) { Add(Digest(page, name)); };
+std::vector<std::uint64_t> AnchorIndex::PageDigests(std::int32_t page,
+                                                    const shared::text::DocumentBuffer& document) {
+  std::vector<std::uint64_t> digests;
+  const auto add = [&](std::string_view name) { digests.push_back(Digest(page, name)); };
   using Reader = TagReader<decltype(add)>;
   if (document.isWide) {
     Reader(WideDocumentAsUtf8(document), add).Run();
@@ -161,6 +158,22 @@ void AnchorIndex::AddPage(std::int32_t page, const shared::text::DocumentBuffer&
            add)
         .Run();
   }
+  return digests;
+}
+
+void AnchorIndex::AddDigests(std::int32_t page, const std::vector<std::uint64_t>& digests) {
+  const auto index = static_cast<std::size_t>(page);
+  if (read_.size() <= index) {
+    read_.resize(index + 1, false);
+  }
+  read_[index] = true;
+  for (std::uint64_t digest : digests) {
+    Add(digest);
+  }
+}
+
+void AnchorIndex::AddPage(std::int32_t page, const shared::text::DocumentBuffer& document) {
+  AddDigests(page, PageDigests(page, document));
 }
 
 bool AnchorIndex::PageRead(std::int32_t page) const {

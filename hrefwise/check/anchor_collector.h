@@ -24,6 +24,11 @@ class AnchorIndex {
  public:
   // Reads the anchors of a loaded page (8-bit or UTF-16) and notes the page as read.
   void AddPage(std::int32_t page, const shared::text::DocumentBuffer& document);
+  // The digests of a page's anchors, worked out apart from any index (on any thread).
+  static std::vector<std::uint64_t> PageDigests(std::int32_t page,
+                                                const shared::text::DocumentBuffer& document);
+  // Notes the page as read with the anchors of those digests.
+  void AddDigests(std::int32_t page, const std::vector<std::uint64_t>& digests);
   bool PageRead(std::int32_t page) const;
   // True when fragment `name` (decoded, without '#') leads somewhere on `page`.
   bool Has(std::int32_t page, std::string_view name) const;

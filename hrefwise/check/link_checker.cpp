@@ -36,7 +36,8 @@ LinkChecker::LinkChecker(const setup::FileList& files, const scan::ScanOptions& 
       fileSystem_(fileSystem),
       resolver_(files, options, table, settings_.site, style),
       linkedTo_(files.Count(), false),
-      isPage_(files.Count(), false) {
+      isPage_(files.Count(), false),
+      studied_(files.Count()) {
   for (std::size_t i = 0; i < files.Count(); ++i) {
     isPage_[i] = scan::IsPageExtension(shared::text::SplitPath(files.Entry(i), style).ext);
   }
@@ -159,8 +160,22 @@ void LinkChecker::DocumentRead(std::int32_t fileIndex,
                                const shared::text::DocumentBuffer& document) {
   // Read before the page's links are judged, so that its links to its own anchors (a
   // documentation page has hundreds) are judged at once.
-  if (isPage_[static_cast<std::size_t>(fileIndex)]) {
+  const auto index = static_cast<std::size_t>(fileIndex);
+  if (!isPage_[index]) {
+    return;
+  }
+  if (studied_[index]) {
+    anchors_.AddDigests(fileIndex, *studied_[index]);
+    studied_[index].reset();
+  } else {
     anchors_.AddPage(fileIndex, document);
+  }
+}
+
+void LinkChecker::Study(std::int32_t fileIndex, const shared::text::DocumentBuffer& document) {
+  const auto index = static_cast<std::size_t>(fileIndex);
+  if (isPage_[index]) {
+    studied_[index] = AnchorIndex::PageDigests(fileIndex, document);
   }
 }
 

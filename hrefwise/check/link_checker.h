@@ -31,7 +31,7 @@ struct CheckSettings {
   bool external = false;                // list the web links
 };
 
-class LinkChecker {
+class LinkChecker : public scan::DocumentStudy {
  public:
   // `fileSystem` reads a page again when a finding needs a place in it after the scan.
   LinkChecker(const setup::FileList& files, const scan::ScanOptions& options,
@@ -39,6 +39,9 @@ class LinkChecker {
               shared::fs::FileSystem& fileSystem,
               shared::text::PathStyle style = shared::text::NativePathStyle());
 
+  // Reads a page's anchors on the scan's worker (give the checker to the scan as its
+  // study); DocumentRead takes them up, or reads them itself when no study ran.
+  void Study(std::int32_t fileIndex, const shared::text::DocumentBuffer& document) override;
   void DocumentRead(std::int32_t fileIndex, const shared::text::DocumentBuffer& document);
   void UrlTaken(const shared::text::DocumentBuffer& document, const scan::TakenUrl& url);
   void DocumentScanned(std::int32_t fileIndex, const shared::text::DocumentBuffer& document);
@@ -110,6 +113,9 @@ class LinkChecker {
   AnchorIndex anchors_;  // of the pages scanned
   std::vector<bool> linkedTo_;
   std::vector<bool> isPage_;  // listed HTML pages, whose fragments are checked
+  // The anchors that Study read, per file, until DocumentRead takes them up: each slot is
+  // written by one worker and read on the scan's thread after the file is handed on.
+  std::vector<std::optional<std::vector<std::uint64_t>>> studied_;
   std::int64_t linksChecked_ = 0;
 
   std::int32_t currentFile_ = -1;

@@ -28,8 +28,9 @@ class QuietObserver : public scan::ScanObserver {
 
 using Tweak = std::function<void(CheckSettings&, scan::ScanOptions&)>;
 
-// Scans the pages (listed in the order given) and checks them as the site /site.
-CheckReport Check(const std::vector<Page>& pages, const Tweak& tweak = {}) {
+// Scans the pages (listed in the order given) and checks them as the site /site; with
+// `workers`, on that many workers with the anchors read there.
+CheckReport Check(const std::vector<Page>& pages, const Tweak& tweak = {}, unsigned workers = 0) {
   shared::fs::MemoryFileSystem fs;
   setup::FileList files;
   for (const Page& page : pages) {
@@ -50,8 +51,11 @@ CheckReport Check(const std::vector<Page>& pages, const Tweak& tweak = {}) {
   LinkChecker checker(files, options, table, std::move(settings), fs,
                       shared::text::PathStyle::Posix);
   CheckingObserver<QuietObserver> observer(checker);
-  const scan::ScanContext context{files,    table, options,
-                                  observer, fs,    shared::text::PathStyle::Posix};
+  scan::ScanContext context{files, table, options, observer, fs, shared::text::PathStyle::Posix};
+  if (workers > 0) {
+    context.jobs = workers;
+    context.study = &checker;
+  }
   EXPECT_EQ(scan::RunScan(context), scan::ScanOutcome::Done);
   return checker.Finish();
 }
@@ -182,8 +186,8 @@ TEST(LinkCheckerTest, FindsEachKindOnSmallSites) {
        {"index.htm:1:24: broken: broken link \"b.png\" (no such file)"}},
   };
   for (const CheckCase& c : cases) {
-    const CheckReport report = Check(c.pages, c.tweak);
-    EXPECT_EQ(Lines(report, c.pages), c.expected) << c.name;
+    EXPECT_EQ(Lines(Check(c.pages, c.tweak), c.pages), c.expected) << c.name;
+    EXPECT_EQ(Lines(Check(c.pages, c.tweak, 3), c.pages), c.expected) << c.name << " (3 workers)";
   }
 }
 

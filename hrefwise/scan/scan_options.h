@@ -60,12 +60,22 @@ class ScanObserver {
   // A URL value was taken from `document` for classification; the records that its
   // classification makes are those from `url.firstRecord` up to the first record of the
   // next value taken (or the end of the table).
-  virtual void UrlTaken(const shared::text::DocumentBuffer& /*document*/,
-                        const TakenUrl& /*url*/) {}
+  virtual void UrlTaken(const shared::text::DocumentBuffer& /*document*/, const TakenUrl& /*url*/) {
+  }
   // The scanner of file `fileIndex` has finished with `document` (also when it was
   // stopped); the document is freed after this call.
   virtual void DocumentScanned(std::int32_t /*fileIndex*/,
                                const shared::text::DocumentBuffer& /*document*/) {}
+};
+
+// Work on each document of the broken-link pass that needs no result of another file and
+// reports nothing: it runs on the worker that loaded the file, for several files at once
+// on several cores, before the file's results are handed on. What it works out it keeps
+// per file, for the observer to take up in file order.
+class DocumentStudy {
+ public:
+  virtual ~DocumentStudy() = default;
+  virtual void Study(std::int32_t fileIndex, const shared::text::DocumentBuffer& document) = 0;
 };
 
 // Everything one scan works on; the references must outlive the scan. The scanners are
@@ -89,6 +99,8 @@ struct ScanContext {
   // The workers the passes run on: 1 does everything on the calling thread, 0 one per
   // hardware thread. The results are the same for every count.
   unsigned jobs = 1;
+  // Asked to study each document read in the broken-link pass; none when null.
+  DocumentStudy* study = nullptr;
 };
 
 // Files larger than this are not read (offsets are 32-bit).

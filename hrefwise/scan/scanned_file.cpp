@@ -64,6 +64,9 @@ void ScanListedFile(const ScanContext& run, std::int32_t fileIndex, ClassifyCach
   if (run.recordFingerprints) {
     out.fingerprint = shared::hash::FingerprintOfDocument(document);
   }
+  if (run.study != nullptr) {
+    run.study->Study(fileIndex, document);
+  }
   FileReports reports(out, inlineRun ? &run.observer : nullptr, board, fileIndex);
   ScanContext context{run.files, out.records, run.options, reports, run.fileSystem, run.style};
   context.scratch = &scratch;
