@@ -176,6 +176,22 @@ TEST_F(InterruptTest, ProgressLineAndCtrlCStopTheScanKeepingItsRecords) {
   EXPECT_EQ(quiet.terminal, "");
 }
 
+TEST_F(InterruptTest, CtrlCStopsACheckWithTheFindingsOfTheFilesDone) {
+  const TerminalRun stopped = RunOnTerminal(
+      {"check", "--no-saved-from", "--jobs=1", tree.Path("site")}, tree.Path("check.txt"),
+      [](const std::string& t) { return FilesShown(t) >= 3; });
+  EXPECT_EQ(stopped.status, 130);
+  const std::vector<std::string> lines = Lines(stopped.out);
+  ASSERT_FALSE(lines.empty());
+  const std::size_t findings = lines.size() - 1;  // then the summary
+  EXPECT_GT(findings, 0u);
+  EXPECT_LT(findings, 6000u);
+  EXPECT_EQ(findings % 5, 0u) << "every page has five broken links: only whole files count";
+  EXPECT_EQ(lines.back(), std::to_string(findings) + " broken, 0 case, 0 anchor, 0 outside in " +
+                              std::to_string(findings / 5) + " file(s); " +
+                              std::to_string(findings) + " links checked");
+}
+
 TEST_F(InterruptTest, CtrlCTermAndHangUpStopFixAfterTheFileBeingWritten) {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(::testing::Message() << "signal " << signal);
