@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__linux__)
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <memory>
 
@@ -333,6 +340,36 @@ TEST_F(ProcessFilesTest, AWriteCutShortIsFatalAndLosesNothing) {
   EXPECT_EQ(tree.Read("a.htm"), kPage);
   EXPECT_EQ(Names(tree), std::vector<std::string>{"a.htm"});
 }
+
+#if defined(__linux__)
+// A folder that refuses new names (immutable: even root cannot add one) passes its files
+// over, and the run goes on with the others.
+TEST_F(ProcessFilesTest, AFolderThatRefusesTheTemporaryFilePassesOnlyItsFilesOver) {
+  AddPage("locked/a.htm");
+  AddPage("b.htm");
+  const int folder = open(tree.Path("locked").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(folder, 0);
+  int flags = 0;
+  if (ioctl(folder, FS_IOC_GETFLAGS, &flags) != 0) {
+    close(folder);
+    GTEST_SKIP() << "no file attributes here";
+  }
+  int locked = flags | FS_IMMUTABLE_FL;
+  if (ioctl(folder, FS_IOC_SETFLAGS, &locked) != 0) {
+    close(folder);
+    GTEST_SKIP() << "folders cannot be made immutable here (not root?)";
+  }
+  const ProcessingResult result = Process();
+  ioctl(folder, FS_IOC_SETFLAGS, &flags);
+  close(folder);
+  EXPECT_FALSE(result.fatal);
+  EXPECT_EQ(result.outcomes,
+            (std::vector<FileOutcome>{FileOutcome::FolderRefused, FileOutcome::Rewritten}));
+  EXPECT_EQ(tree.Read("locked/a.htm"), kPage);
+  EXPECT_EQ(tree.Read("b.htm"), kFixedPage);
+  EXPECT_EQ(observer.log.front(), Line("locked/a.htm", "folder refuses the temporary file"));
+}
+#endif
 
 TEST_F(ProcessFilesTest, AStepThatFailsPassesOnlyThatFileOverWithItsReason) {
   // Each step of a replacement failing with each kind of error: only a failed write of
