@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QWidget>
 
 #include <filesystem>
@@ -422,6 +423,30 @@ TEST_F(DialogTest, EditChangesArriveAsCommands) {
   const auto commands = Commands();
   ASSERT_FALSE(commands.empty());
   EXPECT_EQ(commands.back(), (std::pair<int, int>{1069, kEditChange}));
+}
+
+// Paths on this disk are bytes: a name that is not UTF-8 shown in an edit box must come
+// back byte for byte, before and after the user types into it, or a repair the user
+// only lengthened would lead to another file.
+TEST_F(DialogTest, EditBoxesGiveBackTheBytesTheyWereGivenAfterTyping) {
+  const std::string texts[] = {
+      "moved/bad\xff\xfe.htm",              // bytes that begin no sequence
+      "moved/lat\xe9.htm",                  // a Latin-1 name
+      "caf\xc3\xa9/\xe2\x82",               // valid UTF-8, then a sequence cut off at the end
+      "\xc0\xaf\xed\xb2\x80",               // an overlong '/' and an encoded surrogate
+      "\xf4\x90\x80\x80 \xf0\x9f\x98\x80",  // past U+10FFFF, then a valid emoji
+  };
+  auto* edit = qobject_cast<QLineEdit*>(Widget(*page_, 1069));
+  ASSERT_NE(edit, nullptr);
+  for (const std::string& text : texts) {
+    page_->SetControlText(1069, text);
+    EXPECT_EQ(page_->ControlText(1069), text);
+    edit->end(false);
+    edit->insert(QStringLiteral("?v=1"));
+    EXPECT_EQ(page_->ControlText(1069), text + "?v=1");
+  }
+  page_->SetControlText(1078, "&Apply \xff");
+  EXPECT_EQ(page_->ControlText(1078), "&Apply \xff");
 }
 
 TEST_F(DialogTest, PicturesTakeValidBitmapsOnly) {

@@ -11,14 +11,12 @@
 
 namespace platform::qt {
 
-inline QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-inline std::string ToUtf8(const QString& text) {
-  const QByteArray bytes = text.toUtf8();
-  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
+// The platform's texts are bytes, mostly UTF-8; paths may hold any bytes. A byte that is
+// not part of valid UTF-8 becomes the lone surrogate U+DC00 + byte (never valid UTF-16 on
+// its own), and ToUtf8 turns such a unit back into its byte, so a text shown in a control
+// and read back, edited or not, keeps every byte it had.
+QString ToQString(std::string_view text);
+std::string ToUtf8(const QString& text);
 
 inline QColor ToQColor(Colour colour) {
   return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
