@@ -1,4 +1,6 @@
 // The steps of a replacement on the machine's file system, and the temporary names.
+#include <cerrno>
+
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -95,6 +97,37 @@ TEST_F(RealReplacementTest, TheSecondNameIsTheLockedFileItself) {
   const std::string relative = name.substr(tree.Root().size() + 1);
   EXPECT_EQ(Stat(relative).st_ino, Stat("page.htm").st_ino);
   EXPECT_EQ(Stat("page.htm").st_nlink, 2u);
+}
+
+// ext4 refuses a file its 65,001st name (EMLINK): the second name is then a copy, with the
+// original's bits and owner, and a new link of the backup name is refused as NoHardLinks.
+TEST_F(RealReplacementTest, WhereHardLinksAreRefusedTheSecondNameIsACopy) {
+  ASSERT_TRUE(tree.Write("page.htm", "original", 0640));
+  ASSERT_TRUE(tree.MakeFolder("names"));
+  const std::string page = tree.Path("page.htm");
+  bool refused = false;
+  for (int n = 0; n < 70000 && !refused; ++n) {
+    const std::string name = tree.Path("names/" + std::to_string(n));
+    if (link(page.c_str(), name.c_str()) != 0) {
+      refused = errno == EMLINK;
+      if (!refused) {
+        break;
+      }
+    }
+  }
+  if (!refused) {
+    GTEST_SKIP() << "this file system sets no limit on the names of a file";
+  }
+  std::unique_ptr<LockedFile> locked = Lock("page.htm");
+  ASSERT_TRUE(locked);
+  EXPECT_EQ(fs.LinkNew(*locked, page, tree.Path("page.htm.bak")), FileError::NoHardLinks);
+  std::string name;
+  ASSERT_EQ(fs.LinkTemporary(*locked, page, "original", name), FileError::None);
+  const std::string relative = name.substr(tree.Root().size() + 1);
+  EXPECT_NE(Stat(relative).st_ino, Stat("page.htm").st_ino);
+  EXPECT_EQ(Stat(relative).st_mode & 07777, 0640u);
+  EXPECT_EQ(Stat(relative).st_uid, Stat("page.htm").st_uid);
+  EXPECT_EQ(tree.Read(relative), "original");
 }
 
 TEST_F(RealReplacementTest, RenamesTellWhyTheyFailed) {
