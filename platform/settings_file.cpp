@@ -94,6 +94,23 @@ std::optional<std::string> ReadWhole(const std::filesystem::path& path) {
   return text;
 }
 
+// The file the settings are saved into. A symbolic link in the settings file's place (a
+// user's collection of dotfiles) is followed, so that the rename replaces the file it names
+// and the link stays.
+std::filesystem::path FileBehindLinks(const std::filesystem::path& path) {
+  constexpr int kMaxLinks = 40;  // as the system follows at most, against loops
+  std::filesystem::path file = path;
+  std::error_code error;
+  for (int links = 0; links < kMaxLinks && std::filesystem::is_symlink(file, error); ++links) {
+    const std::filesystem::path target = std::filesystem::read_symlink(file, error);
+    if (error) {
+      break;
+    }
+    file = target.is_absolute() ? target : file.parent_path() / target;
+  }
+  return file;
+}
+
 }  // namespace
 
 std::filesystem::path SettingsFile::DefaultPath(const char* xdgConfigHome, const char* home) {
@@ -202,7 +219,8 @@ SettingsResult SettingsFile::Save() {
   std::error_code error;
   // The program's one form of temporary names (its process and a serial), so that two
   // copies saving at once do not share one, and one that a killed copy left is known.
-  const std::string folder = shared::fs::FolderOf(path_.string());
+  const std::filesystem::path file = FileBehindLinks(path_);
+  const std::string folder = shared::fs::FolderOf(file.string());
   std::filesystem::path temporary;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -224,7 +242,7 @@ SettingsResult SettingsFile::Save() {
   }
   std::string reason = written ? std::string() : std::string(std::strerror(writeError));
   if (written) {
-    std::filesystem::rename(temporary, path_, error);
+    std::filesystem::rename(temporary, file, error);
     written = !error;
     if (error) {
       reason = error.message();

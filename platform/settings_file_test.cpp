@@ -112,6 +112,46 @@ TEST_F(SettingsFileTest, SavingKeepsLinesThatAreNotOurs) {
   EXPECT_EQ(ReadAll(path), "# written by hand\nStep2Chk1=0\nOther=5\nStep3Chk1=1\n");
 }
 
+// Settings kept with a user's other dotfiles are often a symbolic link into that collection:
+// saving writes the file the link names and leaves the link in place.
+TEST_F(SettingsFileTest, SavingThroughASymbolicLinkKeepsTheLink) {
+  const fs::path dotfiles = folder_ / "dotfiles";
+  fs::create_directories(dotfiles / "hrefwise");
+  fs::create_directories(folder_ / "config" / "Hrefwise");
+  struct Case {
+    const char* what;
+    fs::path target;   // what the link says
+    fs::path written;  // the file that gets the text
+  };
+  const Case cases[] = {
+      {"absolute", dotfiles / "hrefwise" / "settings.ini", dotfiles / "hrefwise" / "settings.ini"},
+      {"relative", "../../dotfiles/hrefwise/settings.ini", dotfiles / "hrefwise" / "settings.ini"},
+      {"to a file not made yet", dotfiles / "new.ini", dotfiles / "new.ini"},
+  };
+  const fs::path path = folder_ / "config" / "Hrefwise" / "settings.ini";
+  for (const Case& c : cases) {
+    fs::remove(path);
+    fs::remove(c.written);
+    if (std::string(c.what) != "to a file not made yet") {
+      WriteAll(c.written, "Other=5\n");
+    }
+    fs::create_symlink(c.target, path);
+    SettingsFile settings(path);
+    ASSERT_EQ(settings.Open(), SettingsResult::Ok) << c.what;
+    settings.Set("Step2Chk1", 1);
+    ASSERT_EQ(settings.Save(), SettingsResult::Ok) << c.what;
+    EXPECT_TRUE(fs::is_symlink(path)) << c.what;
+    EXPECT_EQ(fs::read_symlink(path), c.target) << c.what;
+    EXPECT_EQ(ReadAll(c.written),
+              std::string(c.written.filename() == "new.ini" ? "" : "Other=5\n") + "Step2Chk1=1\n")
+        << c.what;
+    EXPECT_EQ(Names(path.parent_path()), std::vector<std::string>{"settings.ini"}) << c.what;
+    for (const std::string& name : Names(c.written.parent_path())) {
+      EXPECT_EQ(name.find(".tmp"), std::string::npos) << c.what << ": " << name;
+    }
+  }
+}
+
 TEST_F(SettingsFileTest, AFolderThatCannotBeMadeIsReported) {
   WriteAll(folder_ / "file", "x");
   SettingsFile settings(folder_ / "file" / "Hrefwise" / "settings.ini");
