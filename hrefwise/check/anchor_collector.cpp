@@ -1,5 +1,6 @@
 #include "hrefwise/check/anchor_collector.h"
 
+#include <array>
 #include <cstring>
 
 #include "hrefwise/check/html_text.h"
@@ -7,8 +8,30 @@
 namespace hrefwise::check {
 namespace {
 
+// What a character is to the tag reader, one table lookup each.
+enum : unsigned char {
+  kSpace = 1,          // white space between attributes
+  kEndsTagName = 2,    // white space, '/' or '>'
+  kEndsAttrName = 4,   // white space, '/', '>' or '='
+  kEndsBareValue = 8,  // white space or '>'
+};
+constexpr auto kClasses = [] {
+  std::array<unsigned char, 256> table{};
+  for (unsigned char ch : {' ', '\t', '\n', '\r', '\f'}) {
+    table[ch] = kSpace | kEndsTagName | kEndsAttrName | kEndsBareValue;
+  }
+  table['/'] = kEndsTagName | kEndsAttrName;
+  table['>'] = kEndsTagName | kEndsAttrName | kEndsBareValue;
+  table['='] = kEndsAttrName;
+  return table;
+}();
+
+bool Is(char ch, unsigned char what) {
+  return (kClasses[static_cast<unsigned char>(ch)] & what) != 0;
+}
+
 bool IsSpace(char ch) {
-  return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f';
+  return Is(ch, kSpace);
 }
 
 bool IsAsciiLetter(char ch) {
@@ -73,7 +96,7 @@ class TagReader {
   // Reads the start tag whose name begins at `at`; returns where reading goes on.
   std::size_t ReadTag(std::size_t at) {
     std::size_t i = at;
-    while (i < text_.size() && !IsSpace(text_[i]) && text_[i] != '/' && text_[i] != '>') {
+    while (i < text_.size() && !Is(text_[i], kEndsTagName)) {
       ++i;
     }
     const std::string_view name = text_.substr(at, i - at);
@@ -91,8 +114,7 @@ class TagReader {
       }
       const std::size_t nameStart = i;
       ++i;  // an attribute name may begin with '='
-      while (i < text_.size() && !IsSpace(text_[i]) && text_[i] != '/' && text_[i] != '>' &&
-             text_[i] != '=') {
+      while (i < text_.size() && !Is(text_[i], kEndsAttrName)) {
         ++i;
       }
       const std::string_view attribute = text_.substr(nameStart, i - nameStart);
@@ -115,7 +137,7 @@ class TagReader {
         i = end + 1;
       } else {
         const std::size_t start = i;
-        while (i < text_.size() && !IsSpace(text_[i]) && text_[i] != '>') {
+        while (i < text_.size() && !Is(text_[i], kEndsBareValue)) {
           ++i;
         }
         value = text_.substr(start, i - start);

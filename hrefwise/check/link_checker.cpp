@@ -125,10 +125,9 @@ void LinkChecker::Judge(const scan::TakenUrl& url, std::string_view value, std::
   if (anchors_.PageRead(target) ? anchors_.Has(target, fragment) : AlwaysPresent(fragment)) {
     return;
   }
-  pending_.push_back({Pending::What::Anchor, anchorChecks_.size(), position});
   const std::uint32_t urlStart = Keep(value);
   const std::uint32_t fragmentStart = Keep(fragment);
-  anchorChecks_.push_back(AnchorCheck{page, target, position, std::nullopt, urlStart,
+  anchorChecks_.push_back(AnchorCheck{page, target, position, urlStart,
                                       static_cast<std::uint32_t>(value.size()), fragmentStart,
                                       static_cast<std::uint32_t>(fragment.size())});
 }
@@ -182,12 +181,10 @@ void LinkChecker::Study(std::int32_t fileIndex, const shared::text::DocumentBuff
 void LinkChecker::DocumentScanned(std::int32_t /*fileIndex*/,
                                   const shared::text::DocumentBuffer& document) {
   CloseSuggestion();
-  // A page with findings has its places worked out now, while it is at hand; one whose
-  // only waiting links are to anchors elsewhere is read again if one of them fails.
-  const bool placesNeeded = std::any_of(pending_.begin(), pending_.end(), [](const Pending& item) {
-    return item.what != Pending::What::Anchor;
-  });
-  if (placesNeeded) {
+  // The page's findings and web links get their places now, while it is at hand; its
+  // links to anchors elsewhere only if one fails, from the page read again (most lead
+  // somewhere, and placing them would mean walking the whole page).
+  if (!pending_.empty()) {
     std::vector<std::uint32_t> positions;
     positions.reserve(pending_.size());
     for (const Pending& item : pending_) {
@@ -196,16 +193,10 @@ void LinkChecker::DocumentScanned(std::int32_t /*fileIndex*/,
     const std::vector<LineColumn> places = LineColumnsAt(document, positions);
     for (std::size_t i = 0; i < pending_.size(); ++i) {
       const Pending& item = pending_[i];
-      switch (item.what) {
-        case Pending::What::Found:
-          found_[item.index].at = places[i];
-          break;
-        case Pending::What::Anchor:
-          anchorChecks_[item.index].at = places[i];
-          break;
-        case Pending::What::External:
-          external_[item.index].at = places[i];
-          break;
+      if (item.what == Pending::What::Found) {
+        found_[item.index].at = places[i];
+      } else {
+        external_[item.index].at = places[i];
       }
     }
   }
@@ -309,7 +300,7 @@ CheckReport LinkChecker::Finish() {
       continue;  // a page that could not be read has no anchors to judge by
     }
     found_.push_back(Found{FindingKind::Anchor, false, true, check.fileIndex, check.position,
-                           check.at, check.urlStart, check.urlLength, check.target, 0, 0, -1, 0,
+                           std::nullopt, check.urlStart, check.urlLength, check.target, 0, 0, -1, 0,
                            0});
   }
   anchorChecks_.clear();

@@ -9,9 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "hrefwise/check/anchor_collector.h"
@@ -63,18 +63,18 @@ class LinkChecker : public scan::DocumentStudy {
     std::int32_t suggestionRecord;  // the record whose proposal is suggested, or -1
     std::uint32_t suggestionStart, suggestionLength;
   };
-  // A fragment that waits for its target's anchors.
+  // A fragment that waits for its target's anchors; placed only if it fails, from the
+  // page read again.
   struct AnchorCheck {
     std::int32_t fileIndex;
     std::int32_t target;
     std::uint32_t position;
-    std::optional<LineColumn> at;  // worked out with the page's other places, or later
     std::uint32_t urlStart, urlLength;
     std::uint32_t fragmentStart, fragmentLength;  // decoded
   };
   // Something of the current file that waits for its line and column.
   struct Pending {
-    enum class What { Found, Anchor, External } what;
+    enum class What { Found, External } what;
     std::size_t index;
     std::uint32_t position;
   };

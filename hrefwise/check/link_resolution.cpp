@@ -249,8 +249,12 @@ ResolvedLink LinkResolver::Resolve(std::string_view url, std::int32_t fileIndex)
   link.writtenPath = beforeFragment.substr(0, beforeFragment.find('?'));
   const std::string& page = files_.Entry(static_cast<std::size_t>(fileIndex));
   if (beforeFragment.empty()) {
-    self_ = LinkTarget{};
-    if (link.hasFragment) {  // "#name": the page itself
+    // "#name": the page itself ("" is nothing to follow).
+    if (!link.hasFragment) {
+      link.target = &nothing_;
+      return link;
+    }
+    if (self_.listed != fileIndex) {
       self_.kind = LinkKind::Local;
       self_.listed = fileIndex;
       self_.path = page;

@@ -95,7 +95,8 @@ class LinkResolver {
   std::unordered_map<std::string, LinkTarget> targets_;
   std::string key_;      // room for the lookups
   std::string decoded_;  // room for a decoded value
-  LinkTarget self_;      // "#name": the page itself
+  LinkTarget self_;      // "#name": the page itself (kept for the page's next such link)
+  LinkTarget nothing_;   // what leads nowhere
 };
 
 // Makes the absolute `path` lexically normal in place: "." and ".." elements resolved,
