@@ -155,7 +155,12 @@ void SettlePageProposals(const ScanContext& context, std::int32_t fileIndex) {
     for (const PageVotes::Pending& pending : votes.pending) {
       candidate.assign(*folder);
       candidate += pending.linkText;
-      const std::int32_t at = FindListed(context, candidate);
+      // The tied namesake at exactly F + link text, else the first the duplicate rule finds.
+      const auto exact =
+          std::find_if(pending.tied.begin(), pending.tied.end(), [&](std::int32_t index) {
+            return context.files.Entry(static_cast<std::size_t>(index)) == candidate;
+          });
+      const std::int32_t at = exact != pending.tied.end() ? *exact : FindListed(context, candidate);
       if (at < 0 || at == pending.tied.front() ||
           std::find(pending.tied.begin(), pending.tied.end(), at) == pending.tied.end()) {
         continue;  // rule 3 stands

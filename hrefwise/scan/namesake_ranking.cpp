@@ -1,5 +1,7 @@
 #include "hrefwise/scan/namesake_ranking.h"
 
+#include <algorithm>
+
 #include "shared/text/document_buffer.h"
 
 namespace hrefwise::scan {
@@ -146,10 +148,21 @@ void RankNamesakes(const setup::FileList& files, std::string_view nameOf,
       choice.tied.push_back(static_cast<std::int32_t>(index));
     }
   }
-  choice.target = choice.tied.front();
   if (choice.tied.size() == 1) {
+    choice.target = choice.tied.front();
     choice.tied.clear();
+    return;
   }
+  // Among tied namesakes, one whose name has the link's very letter case comes first: on a
+  // disk that tells "X.GIF" from "x.gif" it is the file the link names.
+  const std::string_view name = setup::FileNameOfPath(nameOf);
+  const auto exact = std::find_if(choice.tied.begin(), choice.tied.end(), [&](std::int32_t at) {
+    return setup::FileNameOfPath(files.Entry(static_cast<std::size_t>(at))) == name;
+  });
+  if (exact != choice.tied.end()) {
+    std::rotate(choice.tied.begin(), exact, exact + 1);  // the others keep their list order
+  }
+  choice.target = choice.tied.front();
 }
 
 bool MayVote(std::string_view linkText) {

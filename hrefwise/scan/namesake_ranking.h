@@ -8,7 +8,9 @@
 //      whose path is some folder followed by the link; the folder most of them name wins
 //      (ties to the one named first), and among the tied namesakes the one at F followed
 //      by the link text is taken;
-//   3. the first in list order.
+//   3. the first in list order, except that a namesake whose name has the link's very letter
+//      case goes before the others (the folders and the votes fold case; a case-sensitive
+//      disk serves only that one).
 // Rule 2 needs every link of the page, so its choices are settled when the page's scan
 // ends (SettlePageProposals); until then a tied record proposes the rule 3 choice.
 #pragma once

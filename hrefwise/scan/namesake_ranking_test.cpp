@@ -175,6 +175,32 @@ TEST(BestNamesake, ThePagesFormerFolderBreaksATieOfTheFolders) {
   }
 }
 
+// Folders and votes compare without regard to letter case; the file the link names with
+// its very letter case is the one a case-sensitive disk serves.
+TEST(BestNamesake, ATieGoesToTheNameOfTheLinksLetterCase) {
+  const PageCase cases[] = {
+      {"the upper-case name",
+       {"/s/p.htm", "/s/m/x.gif", "/s/m/X.GIF"},
+       Links({"X.GIF"}),
+       {"m/X.GIF"}},
+      {"the lower-case name",
+       {"/s/p.htm", "/s/m/X.GIF", "/s/m/x.gif"},
+       Links({"x.gif"}),
+       {"m/x.gif"}},
+      {"neither: the first in list order",
+       {"/s/p.htm", "/s/m/x.gif", "/s/m/X.GIF"},
+       Links({"X.gif"}),
+       {"m/x.gif"}},
+      {"the voted folder's file of the link's letter case",
+       {"/s/m/p.htm", "/s/a/X.htm", "/s/b/x.htm", "/s/b/X.htm", "/s/b/only.htm"},
+       Links({"X.htm", "only.htm"}),
+       {"../b/X.htm", "../b/only.htm"}},
+  };
+  for (const PageCase& c : cases) {
+    ExpectProposals(c);
+  }
+}
+
 TEST(BestNamesake, WebUrlsRankByTheirPathAfterTheHostWithoutVotes) {
   const PageCase cases[] = {
       {"rule 1 on the web path",
