@@ -127,9 +127,10 @@ void LinkChecker::Judge(const scan::TakenUrl& url, std::string_view value, std::
   }
   const std::uint32_t urlStart = Keep(value);
   const std::uint32_t fragmentStart = Keep(fragment);
+  pending_.push_back({Pending::What::Anchor, anchorChecks_.size(), position});
   anchorChecks_.push_back(AnchorCheck{page, target, position, urlStart,
                                       static_cast<std::uint32_t>(value.size()), fragmentStart,
-                                      static_cast<std::uint32_t>(fragment.size())});
+                                      static_cast<std::uint32_t>(fragment.size()), std::nullopt});
 }
 
 void LinkChecker::AddFound(FindingKind kind, std::int32_t fileIndex, std::uint32_t position,
@@ -181,22 +182,40 @@ void LinkChecker::Study(std::int32_t fileIndex, const shared::text::DocumentBuff
 void LinkChecker::DocumentScanned(std::int32_t /*fileIndex*/,
                                   const shared::text::DocumentBuffer& document) {
   CloseSuggestion();
-  // The page's findings and web links get their places now, while it is at hand; its
-  // links to anchors elsewhere only if one fails, from the page read again (most lead
-  // somewhere, and placing them would mean walking the whole page).
-  if (!pending_.empty()) {
+  // The page's findings and web links get their places now, while it is at hand, and
+  // so do the links to anchors elsewhere that stand before the last of them (the walk
+  // passes them anyway); a later one is placed only if it fails, from the page read
+  // again: most lead somewhere, and placing them would mean walking the whole page.
+  std::uint32_t walked = 0;
+  bool walk = false;
+  for (const Pending& item : pending_) {
+    if (item.what != Pending::What::Anchor) {
+      walk = true;
+      walked = std::max(walked, item.position);
+    }
+  }
+  if (walk) {
     std::vector<std::uint32_t> positions;
-    positions.reserve(pending_.size());
+    std::vector<const Pending*> placed;
     for (const Pending& item : pending_) {
-      positions.push_back(item.position);
+      if (item.what != Pending::What::Anchor || item.position <= walked) {
+        positions.push_back(item.position);
+        placed.push_back(&item);
+      }
     }
     const std::vector<LineColumn> places = LineColumnsAt(document, positions);
-    for (std::size_t i = 0; i < pending_.size(); ++i) {
-      const Pending& item = pending_[i];
-      if (item.what == Pending::What::Found) {
-        found_[item.index].at = places[i];
-      } else {
-        external_[item.index].at = places[i];
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+      const Pending& item = *placed[i];
+      switch (item.what) {
+        case Pending::What::Found:
+          found_[item.index].at = places[i];
+          break;
+        case Pending::What::Anchor:
+          anchorChecks_[item.index].at = places[i];
+          break;
+        case Pending::What::External:
+          external_[item.index].at = places[i];
+          break;
       }
     }
   }
@@ -300,7 +319,7 @@ CheckReport LinkChecker::Finish() {
       continue;  // a page that could not be read has no anchors to judge by
     }
     found_.push_back(Found{FindingKind::Anchor, false, true, check.fileIndex, check.position,
-                           std::nullopt, check.urlStart, check.urlLength, check.target, 0, 0, -1, 0,
+                           check.at, check.urlStart, check.urlLength, check.target, 0, 0, -1, 0,
                            0});
   }
   anchorChecks_.clear();

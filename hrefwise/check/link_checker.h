@@ -71,10 +71,11 @@ class LinkChecker : public scan::DocumentStudy {
     std::uint32_t position;
     std::uint32_t urlStart, urlLength;
     std::uint32_t fragmentStart, fragmentLength;  // decoded
+    std::optional<LineColumn> at;                 // when the page's walk for its findings passed it
   };
   // Something of the current file that waits for its line and column.
   struct Pending {
-    enum class What { Found, External } what;
+    enum class What { Found, Anchor, External } what;
     std::size_t index;
     std::uint32_t position;
   };
