@@ -11,7 +11,9 @@
 #       files that need what only a POSIX system has (symbolic links, owners and
 #       permission bits, fork, signals, terminals): a Windows build leaves them out.
 #       Entries that run programs through a shell or a terminal carry the label `posix`
-#       (LABELS posix), so that a run can leave them out with `ctest -LE posix`.
+#       (LABELS posix), so that a run can leave them out with `ctest -LE posix`; those
+#       that exercise work shared between threads carry `tsan`, the set that a
+#       ThreadSanitizer build (HREFWISE_TSAN) runs with `ctest -L tsan`.
 #       Nothing is made when the build has no tests (HREFWISE_BUILD_TESTS=OFF).
 
 set(HREFWISE_CHECK_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/CheckEngineIncludes.cmake)
@@ -65,9 +67,16 @@ function(hrefwise_folder_test name)
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()
+  set(environment "")
   if(ARG_GUI)
-    set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}-config")
+    list(APPEND environment "QT_QPA_PLATFORM=offscreen"
+                            "XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}-config")
+  endif()
+  if(HREFWISE_TSAN_ENVIRONMENT)
+    list(APPEND environment "${HREFWISE_TSAN_ENVIRONMENT}")
+  endif()
+  if(environment)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
   endif()
 endfunction()
 
