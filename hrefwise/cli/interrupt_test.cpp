@@ -129,6 +129,17 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST_F(InterruptTest, ProgressLineAndCtrlCStopTheScanKeepingItsRecords) {
   const std::string site = tree.Path("site");
+  // A last page of much text with five links at its end, which the scan is still
+  // reading when the interrupt comes, however fast it went through the others.
+  std::string filler;
+  for (int k = 0; k < 1000000; ++k) {
+    filler += "<p>Some <b>text</b> of the page, to be read<br>and passed over by the scan.\n";
+  }
+  for (int k = 0; k < 5; ++k) {
+    filler += "<a href=\"far" + std::to_string(k) + ".htm\">link</a>\n";
+  }
+  ASSERT_TRUE(tree.Write("site/zz-large.htm", "<html><body>\n" + filler + "</body></html>\n"));
+  filler = {};
   // Interrupted once a few files are done: "Stopped", exit 130, the records so far. Both
   // runs leave out the saved-from pass, so that the interrupt always falls into the pass
   // that makes records, and the two tables compare record for record; on one job, so that
@@ -139,7 +150,7 @@ TEST_F(InterruptTest, ProgressLineAndCtrlCStopTheScanKeepingItsRecords) {
   EXPECT_EQ(stopped.status, 130);
   // The line shows the files done of all from the first file on (how often it is
   // redrawn is the program's own affair).
-  EXPECT_NE(stopped.terminal.find("\r\033[Kfiles 0 of 1200, step 1 of "), std::string::npos)
+  EXPECT_NE(stopped.terminal.find("\r\033[Kfiles 0 of 1201, step 1 of "), std::string::npos)
       << stopped.terminal;
   EXPECT_EQ(stopped.terminal.find(" of 0, step "), std::string::npos) << stopped.terminal;
   // The line is taken away again before the program ends.
@@ -155,7 +166,7 @@ TEST_F(InterruptTest, ProgressLineAndCtrlCStopTheScanKeepingItsRecords) {
   const std::optional<Plan> whole = ReadPlan(full.out, error);
   ASSERT_TRUE(whole.has_value()) << error;
   EXPECT_EQ(part->status, "Stopped");
-  EXPECT_EQ(whole->status, "Done (6000 change(s) in 1200 file(s))");
+  EXPECT_EQ(whole->status, "Done (6005 change(s) in 1201 file(s))");
   // What the stopped scan kept is the start of the full scan's table, record for record.
   const auto& kept = part->table.records();
   const auto& all = whole->table.records();

@@ -22,6 +22,18 @@ struct ClassifyCache {
   std::int32_t relativeFrom = -1;                          // the page of `relative`
   std::unordered_map<std::int32_t, std::string> relative;  // target -> URL-form path
 
+  // The file paths and file list entries of the relative links of pages of one folder
+  // (`linksFolder`), by the link as written (decoded); kept across the pages of that
+  // folder, up to kMaxKeptLinks links.
+  struct KeptLink {
+    std::string path;
+    std::int32_t listed;
+  };
+  static constexpr std::size_t kMaxKeptLinks = 4096;
+  std::string linksFolder;
+  std::unordered_map<std::string, KeptLink> links;
+  std::string linkKey;
+
   // Working texts of one URL; what they hold matters only while that URL is classified.
   UrlParts parts;         // the value as taken from the document, taken apart
   std::string path;       // the file path that the URL names

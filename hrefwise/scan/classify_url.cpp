@@ -63,6 +63,38 @@ const std::string& RelativeUrl(const ScanContext& context, std::int32_t fileInde
   return cache.relative.emplace(target, std::move(relative)).first->second;
 }
 
+// The file path that the "file://" URL `urlText` names, into `path`, and its file list
+// entry or -1.
+std::int32_t ListedFileUrl(const ScanContext& context, std::string_view urlText,
+                           std::string& path) {
+  LocalLinkPath(std::string_view(), urlText, /*fileUrl=*/true, context.style, path);
+  return FindListed(context, path);
+}
+
+// The file path that the relative link `urlText` of file `fileIndex` names, into `path`,
+// and its file list entry or -1. The pages of one folder link to the same few files
+// again and again (menus, style sheets, pictures), so the answers are kept for the
+// folder of the pages being scanned; they depend on the folder and the link alone.
+std::int32_t ListedRelativeLink(const ScanContext& context, std::int32_t fileIndex,
+                                std::string_view urlText, std::string& path) {
+  ClassifyCache& cache = *context.scratch;
+  const std::string& folder = PageFolder(context, fileIndex);
+  if (cache.linksFolder != folder || cache.links.size() >= ClassifyCache::kMaxKeptLinks) {
+    cache.linksFolder = folder;
+    cache.links.clear();
+  }
+  cache.linkKey.assign(urlText);
+  const auto kept = cache.links.find(cache.linkKey);
+  if (kept != cache.links.end()) {
+    path.assign(kept->second.path);
+    return kept->second.listed;
+  }
+  LocalLinkPath(folder, urlText, /*fileUrl=*/false, context.style, path);
+  const std::int32_t listed = FindListed(context, path);
+  cache.links.emplace(cache.linkKey, ClassifyCache::KeptLink{path, listed});
+  return listed;
+}
+
 // A space of a path written inside an attribute value of its own would split it.
 void EscapeSpaces(std::string& text) {
   for (std::size_t at = text.find(' '); at != std::string::npos; at = text.find(' ', at)) {
@@ -212,9 +244,8 @@ int ClassifyTakenValue(const ScanContext& context, const shared::text::DocumentB
   ClassifyCache& cache = *context.scratch;
   cache.votes.StartPage(fileIndex);
   UrlParts& parts = cache.parts;
-  context.observer.UrlTaken(document, TakenUrl{fileIndex, tagPos, valuePos, valueLength,
-                                               quoteWidth, parts.path,
-                                               context.table.recordCount()});
+  context.observer.UrlTaken(document, TakenUrl{fileIndex, tagPos, valuePos, valueLength, quoteWidth,
+                                               parts.path, context.table.recordCount()});
   const ScanOptions& options = context.options;
   SplitUrlValueInPlace(options.decode, parts);
   const std::string_view urlText = parts.path;
@@ -299,9 +330,8 @@ int ClassifyTakenValue(const ScanContext& context, const shared::text::DocumentB
   }
 
   // A local link: a "file://" URL or a path relative to the page.
-  LocalLinkPath(fileUrl ? std::string_view() : PageFolder(context, fileIndex), urlText, fileUrl,
-                context.style, path);
-  const std::int32_t listed = FindListed(context, path);
+  const std::int32_t listed = fileUrl ? ListedFileUrl(context, urlText, path)
+                                      : ListedRelativeLink(context, fileIndex, urlText, path);
   if (listed >= 0) {
     // Sound; a record only where its form is to change between absolute and relative.
     if (fileUrl != options.relativePaths) {

@@ -177,8 +177,8 @@ std::int64_t DocumentIndex::FindTag(std::string_view keyword, std::int64_t start
     return -1;
   }
   if (!tagTableBuilt_) {
-    // A document searched only a few times (pass one looks for one comment) is not
-    // worth the table: step through its "<" directly.
+    // A document searched only a few times is not worth the table: step through its "<"
+    // directly. (A page scan searches a page many times; it builds the table at once.)
     if (++plainSearches_ <= kPlainSearchesBeforeTable) {
       return FindTagDirectly(keyword, start);
     }

@@ -65,8 +65,9 @@ class DocumentIndex {
   const shared::text::DocumentBuffer& document_;
   std::int64_t limit_;
 
-  // Tag searches answered directly before the table is built.
-  static constexpr int kPlainSearchesBeforeTable = 4;
+  // Tag searches answered directly before the table is built: none. Every page scan
+  // makes dozens, and the walks before the table each cost about as much as the table.
+  static constexpr int kPlainSearchesBeforeTable = 0;
   mutable int plainSearches_ = 0;
   // Every "<" that the searches see (in a UTF-16 document the unit U+003C), in order.
   mutable bool tagTableBuilt_ = false;

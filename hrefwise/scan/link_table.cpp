@@ -74,9 +74,14 @@ const shared::hash::FileFingerprint& LinkTable::ScannedFingerprint(std::int32_t 
 std::int32_t AddLinkRecord(LinkTable& table, std::string_view newText, std::string_view foundText,
                            std::int32_t fileIndex, std::int32_t tagPos, std::uint32_t valuePos,
                            std::int32_t valueLength, std::int32_t quoteWidth, LinkKind kind) {
+  return MoveLinkRecord(table, LinkRecord{std::string(newText), std::string(foundText), fileIndex,
+                                          tagPos, valuePos, valueLength, quoteWidth, kind});
+}
+
+std::int32_t MoveLinkRecord(LinkTable& table, LinkRecord&& record) {
   const auto index = static_cast<std::int32_t>(table.records_.size());
-  table.records_.push_back(LinkRecord{std::string(newText), std::string(foundText), fileIndex,
-                                      tagPos, valuePos, valueLength, quoteWidth, kind});
+  const std::int32_t fileIndex = record.fileIndex;
+  table.records_.push_back(std::move(record));
   if (fileIndex >= 0) {
     auto& byFile = table.recordsByFile_;
     if (byFile.empty()) {

@@ -99,6 +99,9 @@ std::int32_t AddLinkRecord(LinkTable& table, std::string_view newText, std::stri
                            std::int32_t valueLength, std::int32_t quoteWidth,
                            LinkKind kind = LinkKind::Tag);
 
+// Appends `record` (its texts moved, not copied) and returns its index.
+std::int32_t MoveLinkRecord(LinkTable& table, LinkRecord&& record);
+
 // Appends a saved-from entry.
 void AddSavedFromEntry(LinkTable& table, std::string_view url, std::int32_t fileIndex);
 
@@ -120,6 +123,8 @@ class LinkTable {
   std::int32_t recordCount() const { return static_cast<std::int32_t>(records_.size()); }
   const LinkRecord& record(std::int32_t index) const { return records_[index]; }
   const std::vector<LinkRecord>& records() const { return records_; }
+  // The records to be moved elsewhere (MoveLinkRecord) before the table is cleared.
+  std::vector<LinkRecord>& recordsToMove() { return records_; }
 
   std::int32_t savedFromCount() const { return savedFrom_.count(); }
   const SavedFromEntry& savedFrom(std::int32_t index) const { return savedFrom_.entry(index); }
@@ -138,6 +143,7 @@ class LinkTable {
   friend std::int32_t AddLinkRecord(LinkTable&, std::string_view, std::string_view, std::int32_t,
                                     std::int32_t, std::uint32_t, std::int32_t, std::int32_t,
                                     LinkKind);
+  friend std::int32_t MoveLinkRecord(LinkTable&, LinkRecord&&);
   friend void AddSavedFromEntry(LinkTable&, std::string_view, std::int32_t);
   friend std::int32_t FindSavedFrom(const LinkTable&, std::string_view);
   friend bool SetNewText(LinkTable&, std::int32_t, std::string_view);

@@ -3,6 +3,10 @@
 #include <optional>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "hrefwise/scan/document_index.h"
 #include "hrefwise/scan/pass_runner.h"
 #include "hrefwise/scan/scanners.h"
@@ -13,15 +17,58 @@
 namespace hrefwise::scan {
 namespace {
 
+// The next "<!--" at or after `start` of an 8-bit document, as FindTag("!--", start)
+// finds it, or -1. Most "<" of a page open tags, not comments: sixteen bytes at a time,
+// only the places where a "<" has a "!" after it are looked at.
+std::int64_t NextCommentIn8Bit(const shared::text::DocumentBuffer& document, std::int64_t start,
+                               std::int64_t limit) {
+  const char* data = document.bytes.data();
+  const auto opensComment = [&](std::int64_t p) {
+    return p + 4 <= limit && data[p + 2] == '-' && data[p + 3] == '-';
+  };
+  std::int64_t p = start < 0 ? 0 : start;
+#if defined(__SSE2__)
+  const __m128i angle = _mm_set1_epi8('<');
+  const __m128i bang = _mm_set1_epi8('!');
+  for (; p + 17 <= limit; p += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + p));
+    const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + p + 1));
+    auto mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, angle), _mm_cmpeq_epi8(after, bang))));
+    while (mask != 0) {
+      const std::int64_t at = p + __builtin_ctz(mask);
+      if (opensComment(at)) {
+        return at;
+      }
+      mask &= mask - 1;
+    }
+  }
+#endif
+  for (; p + 1 < limit; ++p) {
+    if (data[p] == '<' && data[p + 1] == '!' && opensComment(p)) {
+      return p;
+    }
+  }
+  return -1;
+}
+
 // The address of the first comment of the page that carries the attribute, or false.
 // A value that opens with "(" holds the address after its first ")"; one without a ")"
 // holds no sound address, and its comment is passed over like one without the attribute.
-bool FindSavedFromAddress(const DocumentIndex& index, std::string& address) {
-  for (std::int64_t g = index.FindTag("!--", 0); g >= 0;
-       g = index.FindTag("!--", index.FindTag("", g))) {
+bool FindSavedFromAddress(const shared::text::DocumentBuffer& document, std::string& address) {
+  const std::int64_t limit = shared::text::SearchLimit(document);
+  std::optional<DocumentIndex> index;
+  if (document.isWide) {
+    index.emplace(document);
+  }
+  const auto next = [&](std::int64_t start) {
+    return index ? index->FindTag("!--", start) : NextCommentIn8Bit(document, start, limit);
+  };
+  // The search goes on from the "<" after the comment found, which is where a comment
+  // after it can begin at the earliest.
+  for (std::int64_t g = next(0); g >= 0; g = next(g + document.Width())) {
     std::string value;
-    if (shared::text::FindAttribute(index.document(), kSavedFromAttribute, g, &value, nullptr) ==
-        0) {
+    if (shared::text::FindAttribute(document, kSavedFromAttribute, g, &value, nullptr) == 0) {
       continue;
     }
     if (!value.empty() && value.front() == '(') {
@@ -41,7 +88,7 @@ bool FindSavedFromAddress(const DocumentIndex& index, std::string& address) {
 
 bool SavedFromAddressOf(const shared::text::DocumentBuffer& document, const ScanOptions& options,
                         std::string& address) {
-  if (!FindSavedFromAddress(DocumentIndex(document), address)) {
+  if (!FindSavedFromAddress(document, address)) {
     return false;
   }
   if (options.decode) {
@@ -61,6 +108,7 @@ int FindSavedFromUrls(const ScanContext& context) {
   const bool done = RunPass<PageFound>(
       context,
       [&](std::int32_t fileIndex, PageFound& out, unsigned, PassBoard&, bool) {
+        out = PageFound{};
         const std::string& path = context.files.Entry(static_cast<std::size_t>(fileIndex));
         if (KindOfPath(path, context.style) != FileKind::Page) {
           return;

@@ -62,6 +62,9 @@ class ScanObserver {
   // next value taken (or the end of the table).
   virtual void UrlTaken(const shared::text::DocumentBuffer& /*document*/, const TakenUrl& /*url*/) {
   }
+  // Whether UrlTaken is of use: the values that workers take are kept to be handed on
+  // only for an observer that says so.
+  virtual bool WantsTakenUrls() const { return false; }
   // The scanner of file `fileIndex` has finished with `document` (also when it was
   // stopped); the document is freed after this call.
   virtual void DocumentScanned(std::int32_t /*fileIndex*/,

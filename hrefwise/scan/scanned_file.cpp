@@ -11,8 +11,9 @@ namespace {
 // taken for the merge; steps and Esc polls as ScanListedFile says.
 class FileReports final : public ScanObserver {
  public:
-  FileReports(ScannedFile& out, ScanObserver* direct, PassBoard& board, std::int32_t fileIndex)
-      : out_(out), direct_(direct), board_(board), fileIndex_(fileIndex) {}
+  FileReports(ScannedFile& out, ScanObserver* direct, PassBoard& board, std::int32_t fileIndex,
+              bool keepUrls)
+      : out_(out), direct_(direct), board_(board), fileIndex_(fileIndex), keepUrls_(keepUrls) {}
 
   void AddLogLine(const std::string& line) override {
     out_.reports.push_back(ScannedFile::Report{false, line, {}});
@@ -29,7 +30,9 @@ class FileReports final : public ScanObserver {
     return direct_ != nullptr ? direct_->PollEscape() : board_.Stopping();
   }
   void UrlTaken(const shared::text::DocumentBuffer&, const TakenUrl& url) override {
-    out_.reports.push_back(ScannedFile::Report{true, std::string(url.value), url});
+    if (keepUrls_) {
+      out_.reports.push_back(ScannedFile::Report{true, std::string(url.value), url});
+    }
   }
 
  private:
@@ -37,20 +40,29 @@ class FileReports final : public ScanObserver {
   ScanObserver* direct_;
   PassBoard& board_;
   std::int32_t fileIndex_;
+  bool keepUrls_;
 };
 
-void AppendRecords(LinkTable& table, const LinkTable& records, std::int32_t from, std::int32_t to) {
+void AppendRecords(LinkTable& table, LinkTable& records, std::int32_t from, std::int32_t to) {
+  std::vector<LinkRecord>& moved = records.recordsToMove();
   for (std::int32_t r = from; r < to; ++r) {
-    const LinkRecord& record = records.record(r);
-    AddLinkRecord(table, record.newText, record.foundText, record.fileIndex, record.tagPos,
-                  record.valuePos, record.valueLength, record.quoteWidth, record.kind);
+    MoveLinkRecord(table, std::move(moved[static_cast<std::size_t>(r)]));
   }
 }
 
 }  // namespace
 
+void ScannedFile::Clear() {
+  document.reset();
+  fingerprint = {};
+  ClearLinkTable(records);
+  reports.clear();
+  count = 0;
+}
+
 void ScanListedFile(const ScanContext& run, std::int32_t fileIndex, ClassifyCache& scratch,
                     bool inlineRun, PassBoard& board, ScannedFile& out) {
+  out.Clear();
   const std::string& path = run.files.Entry(static_cast<std::size_t>(fileIndex));
   const FileKind kind = KindOfPath(path, run.style);
   if (kind == FileKind::Other) {
@@ -67,7 +79,8 @@ void ScanListedFile(const ScanContext& run, std::int32_t fileIndex, ClassifyCach
   if (run.study != nullptr) {
     run.study->Study(fileIndex, document);
   }
-  FileReports reports(out, inlineRun ? &run.observer : nullptr, board, fileIndex);
+  FileReports reports(out, inlineRun ? &run.observer : nullptr, board, fileIndex,
+                      run.observer.WantsTakenUrls());
   ScanContext context{run.files, out.records, run.options, reports, run.fileSystem, run.style};
   context.scratch = &scratch;
   context.savedFrom = &run.table.savedFromIndex();
@@ -121,6 +134,7 @@ std::int32_t MergeScannedFile(const ScanContext& run, std::int32_t fileIndex, Sc
   }
   AppendRecords(run.table, file.records, appended, file.records.recordCount());
   run.observer.DocumentScanned(fileIndex, document);
+  file.document.reset();  // now, not when the next file comes
   return file.count - 1;
 }
 

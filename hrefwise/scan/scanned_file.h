@@ -34,6 +34,9 @@ struct ScannedFile {
   };
   std::vector<Report> reports;
   std::int32_t count = 0;  // the scanner's running count; negative when it was stopped
+
+  // Empties it for the next file, keeping the room of its lists.
+  void Clear();
 };
 
 // Loads and scans file `fileIndex` of `run` into `out`. With `inlineRun` the scanners'

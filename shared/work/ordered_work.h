@@ -14,6 +14,10 @@
 // `waiting(i)` every `waitSlice` (the item it waits for), so that the calling thread can
 // answer its window and poll for a stop even while one item takes long.
 //
+// Each slot's result object is used again from item to item, so that what it holds
+// (buffers, tables) keeps its room: produce starts from what the last consume of that
+// slot left in it, and clears what it must.
+//
 // consume and waiting return false to stop: no item after that is consumed, workers
 // start no new item, and every worker has ended when RunOrdered returns. With one
 // worker or fewer everything runs inline on the calling thread, item after item
@@ -90,7 +94,6 @@ OrderedRunResult RunOrdered(std::size_t count, OrderedRunLimits limits, Produce&
   if (RunsInline(limits, count)) {
     Result result{};
     for (std::size_t i = 0; i < count; ++i) {
-      result = Result{};
       produce(i, result, 0u);
       if (!consume(i, result)) {
         outcome.stopped = true;
@@ -128,7 +131,6 @@ OrderedRunResult RunOrdered(std::size_t count, OrderedRunLimits limits, Produce&
         return;
       }
       auto& slot = shared.slots_[item % ahead];
-      slot.result = Result{};
       slot.failure = nullptr;
       try {
         produce(item, slot.result, worker);
@@ -187,7 +189,6 @@ OrderedRunResult RunOrdered(std::size_t count, OrderedRunLimits limits, Produce&
       outcome.stopped = true;
       break;
     }
-    slot.result = Result{};  // what the result holds goes now, not when the slot is used again
     ++outcome.consumed;
     shared.consumed_.store(i + 1, std::memory_order_release);
     if ((i + 1) % batch == 0) {

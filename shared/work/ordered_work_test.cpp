@@ -16,7 +16,7 @@ void Busy(std::size_t item, std::string& result) {
   for (std::size_t r = 0; r < rounds; ++r) {
     sum = sum * 31 + r;
   }
-  result = std::to_string(item) + ":" + std::to_string(sum % 7);
+  result = std::to_string(item) + ":" + std::to_string(sum % 7);  // whatever it held before
 }
 
 std::vector<std::string> Inline(std::size_t count) {
