@@ -2,6 +2,10 @@
 // the user or to other programs. Each goes through the current Prompts object: the real
 // one of the backend, or a scripted one installed by the tests (platform/qt/test_harness.h)
 // so that no test ever waits for a person.
+//
+// The backend's duty: define BackendPrompts (platform/qt/qt_prompts.cpp,
+// platform/win32/win32_prompts.cpp); the switch and the shorthands are prompts.cpp's.
+// Every call runs on the user-interface thread.
 #pragma once
 
 #include <optional>
@@ -78,6 +82,9 @@ class Prompts {
   // in the program's help window.
   virtual void ShowHelp(std::string_view address) = 0;
 };
+
+// The backend's own prompts, which talk to the user.
+Prompts& BackendPrompts();
 
 // The Prompts in use. Install nullptr to go back to the backend's own.
 Prompts& CurrentPrompts();
