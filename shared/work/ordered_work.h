@@ -125,7 +125,13 @@ OrderedRunResult RunOrdered(std::size_t count, OrderedRunLimits limits, Produce&
         if (shared.stop_.load(std::memory_order_acquire)) {
           return;
         }
+#ifdef _WIN32
+        // libstdc++'s atomic wait where no futex is (mingw-w64) can miss a notify and
+        // sleep for good: a short sleep and a fresh look instead.
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+#else
         shared.consumed_.wait(seen, std::memory_order_acquire);
+#endif
       }
       if (shared.stop_.load(std::memory_order_acquire)) {
         return;
