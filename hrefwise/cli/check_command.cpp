@@ -15,8 +15,6 @@
 namespace hrefwise::cli {
 namespace {
 
-constexpr int kExitNoFindings = 0;
-constexpr int kExitFindings = 1;
 constexpr const char* kCommandName = "hrefwise-cli check: ";
 
 // The progress line and the stop request of the command line; the check shows no scan log.

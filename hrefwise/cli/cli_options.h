@@ -8,13 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "hrefwise/cli/exit_status.h"
 #include "hrefwise/scan/scan_options.h"
 
 namespace hrefwise::cli {
 
-inline constexpr int kExitUsage = 2;
-inline constexpr int kExitStopped = 130;
-inline constexpr int kExitFatal = 255;
 
 struct CommonArguments {
   std::vector<std::string> paths;

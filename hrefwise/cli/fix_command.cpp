@@ -22,8 +22,6 @@
 namespace hrefwise::cli {
 namespace {
 
-constexpr int kExitAllProcessed = 0;
-constexpr int kExitSomePassedOver = 1;
 constexpr std::string_view kCommand = "hrefwise-cli fix: ";
 // A plan is a JSON text; one larger than this is not one that a scan wrote.
 constexpr std::uint64_t kMaxPlanSize = 1ull << 32;

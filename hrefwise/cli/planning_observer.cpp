@@ -19,10 +19,17 @@ std::vector<PlanEntry> PlanningObserver::Plan(const std::vector<std::string>& fi
       entry.sha256 = HexOf(scanned.sha256);
       continue;
     }
-    std::string bytes;
-    if (fs.ReadFile(entry.path, bytes, scan::kMaxScannedFileSize) == shared::fs::ReadStatus::Ok) {
-      entry.size = static_cast<std::int64_t>(bytes.size());
-      entry.sha256 = Sha256Hex(bytes);
+    // Read as a stream: such a file (a large index, a picture) is never held whole.
+    shared::hash::Sha256 digest;
+    std::int64_t size = 0;
+    const auto take = [&](std::string_view piece) {
+      digest.Update(piece);
+      size += static_cast<std::int64_t>(piece.size());
+    };
+    if (fs.ReadFileInPieces(entry.path, scan::kMaxScannedFileSize, take) ==
+        shared::fs::ReadStatus::Ok) {
+      entry.size = size;
+      entry.sha256 = HexOf(digest.Finish());
     }
   }
   return entries;

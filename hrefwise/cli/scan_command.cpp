@@ -13,13 +13,6 @@
 #include "shared/fs/file_system.h"
 
 namespace hrefwise::cli {
-namespace {
-
-constexpr int kExitNoRecords = 0;
-constexpr int kExitRecords = 1;
-
-}  // namespace
-
 int RunScanCommand(const std::vector<std::string>& argv) {
   CommonArguments arguments;
   if (auto error = ParseArguments(argv, arguments, /*needPaths=*/true)) {

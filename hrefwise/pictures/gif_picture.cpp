@@ -1,14 +1,17 @@
 #include "hrefwise/pictures/gif_picture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 #include <utility>
 
 namespace hrefwise::pictures {
 namespace {
 
-std::size_t& LiveBitmaps() {
-  static std::size_t count = 0;
+// Like the system's count of its bitmap objects, one count for the whole process, kept
+// right whichever thread makes or frees a picture.
+std::atomic<std::size_t>& LiveBitmaps() {
+  static std::atomic<std::size_t> count{0};
   return count;
 }
 
@@ -71,7 +74,7 @@ void GifPicture::DeleteBitmap() {
 }
 
 std::size_t LiveBitmapCount() {
-  return LiveBitmaps();
+  return LiveBitmaps().load();
 }
 
 std::int32_t PictureRowStride(std::int32_t width) {

@@ -1,13 +1,12 @@
-// The value by which Hrefwise recognises Reverto's window: Reverto answers a knock on
-// its window with it. Both programs are built with the same value.
+// The value by which Hrefwise recognises Reverto's window, and its title (the one
+// definition is shared/window/reverto_marker.h, which Reverto announces itself with).
 #pragma once
 
-#include <cstdint>
-#include <string_view>
+#include "shared/window/reverto_marker.h"
 
 namespace hrefwise::shell {
 
-inline constexpr std::uint32_t kRevertoMarker = 0x52565254;  // "RVRT"
-inline constexpr std::string_view kRevertoTitle = "Reverto";
+using shared::window::kRevertoMarker;
+using shared::window::kRevertoTitle;
 
 }  // namespace hrefwise::shell

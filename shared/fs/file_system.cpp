@@ -40,6 +40,16 @@ class UnlockedFile final : public LockedFile {
 
 }  // namespace
 
+ReadStatus FileSystem::ReadFileInPieces(const std::string& path, std::uint64_t maxSize,
+                                        const std::function<void(std::string_view)>& take) {
+  std::string bytes;
+  const ReadStatus status = ReadFile(path, bytes, maxSize);
+  if (status == ReadStatus::Ok) {
+    take(bytes);
+  }
+  return status;
+}
+
 ReadStatus FileSystem::ReadFileAndInfo(const std::string& path, std::string& bytes,
                                        std::uint64_t maxSize, FileInfo& info) {
   const std::optional<FileInfo> examined = Examine(path);
@@ -138,8 +148,7 @@ FileError FileSystem::LinkNew(const LockedFile& /*original*/, const std::string&
   return FileError::NoHardLinks;
 }
 
-FileError FileSystem::ExchangeNames(const std::string& /*first*/,
-                                    const std::string& /*second*/) {
+FileError FileSystem::ExchangeNames(const std::string& /*first*/, const std::string& /*second*/) {
   return FileError::Unsupported;
 }
 

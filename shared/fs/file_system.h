@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -133,6 +134,14 @@ class FileSystem {
   // system sees (and may fail) both calls.
   virtual ReadStatus ReadFileAndInfo(const std::string& path, std::string& bytes,
                                      std::uint64_t maxSize, FileInfo& info);
+
+  // Reads the file at `path` from start to end in pieces, handing each to `take` in
+  // order, so that work which needs each byte once (a digest) holds no more than a piece
+  // of it. The rules of ReadFile hold; on any failure the pieces handed on so far are
+  // not the file and are to be dropped. The plain form reads the file whole (ReadFile)
+  // and hands it on as one piece, so a wrapping file system sees (and may fail) that call.
+  virtual ReadStatus ReadFileInPieces(const std::string& path, std::uint64_t maxSize,
+                                      const std::function<void(std::string_view)>& take);
 
   // Creates `path`, which must not exist yet, writes all of `bytes` and closes it, every
   // step checked; the new file gets permission bits `mode`. On failure nothing is left

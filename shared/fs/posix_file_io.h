@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,13 +23,16 @@ bool WriteAll(int fd, std::string_view bytes);
 int RenameAt(int fromFolder, const char* from, int toFolder, const char* to);
 // Reads the open regular file from its position to its end (FileSystem::ReadFile's rules).
 ReadStatus ReadOpen(int fd, std::string& bytes, std::uint64_t maxSize, FileInfo& info);
+// The open file `fd` from its start to its end in pieces (FileSystem::ReadFileInPieces).
+ReadStatus ReadOpenInPieces(int fd, std::uint64_t maxSize,
+                            const std::function<void(std::string_view)>& take);
 
 // The steps of a replacement, as FileSystem declares them.
 FileError LockForReplacement(const std::string& path, std::unique_ptr<LockedFile>& file);
 FileError WriteReplacement(const LockedFile& original, const std::string& beside,
                            std::string_view bytes, std::string& name);
-FileError LinkTemporary(const LockedFile& original, const std::string& path,
-                        std::string_view bytes, std::string& name);
+FileError LinkTemporary(const LockedFile& original, const std::string& path, std::string_view bytes,
+                        std::string& name);
 FileError LinkNew(const LockedFile& original, const std::string& path, const std::string& target);
 FileError ExchangeNames(const std::string& first, const std::string& second);
 FileError RenameOver(const std::string& from, const std::string& to);

@@ -31,6 +31,46 @@ class RealFileSystemAnyTest : public ::testing::Test {
   FileSystem& fs = RealFileSystem();
 };
 
+// A read in pieces gives the statuses of ReadFile and, put together, the same bytes, also
+// for a file of many pieces.
+TEST_F(RealFileSystemAnyTest, ReadFileInPiecesGivesTheBytesOfReadFile) {
+  std::string large;
+  for (int i = 0; large.size() < 1500000; ++i) {
+    large += std::to_string(i) + ' ';
+  }
+  ASSERT_TRUE(tree.Write("large", large));
+  ASSERT_TRUE(tree.Write("empty", ""));
+  ASSERT_TRUE(tree.MakeFolder("folder"));
+  const struct {
+    const char* name;
+    std::uint64_t maxSize;
+    ReadStatus status;
+  } cases[] = {
+      {"large", large.size(), ReadStatus::Ok},
+      {"large", large.size() - 1, ReadStatus::TooLarge},
+      {"empty", 0, ReadStatus::Ok},
+      {"missing", 99, ReadStatus::NotFound},
+      {"missing/below", 99, ReadStatus::NotFound},
+      {"folder", 99, ReadStatus::NotAFile},
+  };
+  for (const auto& c : cases) {
+    std::string whole;
+    std::string pieces;
+    int count = 0;
+    EXPECT_EQ(fs.ReadFile(tree.Path(c.name), whole, c.maxSize), c.status) << c.name;
+    EXPECT_EQ(fs.ReadFileInPieces(tree.Path(c.name), c.maxSize,
+                                  [&](std::string_view piece) {
+                                    pieces += piece;
+                                    ++count;
+                                  }),
+              c.status)
+        << c.name;
+    if (c.status == ReadStatus::Ok) {
+      EXPECT_TRUE(pieces == whole) << c.name;
+    }
+  }
+}
+
 TEST_F(RealFileSystemAnyTest, ReadFileStatuses) {
   ASSERT_TRUE(tree.Write("ten", "0123456789"));
   ASSERT_TRUE(tree.Write("empty", ""));

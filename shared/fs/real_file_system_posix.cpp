@@ -259,6 +259,24 @@ class RealFileSystemImpl final : public FileSystem {
     return status;
   }
 
+  ReadStatus ReadFileInPieces(const std::string& path, std::uint64_t maxSize,
+                              const std::function<void(std::string_view)>& take) override {
+    AnchoredPath at(path);
+    if (!at.Valid()) {
+      return errno == ENOENT || errno == ENOTDIR ? ReadStatus::NotFound : ReadStatus::Failed;
+    }
+    const int fd = openat(at.Folder(), at.Rest(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == ENOENT || errno == ENOTDIR) {
+        return ReadStatus::NotFound;
+      }
+      return errno == ENXIO ? ReadStatus::NotAFile : ReadStatus::Failed;
+    }
+    const ReadStatus status = posix::ReadOpenInPieces(fd, maxSize, take);
+    close(fd);
+    return status;
+  }
+
   bool WriteNewFile(const std::string& path, std::string_view bytes, std::uint32_t mode) override {
     AnchoredPath at(path);
     if (!at.Valid()) {
@@ -369,6 +387,41 @@ bool WriteAll(int fd, std::string_view bytes) {
     done += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+ReadStatus ReadOpenInPieces(int fd, std::uint64_t maxSize,
+                            const std::function<void(std::string_view)>& take) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    return ReadStatus::Failed;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    return ReadStatus::NotAFile;
+  }
+  if (static_cast<std::uint64_t>(st.st_size) > maxSize) {
+    return ReadStatus::TooLarge;
+  }
+  // Read to the end, not to the size seen, as ReadOpen does.
+  constexpr std::size_t kPiece = std::size_t{1} << 18;
+  const auto piece = std::make_unique<char[]>(kPiece);
+  std::uint64_t done = 0;
+  for (;;) {
+    const ssize_t n = read(fd, piece.get(), kPiece);
+    if (n < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return ReadStatus::Failed;
+    }
+    if (n == 0) {
+      return ReadStatus::Ok;
+    }
+    done += static_cast<std::uint64_t>(n);
+    if (done > maxSize) {
+      return ReadStatus::TooLarge;
+    }
+    take(std::string_view(piece.get(), static_cast<std::size_t>(n)));
+  }
 }
 
 ReadStatus ReadOpen(int fd, std::string& bytes, std::uint64_t maxSize, FileInfo& info) {
