@@ -251,6 +251,8 @@ def cause_of(site, item, ours):
         lower = text.lower()
         if lower.rfind("<script", 0, at) > lower.rfind("</script", 0, at):
             return "a URL in script text"
+    if "{" in url or "}" in url:
+        return "a url() argument with braces (the scan's style value ends at '{' or '}')"
     if kind == "anchor" and "%" not in url and "&" in url:
         return "a character reference in a fragment"
     if not ours and any(c.isspace() for c in url.strip()):
