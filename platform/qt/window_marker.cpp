@@ -9,6 +9,10 @@
 #include <QLocalSocket>
 #include <QPointer>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 #include "platform/process_info.h"
 #include "platform/qt/dialog_widget.h"
 #include "platform/qt/qt_text.h"
@@ -44,6 +48,20 @@ QString SocketName(std::string_view title, int slot) {
                              ? QString::fromLocal8Bit(runtime)
                              : QDir::tempPath();
   return QDir(folder).filePath(name);
+}
+
+// Whether a socket may be knocked on: in the shared temporary folder another user can make
+// a socket of our name before us and answer for our window (then the Reverto button would
+// start nothing), so only a socket of this user's own counts. Windows names its sockets in
+// no folder.
+bool IsOwnSocket(const QString& name) {
+#ifdef Q_OS_UNIX
+  const QFileInfo info(name);
+  return info.exists() && info.ownerId() == ::geteuid();
+#else
+  (void)name;
+  return true;
+#endif
 }
 
 QByteArray MarkerBytes(std::uint32_t marker) {
@@ -125,8 +143,12 @@ std::unique_ptr<WindowAnnouncement> AnnounceWindow(Dialog& window, std::string_v
 
 KnockResult KnockWindow(std::string_view title, std::uint32_t marker) {
   for (int slot = 0; slot < kSlots; ++slot) {
+    const QString name = SocketName(title, slot);
+    if (!IsOwnSocket(name)) {
+      continue;
+    }
     QLocalSocket socket;
-    socket.connectToServer(SocketName(title, slot));
+    socket.connectToServer(name);
     if (!socket.waitForConnected(kConnectMilliseconds)) {
       continue;  // no copy on this slot, or one that ended
     }

@@ -1,10 +1,18 @@
 // The window marker between two processes: this test announces or knocks, the peer
 // program (window_marker_peer.cpp) does the other side.
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <cctype>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 #include "platform/qt/test_harness.h"
 #include "platform/ui.h"
@@ -85,6 +93,40 @@ TEST_F(WindowMarkerTest, KnockingOnAnotherProcessesWindow) {
   EXPECT_TRUE(peer.waitForFinished(10000));
   EXPECT_EQ(KnockWindow(title, kMarker), KnockResult::NoWindow);
 }
+
+#ifdef Q_OS_UNIX
+// Without a runtime folder the sockets lie in the shared temporary folder, where another
+// user can make one of our names first and answer for our window; then the Reverto
+// button would start nothing. Only a socket of this user's own is knocked on.
+TEST_F(WindowMarkerTest, ASocketOfAnotherUserIsNotKnockedOn) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "giving a socket to another user needs the superuser";
+  }
+  const std::string title = UniqueTitle("owner");
+  auto window = testing::BuildDialog(kWindow, nullptr);
+  auto announcement = AnnounceWindow(*window, title, kMarker);
+  ASSERT_TRUE(announcement->IsListening());
+  QString prefix = QStringLiteral("hrefwise-window-");
+  for (const char c : title) {
+    prefix +=
+        std::isalnum(static_cast<unsigned char>(c)) != 0
+            ? QString(QLatin1Char(c))
+            : QStringLiteral("_%1").arg(static_cast<unsigned char>(c), 2, 16, QLatin1Char('0'));
+  }
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  const QDir folder(!runtime.isEmpty() && QDir(QString::fromLocal8Bit(runtime)).exists()
+                        ? QString::fromLocal8Bit(runtime)
+                        : QDir::tempPath());
+  const QStringList sockets = folder.entryList({prefix + QStringLiteral("-*")}, QDir::System);
+  ASSERT_EQ(sockets.size(), 1);
+  const QByteArray path = QFile::encodeName(folder.filePath(sockets.front()));
+  ASSERT_EQ(::chown(path.constData(), 65534, 65534), 0);
+  const QStringList knock{"knock", QString::fromStdString(title), QString::number(kMarker)};
+  EXPECT_EQ(RunPeer(knock), "no-window");
+  ASSERT_EQ(::chown(path.constData(), ::geteuid(), ::getegid()), 0);
+  EXPECT_EQ(RunPeer(knock), "front");
+}
+#endif
 
 }  // namespace
 }  // namespace platform
