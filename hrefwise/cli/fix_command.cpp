@@ -155,7 +155,7 @@ int RunFixCommand(const std::vector<std::string>& argv) {
     scanStatus = scan::ScanStatusText(stopped ? scan::ScanStatus::Stopped : scan::ScanStatus::Done,
                                       scanned.recordCount(), files.size());
     if (arguments.json) {
-      planEntries = PlanningObserver::Plan(files, scanned, fs);
+      planEntries = PlanningObserver::Plan(files, scanned, fs, arguments.jobs);
     }
     if (stopped) {
       // Stopped before anything was written: the scan's result is all there is.

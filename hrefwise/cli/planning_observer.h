@@ -22,10 +22,11 @@ class PlanningObserver : public CliScanObserver {
       : CliScanObserver(showProgress, static_cast<std::int32_t>(fileCount)) {}
 
   // The plan of the scan over `files` (the scanned list, in order) that filled `table`:
-  // the files that the scan did not read are read now; one that cannot be read has size
-  // -1 and no digest.
+  // the files that the scan did not read are read now (on `jobs` workers, as the scan's
+  // --jobs counts them); one that cannot be read has size -1 and no digest.
   static std::vector<PlanEntry> Plan(const std::vector<std::string>& files,
-                                     const scan::LinkTable& table, shared::fs::FileSystem& fs);
+                                     const scan::LinkTable& table, shared::fs::FileSystem& fs,
+                                     unsigned jobs = 1);
 };
 
 }  // namespace hrefwise::cli

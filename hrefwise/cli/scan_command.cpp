@@ -44,7 +44,8 @@ int RunScanCommand(const std::vector<std::string>& argv) {
       scan::ScanStatusText(stopped ? scan::ScanStatus::Stopped : scan::ScanStatus::Done,
                            table.recordCount(), files.Count());
   if (arguments.json) {
-    WriteScanJson(stdout, files, table, observer.log(), status, PlanningObserver::Plan(files.Entries(), table, fs));
+    WriteScanJson(stdout, files, table, observer.log(), status,
+                  PlanningObserver::Plan(files.Entries(), table, fs, arguments.jobs));
   } else {
     WriteScanText(stdout, observer.log(), table, status);
   }
