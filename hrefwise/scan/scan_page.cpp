@@ -221,18 +221,7 @@ LinkTable& CurrentLinkTable() {
 }
 
 ScanOptions ReadScanOptions() {
-  const setup::SearchOptions boxes = setup::ReadSearchOptions();
-  ScanOptions options;
-  options.tagsInScripts = boxes.tagsInScripts;
-  options.scriptUrls = boxes.protocolNamesInScripts;
-  options.savedFrom = boxes.savedFromComment;
-  options.relativePaths = boxes.relativePaths;
-  options.findReplacements = boxes.findReplacements;
-  options.decode = boxes.decodeCharacters;
-  options.addHttp = boxes.addWebScheme;
-  options.addMailto = boxes.addMailScheme;
-  options.modernLinks = boxes.modernLinks;
-  return options;
+  return setup::ReadSearchOptions();
 }
 
 void AddLogLine(platform::Dialog& page, std::string_view text) {

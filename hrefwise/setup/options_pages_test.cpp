@@ -47,16 +47,16 @@ TEST_F(SearchOptionsPageTest, FirstRunTicksEveryBoxButTagsInScriptsAndTheScanRea
     Click(page, kSavedFromCommentBox);
     Click(page, kAddMailSchemeBox);
     Click(page, kModernLinksBox);
-    const SearchOptions options = ReadSearchOptions();
+    const scan::ScanOptions options = ReadSearchOptions();
     EXPECT_TRUE(options.modernLinks);
     EXPECT_TRUE(options.tagsInScripts);
-    EXPECT_TRUE(options.protocolNamesInScripts);
-    EXPECT_FALSE(options.savedFromComment);
+    EXPECT_TRUE(options.scriptUrls);
+    EXPECT_FALSE(options.savedFrom);
     EXPECT_TRUE(options.relativePaths);
     EXPECT_TRUE(options.findReplacements);
-    EXPECT_TRUE(options.decodeCharacters);
-    EXPECT_TRUE(options.addWebScheme);
-    EXPECT_FALSE(options.addMailScheme);
+    EXPECT_TRUE(options.decode);
+    EXPECT_TRUE(options.addHttp);
+    EXPECT_FALSE(options.addMailto);
 
     // Shown again (back from a scan that left Next off), the page opens both ways.
     frame.EnableControl(kFrameNextButton, false);

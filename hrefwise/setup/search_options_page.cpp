@@ -68,21 +68,21 @@ platform::Dialog* SearchOptionsPageWindow() {
   return PageWindow();
 }
 
-SearchOptions ReadSearchOptions() {
-  SearchOptions options;
+scan::ScanOptions ReadSearchOptions() {
+  scan::ScanOptions options;
   const platform::Dialog* page = PageWindow();
   if (page == nullptr) {
     return options;
   }
   const auto ticked = [page](int id) { return page->IsButtonChecked(id) != 0; };
   options.tagsInScripts = ticked(kTagsInScriptsBox);
-  options.protocolNamesInScripts = ticked(kProtocolNamesInScriptsBox);
-  options.savedFromComment = ticked(kSavedFromCommentBox);
+  options.scriptUrls = ticked(kProtocolNamesInScriptsBox);
+  options.savedFrom = ticked(kSavedFromCommentBox);
   options.relativePaths = ticked(kRelativePathsBox);
   options.findReplacements = ticked(kFindReplacementsBox);
-  options.decodeCharacters = ticked(kDecodeCharactersBox);
-  options.addWebScheme = ticked(kAddWebSchemeBox);
-  options.addMailScheme = ticked(kAddMailSchemeBox);
+  options.decode = ticked(kDecodeCharactersBox);
+  options.addHttp = ticked(kAddWebSchemeBox);
+  options.addMailto = ticked(kAddMailSchemeBox);
   options.modernLinks = ticked(kModernLinksBox);
   return options;
 }

@@ -2,6 +2,8 @@
 // scan reads when it runs.
 #pragma once
 
+#include "hrefwise/scan/scan_options.h"
+
 namespace platform {
 class Dialog;
 struct Message;
@@ -15,17 +17,6 @@ bool SearchOptionsPageProc(platform::Dialog& page, const platform::Message& mess
 platform::Dialog* SearchOptionsPageWindow();
 
 // The boxes as they stand now.
-struct SearchOptions {
-  bool tagsInScripts = false;          // 1028
-  bool protocolNamesInScripts = true;  // 1029
-  bool savedFromComment = true;        // 1030
-  bool relativePaths = true;           // 1031
-  bool findReplacements = true;        // 1032
-  bool decodeCharacters = true;        // 1033
-  bool addWebScheme = true;            // 1076
-  bool addMailScheme = true;           // 1077
-  bool modernLinks = false;            // 1080
-};
-SearchOptions ReadSearchOptions();
+scan::ScanOptions ReadSearchOptions();
 
 }  // namespace hrefwise::setup
