@@ -12,14 +12,65 @@ constexpr const char* kStepNames[kStepCount] = {
     "143_step6_processing.gif"};
 
 constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
+// The hand cursor's hot spot: the tip of the finger.
+constexpr int kHotX = 5;
+constexpr int kHotY = 1;
+
+void Put16(std::vector<std::uint8_t>& out, unsigned value) {
+  out.push_back(static_cast<std::uint8_t>(value & 0xFF));
+  out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
+}
+
+void Put32(std::vector<std::uint8_t>& out, std::size_t value) {
+  Put16(out, static_cast<unsigned>(value & 0xFFFF));
+  Put16(out, static_cast<unsigned>((value >> 16) & 0xFFFF));
+}
+
+struct PngEntry {
+  int size;
+  std::vector<std::uint8_t> png;
+};
+
+// An icon (type 1) or cursor (type 2) file of PNG images, as Windows' resource compiler
+// takes them: the directory, then each image. A cursor's entries carry its hot spot
+// where an icon's carry planes and bit depth.
+std::vector<std::uint8_t> IconContainer(const std::vector<PngEntry>& entries, unsigned type,
+                                        int hotX = 0, int hotY = 0) {
+  std::vector<std::uint8_t> out;
+  Put16(out, 0);
+  Put16(out, type);
+  Put16(out, static_cast<unsigned>(entries.size()));
+  std::size_t offset = 6 + 16 * entries.size();
+  for (const PngEntry& entry : entries) {
+    out.push_back(static_cast<std::uint8_t>(entry.size >= 256 ? 0 : entry.size));
+    out.push_back(static_cast<std::uint8_t>(entry.size >= 256 ? 0 : entry.size));
+    out.push_back(0);  // no palette
+    out.push_back(0);
+    Put16(out, type == 1 ? 1u : static_cast<unsigned>(hotX));
+    Put16(out, type == 1 ? 32u : static_cast<unsigned>(hotY));
+    Put32(out, entry.png.size());
+    Put32(out, offset);
+    offset += entry.png.size();
+  }
+  for (const PngEntry& entry : entries) {
+    out.insert(out.end(), entry.png.begin(), entry.png.end());
+  }
+  return out;
+}
 
 void AddIcon(std::vector<ArtFile>& files, const std::string& name, const Scene& scene) {
+  std::vector<PngEntry> iconEntries;
   for (int size : kIconSizes) {
     // Small sizes get more samples per pixel so that thin strokes stay even.
     const int samples = size <= 32 ? 16 : 6;
-    files.push_back({"out", name + "_" + std::to_string(size) + ".png",
-                     EncodePng(Render(scene, size, size, samples))});
+    std::vector<std::uint8_t> png = EncodePng(Render(scene, size, size, samples));
+    if (size == 16 || size == 32 || size == 48 || size == 256) {
+      iconEntries.push_back({size, png});
+    }
+    files.push_back({"out", name + "_" + std::to_string(size) + ".png", std::move(png)});
   }
+  // The icon file of the Windows programs' resources.
+  files.push_back({"out", name + ".ico", IconContainer(iconEntries, 1)});
   const std::string svg = ToSvg(scene);
   files.push_back({"out", name + ".svg", std::vector<std::uint8_t>(svg.begin(), svg.end())});
 }
@@ -51,8 +102,10 @@ std::vector<ArtFile> RenderOtherArt() {
                    EncodeBmp(Quantize(Render(RevertoBanner(), 338, 49), Rgb(0, 0, 0)))});
   const Image cursor = Render(HandCursor(), 32, 32, 12);
   files.push_back({"out", "hand_cursor.png", EncodePng(cursor)});
+  files.push_back({"out", "hand_cursor.cur", IconContainer({{32, EncodePng(cursor)}}, 2, kHotX, kHotY)});
   // The same hand in the platform's text cursor format: '.' clear, 'X' black, 'o' white.
-  std::string text = "HWCURSOR 32 32 5 1\n";
+  std::string text =
+      "HWCURSOR 32 32 " + std::to_string(kHotX) + " " + std::to_string(kHotY) + "\n";
   for (int y = 0; y < 32; ++y) {
     for (int x = 0; x < 32; ++x) {
       const Colour& c = cursor.At(x, y);
@@ -62,7 +115,7 @@ std::vector<ArtFile> RenderOtherArt() {
   }
   files.push_back(
       {"out", "hand_cursor.hwcursor", std::vector<std::uint8_t>(text.begin(), text.end())});
-  const std::string hotSpot = "5 1\n";
+  const std::string hotSpot = std::to_string(kHotX) + " " + std::to_string(kHotY) + "\n";
   files.push_back({"out", "hand_cursor_hotspot.txt",
                    std::vector<std::uint8_t>(hotSpot.begin(), hotSpot.end())});
   return files;
