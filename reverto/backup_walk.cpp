@@ -1,10 +1,12 @@
 #include "reverto/backup_walk.h"
 
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <utility>
 
 #include "shared/fs/folder_walk.h"
+#include "shared/fs/temporary_files.h"
 #include "shared/text/path_style.h"
 #include "shared/text/split_path.h"
 
@@ -88,7 +90,15 @@ class BackupWalk final : public shared::fs::FolderWalkVisitor {
           }
           break;
         case EntryKind::File:
-          if (EqualsIgnoringAsciiCase(ExtensionOf(entry.name), extension_)) {
+          if (const std::optional<std::int64_t> process =
+                  shared::fs::TemporaryFileProcess(entry.name)) {
+            // Hrefwise's own temporary files are never backups, whatever the extension
+            // asked for. Giving the tree back includes taking away what a killed run left
+            // half written; a running copy's file stays.
+            if (fs_.ProcessEnded(*process)) {
+              fs_.Delete(PathIn(folder, entry.name));
+            }
+          } else if (EqualsIgnoringAsciiCase(ExtensionOf(entry.name), extension_)) {
             HandleBackup(folder, entry.name);
           }
           break;

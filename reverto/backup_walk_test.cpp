@@ -7,6 +7,7 @@
 
 #include "reverto/backup_walk_test_support.h"
 #include "shared/fs/fault_injecting_file_system.h"
+#include "shared/fs/process.h"
 #include "shared/fs/temp_tree.h"
 
 namespace reverto {
@@ -99,6 +100,43 @@ TEST(BackupWalkTest, HandlesTheBackupsOfOneFolder) {
         << c.what;
     EXPECT_EQ(FilesIn(tree, "site"), c.after) << c.what;
     EXPECT_EQ(lastRun.processedBackupCount, c.count) << c.what;
+  }
+}
+
+// A run of Hrefwise killed while it wrote a page leaves its temporary file beside the page;
+// giving the tree back means taking that away too. A running copy's file, and any other
+// name, stays; none of them counts as a backup, whatever the extension.
+TEST(BackupWalkTest, TakesAwayTheTemporaryFilesOfRunsThatEnded) {
+  const std::string ended = ".hrefwise-999999999-3.tmp";  // above every system's process limit
+  const std::string running =
+      ".hrefwise-" + std::to_string(shared::fs::CurrentProcessId()) + "-1.tmp";
+  for (const bool deleteMode : {kRestore, kDelete}) {
+    for (const std::string ext : {"bak", "tmp"}) {
+      TempTree tree;
+      ASSERT_TRUE(tree.Write("site/page.htm", "new"));
+      ASSERT_TRUE(tree.Write("site/page.htm.bak", "old"));
+      ASSERT_TRUE(tree.Write("site/" + ended, "half"));
+      ASSERT_TRUE(tree.Write("site/" + running, "writing"));
+      ASSERT_TRUE(tree.Write("site/.hrefwise-12-x.tmp", "mine"));
+      ASSERT_TRUE(tree.Write("site/sub/" + ended, "half"));
+      EXPECT_EQ(RunWalk(RealFileSystem(), tree.Path("site"), ext, true, deleteMode), kWalkFinished);
+      std::map<std::string, std::string> expected{{running, "writing"}};
+      if (ext == "bak") {
+        expected["page.htm"] = deleteMode ? "new" : "old";
+        expected[".hrefwise-12-x.tmp"] = "mine";
+        EXPECT_EQ(lastRun.processedBackupCount, 1) << ext << deleteMode;
+      } else {  // the one name of that extension is a backup of ".hrefwise-12-x"
+        expected["page.htm"] = "new";
+        expected["page.htm.bak"] = "old";
+        if (!deleteMode) {
+          expected[".hrefwise-12-x"] = "mine";
+        }
+        EXPECT_EQ(lastRun.processedBackupCount, 1) << ext << deleteMode;
+      }
+      EXPECT_EQ(FilesIn(tree, "site"), expected) << ext << deleteMode;
+      EXPECT_EQ(FilesIn(tree, "site/sub"), (std::map<std::string, std::string>{}))
+          << ext << deleteMode;
+    }
   }
 }
 
