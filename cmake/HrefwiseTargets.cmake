@@ -5,11 +5,13 @@
 #       of its files includes a Qt or platform header.
 #   hrefwise_page_library(<name> SOURCES ... [DEPS ...])
 #       A static library over the platform layer (only built with Qt).
-#   hrefwise_folder_test(<name> SOURCES ... [POSIX_SOURCES ...] [DEPS ...] [LABELS ...] [GUI])
+#   hrefwise_folder_test(<name> SOURCES ... [POSIX_SOURCES ...] [WINDOWS_SOURCES ...] [DEPS ...]
+#                        [LABELS ...] [GUI])
 #       One test program per folder, registered as one CTest entry. GUI tests run with
 #       the offscreen Qt platform and are skipped without Qt. POSIX_SOURCES are the test
 #       files that need what only a POSIX system has (symbolic links, owners and
-#       permission bits, fork, signals, terminals): a Windows build leaves them out.
+#       permission bits, fork, signals, terminals): a Windows build leaves them out;
+#       WINDOWS_SOURCES test what only Windows has (the registry) and only it builds.
 #       Entries that run programs through a shell or a terminal carry the label `posix`
 #       (LABELS posix), so that a run can leave them out with `ctest -LE posix`; those
 #       that exercise work shared between threads carry `tsan`, the set that a
@@ -51,12 +53,14 @@ function(hrefwise_page_library name)
 endfunction()
 
 function(hrefwise_folder_test name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;POSIX_SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;POSIX_SOURCES;WINDOWS_SOURCES;DEPS;LABELS" ${ARGN})
   if(NOT HREFWISE_BUILD_TESTS)
     return()
   endif()
   set(sources ${ARG_SOURCES})
-  if(NOT WIN32)
+  if(WIN32)
+    list(APPEND sources ${ARG_WINDOWS_SOURCES})
+  else()
     list(APPEND sources ${ARG_POSIX_SOURCES})
   endif()
   add_executable(${name} ${sources})

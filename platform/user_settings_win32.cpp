@@ -8,13 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include "platform/registry_settings.h"
 #include "platform/settings_storage.h"
 #include "shared/text/wide_text.h"
 
 namespace platform {
 namespace {
 
-constexpr wchar_t kKeyPath[] = L"Software\\Hrefwise";
+constexpr std::string_view kKeyPath = "Software\\Hrefwise";
 
 std::wstring Wide(std::string_view text) {
   const std::u16string units = shared::text::WidenName(text);
@@ -41,10 +42,16 @@ std::string ErrorText(LSTATUS status) {
 
 class RegistrySettings final : public SettingsStorage {
  public:
+  explicit RegistrySettings(std::string_view keyPath) : keyPath_(keyPath) {}
+
   SettingsResult Open() override {
     values_.clear();
+    if (key_ != nullptr) {
+      RegCloseKey(key_);
+      key_ = nullptr;
+    }
     HKEY key = nullptr;
-    const LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, kKeyPath, 0, nullptr, 0,
+    const LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, Wide(keyPath_).c_str(), 0, nullptr, 0,
                                            KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key, nullptr);
     if (status != ERROR_SUCCESS) {
       failureReason_ = ErrorText(status);
@@ -98,7 +105,7 @@ class RegistrySettings final : public SettingsStorage {
   }
 
   std::string Location() const override {
-    return "registry key HKEY_CURRENT_USER\\Software\\Hrefwise";
+    return "registry key HKEY_CURRENT_USER\\" + keyPath_;
   }
   std::string FailureReason() const override { return failureReason_; }
 
@@ -109,6 +116,7 @@ class RegistrySettings final : public SettingsStorage {
   }
 
  private:
+  std::string keyPath_;
   HKEY key_ = nullptr;
   std::vector<std::pair<std::string, std::uint32_t>> values_;
   std::string failureReason_;
@@ -117,7 +125,11 @@ class RegistrySettings final : public SettingsStorage {
 }  // namespace
 
 std::unique_ptr<SettingsStorage> UserSettingsStorage() {
-  return std::make_unique<RegistrySettings>();
+  return RegistrySettingsAt(kKeyPath);
+}
+
+std::unique_ptr<SettingsStorage> RegistrySettingsAt(std::string_view keyPath) {
+  return std::make_unique<RegistrySettings>(keyPath);
 }
 
 }  // namespace platform
