@@ -133,8 +133,10 @@ void RankNamesakes(const setup::FileList& files, std::string_view nameOf,
   if (namesakes.size() == 1) {
     return;
   }
-  thread_local std::vector<std::string_view> linkFolders;
-  thread_local std::vector<std::string_view> candidateFolders;
+  // Plain locals, not thread_local: objects with destructors in thread storage are freed
+  // at a worker's end, and the Windows threads library frees them twice.
+  std::vector<std::string_view> linkFolders;
+  std::vector<std::string_view> candidateFolders;
   FolderElements(namedPath, linkFolders);
   std::size_t best = 0;
   for (const std::size_t index : namesakes) {
@@ -169,7 +171,7 @@ bool MayVote(std::string_view linkText) {
   if (linkText.empty() || IsSeparator(linkText.front())) {
     return false;
   }
-  thread_local std::vector<Element> elements;
+  std::vector<Element> elements;
   Elements(linkText, elements);
   for (const Element& element : elements) {
     if (element.text == "..") {
@@ -180,7 +182,7 @@ bool MayVote(std::string_view linkText) {
 }
 
 std::string_view VotedFolder(const setup::FileList& files, std::string_view linkText) {
-  thread_local std::vector<Element> link;
+  std::vector<Element> link;
   Elements(linkText, link);
   if (link.empty()) {
     return {};
@@ -202,7 +204,7 @@ std::string_view VotedFolder(const setup::FileList& files, std::string_view link
 }
 
 std::string WithoutDotElements(std::string_view linkText, shared::text::PathStyle style) {
-  thread_local std::vector<Element> elements;
+  std::vector<Element> elements;
   Elements(linkText, elements);
   std::string joined;
   for (const Element& element : elements) {

@@ -144,8 +144,9 @@ bool FileList::FoldedEqual::operator()(std::string_view a, std::string_view b) c
 int FileList::FindInFileList(std::string_view path, std::size_t n) const {
   std::string_view key = path;
   // Most paths have no ".." at all and are looked up as they stand; the others are
-  // resolved in a buffer that each thread keeps from one lookup to the next.
-  thread_local std::string resolved;
+  // resolved in a buffer of their own (not thread_local: thread storage with a destructor
+  // is freed twice at a worker's end by the Windows threads library).
+  std::string resolved;
   if (path.find("..") != std::string_view::npos) {
     resolved.assign(path);
     if (!ResolveInPlace(resolved)) {

@@ -36,7 +36,7 @@ TEST_F(PromptsTest, ScriptedAnswersAreGivenInOrderAndEveryCallIsRecorded) {
   EXPECT_EQ(prompts.messageBoxes[0].caption, "Hrefwise");
   EXPECT_EQ(prompts.messageBoxes[0].icon, MessageIcon::Question);
 
-  const OpenFileRequest request{"Add File(s)", {{"HTML Files (*.htm)", "*.htm"}}, true};
+  const OpenFileRequest request{"Add File(s)", {{"HTML Files (*.htm)", "*.htm"}}, true, {}};
   const auto picked = OpenFileDialog(nullptr, request);
   ASSERT_TRUE(picked.has_value());
   EXPECT_EQ(picked->Paths(), (std::vector<std::string>{"/web/a.htm", "/web/b.htm"}));
