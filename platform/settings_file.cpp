@@ -233,6 +233,11 @@ SettingsResult SettingsFile::Save() {
   if (fd < 0) {
     return Fail(SettingsResult::FileFailed, std::strerror(errno));
   }
+  // The new file takes the old one's permission bits: settings a user made private stay so.
+  struct stat old {};
+  if (::stat(file.c_str(), &old) == 0) {
+    ::fchmod(fd, old.st_mode & 07777);
+  }
   bool written = WriteAll(fd, Format());
   written = ::fsync(fd) == 0 && written;
   int writeError = written ? 0 : errno;

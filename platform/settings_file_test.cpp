@@ -152,6 +152,20 @@ TEST_F(SettingsFileTest, SavingThroughASymbolicLinkKeepsTheLink) {
   }
 }
 
+// A user who made the settings private (mode 600) keeps them private after a save.
+TEST_F(SettingsFileTest, SavingKeepsTheFilesPermissionBits) {
+  const fs::path path = folder_ / "settings.ini";
+  WriteAll(path, "Step2Chk1=1\n");
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  SettingsFile settings(path);
+  ASSERT_EQ(settings.Open(), SettingsResult::Ok);
+  settings.Set("Step2Chk1", 0);
+  ASSERT_EQ(settings.Save(), SettingsResult::Ok);
+  EXPECT_EQ(ReadAll(path), "Step2Chk1=0\n");
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(SettingsFileTest, AFolderThatCannotBeMadeIsReported) {
   WriteAll(folder_ / "file", "x");
   SettingsFile settings(folder_ / "file" / "Hrefwise" / "settings.ini");
