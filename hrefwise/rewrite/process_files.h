@@ -59,6 +59,7 @@ enum class RecordSource { Scan, Plan };
 std::string_view PassedOverReason(FileOutcome outcome, RecordSource source = RecordSource::Scan);
 
 // Reports of a run. The wizard's processing page and the command line implement it.
+// Every call comes on the thread that runs the processing, in file order.
 class ProcessingObserver {
  public:
   virtual ~ProcessingObserver() = default;

@@ -104,7 +104,8 @@ class FileList {
 };
 
 // What a long add reports and asks while it runs. The file list page repaints, keeps
-// the horizontal extent and polls Esc through it.
+// the horizontal extent and polls Esc through it. Every call comes on the thread that
+// runs the add.
 class AddObserver {
  public:
   virtual ~AddObserver() = default;
