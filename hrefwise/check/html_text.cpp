@@ -4,25 +4,13 @@
 
 #include "shared/text/code_page.h"
 #include "shared/text/entity_table.h"
+#include "shared/text/hex_digit.h"
 #include "shared/text/utf8.h"
 
 namespace hrefwise::check {
 namespace {
 
 constexpr std::uint32_t kReplacement = 0xFFFD;
-
-int HexValue(char ch) {
-  if (ch >= '0' && ch <= '9') {
-    return ch - '0';
-  }
-  if (ch >= 'a' && ch <= 'f') {
-    return ch - 'a' + 10;
-  }
-  if (ch >= 'A' && ch <= 'F') {
-    return ch - 'A' + 10;
-  }
-  return -1;
-}
 
 // The numeric reference at text[at] ("&#"), its length in `length`; false when there is
 // none (no digits or no ';').
@@ -36,8 +24,8 @@ bool NumericReference(std::string_view text, std::size_t at, std::uint32_t& code
   std::uint64_t value = 0;
   const std::size_t digitsStart = i;
   while (i < text.size()) {
-    const int digit =
-        hex ? HexValue(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
+    const int digit = hex ? shared::text::HexDigitValue(text[i])
+                          : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
     if (digit < 0) {
       break;
     }
@@ -95,9 +83,10 @@ std::string PercentDecode(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-        HexValue(text[i + 2]) >= 0) {
-      out.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
+    if (text[i] == '%' && i + 2 < text.size() && shared::text::HexDigitValue(text[i + 1]) >= 0 &&
+        shared::text::HexDigitValue(text[i + 2]) >= 0) {
+      out.push_back(static_cast<char>(shared::text::HexDigitValue(text[i + 1]) * 16 +
+                                      shared::text::HexDigitValue(text[i + 2])));
       i += 2;
     } else {
       out.push_back(text[i]);

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "shared/text/hex_digit.h"
 #include "shared/text/utf8.h"
 
 namespace hrefwise::cli {
@@ -191,17 +192,11 @@ class Parser {
     }
     unit = 0;
     for (int i = 0; i < 4; ++i) {
-      const char c = text_[pos_ + i];
-      unit <<= 4;
-      if (c >= '0' && c <= '9') {
-        unit |= static_cast<std::uint32_t>(c - '0');
-      } else if (c >= 'a' && c <= 'f') {
-        unit |= static_cast<std::uint32_t>(c - 'a' + 10);
-      } else if (c >= 'A' && c <= 'F') {
-        unit |= static_cast<std::uint32_t>(c - 'A' + 10);
-      } else {
+      const int digit = shared::text::HexDigitValue(text_[pos_ + i]);
+      if (digit < 0) {
         return Fail("bad \\u escape");
       }
+      unit = (unit << 4) | static_cast<std::uint32_t>(digit);
     }
     pos_ += 4;
     return true;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "shared/hash/sha256_extensions.h"
+#include "shared/text/hex_digit.h"
 
 namespace shared::hash {
 namespace {
@@ -152,22 +153,10 @@ std::optional<std::array<std::uint8_t, 32>> DigestOfHex(std::string_view hex) {
   if (hex.size() != 64) {
     return std::nullopt;
   }
-  auto nibble = [](char ch) -> int {
-    if (ch >= '0' && ch <= '9') {
-      return ch - '0';
-    }
-    if (ch >= 'a' && ch <= 'f') {
-      return ch - 'a' + 10;
-    }
-    if (ch >= 'A' && ch <= 'F') {
-      return ch - 'A' + 10;
-    }
-    return -1;
-  };
   std::array<std::uint8_t, 32> digest{};
   for (std::size_t i = 0; i < digest.size(); ++i) {
-    const int high = nibble(hex[2 * i]);
-    const int low = nibble(hex[2 * i + 1]);
+    const int high = shared::text::HexDigitValue(hex[2 * i]);
+    const int low = shared::text::HexDigitValue(hex[2 * i + 1]);
     if (high < 0 || low < 0) {
       return std::nullopt;
     }

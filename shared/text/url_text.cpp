@@ -1,6 +1,7 @@
 #include "shared/text/url_text.h"
 
 #include "shared/text/entity_table.h"
+#include "shared/text/hex_digit.h"
 #include "shared/text/split_path.h"
 
 namespace shared::text {
@@ -21,19 +22,6 @@ bool IsScanSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
-}
-
 // Reads the two characters after a '%' as a "%x" scan conversion would: leading white
 // space, an optional sign, then hexadecimal digits up to the first other character.
 // Returns the low 8 bits of the number, or -1 when no digit was read.
@@ -50,8 +38,8 @@ int ReadEscape(char first, char second) {
   }
   int digits = 0;
   unsigned number = 0;
-  while (i < 2 && HexDigit(chars[i]) >= 0) {
-    number = number * 16 + static_cast<unsigned>(HexDigit(chars[i]));
+  while (i < 2 && HexDigitValue(chars[i]) >= 0) {
+    number = number * 16 + static_cast<unsigned>(HexDigitValue(chars[i]));
     ++digits;
     ++i;
   }
