@@ -167,39 +167,44 @@ OrderedRunResult RunOrdered(std::size_t count, OrderedRunLimits limits, Produce&
   };
 
   std::exception_ptr failure;
-  for (std::size_t i = 0; i < count && !outcome.stopped; ++i) {
-    auto& slot = shared.slots_[i % ahead];
-    const auto item = static_cast<std::int64_t>(i);
-    while (slot.doneItem.load(std::memory_order_acquire) != item) {
-      {
-        std::unique_lock<std::mutex> lock(shared.mutex_);
-        shared.awaited_.store(item, std::memory_order_seq_cst);
-        if (slot.doneItem.load(std::memory_order_seq_cst) != item) {
-          shared.ready_.wait_for(lock, limits.waitSlice);
+  // A failure of consume or waiting, too, ends the run only after every worker has ended.
+  try {
+    for (std::size_t i = 0; i < count && !outcome.stopped; ++i) {
+      auto& slot = shared.slots_[i % ahead];
+      const auto item = static_cast<std::int64_t>(i);
+      while (slot.doneItem.load(std::memory_order_acquire) != item) {
+        {
+          std::unique_lock<std::mutex> lock(shared.mutex_);
+          shared.awaited_.store(item, std::memory_order_seq_cst);
+          if (slot.doneItem.load(std::memory_order_seq_cst) != item) {
+            shared.ready_.wait_for(lock, limits.waitSlice);
+          }
+          shared.awaited_.store(-1, std::memory_order_relaxed);
         }
-        shared.awaited_.store(-1, std::memory_order_relaxed);
+        if (slot.doneItem.load(std::memory_order_acquire) != item && !waiting(i)) {
+          outcome.stopped = true;
+          break;
+        }
       }
-      if (slot.doneItem.load(std::memory_order_acquire) != item && !waiting(i)) {
+      if (outcome.stopped) {
+        break;
+      }
+      if (slot.failure) {
+        failure = slot.failure;
+        break;
+      }
+      if (!consume(i, slot.result)) {
         outcome.stopped = true;
         break;
       }
+      ++outcome.consumed;
+      shared.consumed_.store(i + 1, std::memory_order_release);
+      if ((i + 1) % batch == 0) {
+        shared.consumed_.notify_all();
+      }
     }
-    if (outcome.stopped) {
-      break;
-    }
-    if (slot.failure) {
-      failure = slot.failure;
-      break;
-    }
-    if (!consume(i, slot.result)) {
-      outcome.stopped = true;
-      break;
-    }
-    ++outcome.consumed;
-    shared.consumed_.store(i + 1, std::memory_order_release);
-    if ((i + 1) % batch == 0) {
-      shared.consumed_.notify_all();
-    }
+  } catch (...) {
+    failure = std::current_exception();
   }
   finish();
   if (failure) {

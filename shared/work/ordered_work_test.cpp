@@ -117,6 +117,22 @@ TEST(RunOrdered, AFailureOfAWorkerReachesTheCaller) {
                std::runtime_error);
 }
 
+TEST(RunOrdered, AFailureOfTheConsumerEndsTheWorkersFirst) {
+  for (unsigned workers : {1u, 4u}) {
+    EXPECT_THROW((RunOrdered<int>(
+                     100, OrderedRunLimits{workers, 0}, [](std::size_t, int&, unsigned) {},
+                     [](std::size_t i, int&) {
+                       if (i == 20) {
+                         throw std::runtime_error("item 20");
+                       }
+                       return true;
+                     },
+                     [](std::size_t) { return true; })),
+                 std::runtime_error)
+        << workers;
+  }
+}
+
 TEST(WorkerCount, ZeroMeansTheHardware) {
   EXPECT_EQ(WorkerCount(3), 3u);
   EXPECT_GE(WorkerCount(0), 1u);
