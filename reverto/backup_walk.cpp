@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -113,15 +114,22 @@ class BackupWalk final : public shared::fs::FolderWalkVisitor {
  private:
   void HandleBackup(const std::string& folder, const std::string& name) {
     std::string backup = PathIn(folder, name);
+    const std::size_t dot = name.rfind('.');
+    const bool hasTarget = dot != std::string::npos && dot != 0;
+    // The lock a rewriting run holds on the file; ours is held to the end of this call.
+    std::unique_ptr<shared::fs::LockedFile> target;
+    if (hasTarget && fs_.LockForReplacement(PathIn(folder, std::string_view(name).substr(0, dot)),
+                                            target) == shared::fs::FileError::InUse) {
+      result_.failures.push_back({std::move(backup), kFileInUseReason});
+      return;
+    }
     if (deleteMode_) {
       if (!fs_.Delete(backup)) {
         result_.failures.push_back({std::move(backup), kCannotDeleteReason});
         return;
       }
     } else {
-      const std::size_t dot = name.rfind('.');
-      if (dot != std::string::npos && dot != 0 &&
-          !fs_.Rename(backup, PathIn(folder, std::string_view(name).substr(0, dot)))) {
+      if (hasTarget && !fs_.Rename(backup, PathIn(folder, std::string_view(name).substr(0, dot)))) {
         result_.failures.push_back({std::move(backup), kCannotRestoreReason});
         return;
       }

@@ -29,6 +29,7 @@ inline constexpr int kWalkFailed = 255;
 inline constexpr std::string_view kCannotDeleteReason = "the backup cannot be deleted";
 inline constexpr std::string_view kCannotRestoreReason = "the backup cannot be moved back";
 inline constexpr std::string_view kCannotListReason = "the folder cannot be listed";
+inline constexpr std::string_view kFileInUseReason = "its file is being rewritten by another run";
 
 struct BackupFailure {
   std::string path;         // the backup, or the folder
@@ -52,6 +53,12 @@ struct BackupWalkResult {
 // the last '.', replacing the file there in one rename, so the repaired file stays in
 // place until the backup has taken its name. A backup whose name has no '.' or nothing
 // before it (".bak") has no file to go back to: it is left as it is and counted.
+//
+// A backup whose file (the name it goes back to) is locked by a run of Hrefwise that is
+// rewriting it is passed over as a failure: that run made the backup as a second name of
+// the original and renames its new text over the file next, so moving or deleting the
+// backup then would lose the original. The lock is held from before the backup is handled
+// until after, so a run cannot start on the file in between.
 //
 // A backup that cannot be deleted or moved, or a folder that exists but cannot be
 // listed, is a failure: it is named in the result, not counted, and the walk goes on

@@ -140,6 +140,35 @@ TEST(BackupWalkTest, TakesAwayTheTemporaryFilesOfRunsThatEnded) {
   }
 }
 
+// A run of Hrefwise holds the lock of the file it is rewriting from the first read to the
+// last rename, and makes the backup as a second name of the original in between. A restore
+// of that backup then would take the original's last name away just before the run renames
+// its new text over the file: the original would be lost. Such a backup waits for a later
+// walk; the others are handled.
+TEST(BackupWalkTest, PassesOverTheBackupOfAFileThatARunIsRewriting) {
+  for (const bool deleteMode : {kRestore, kDelete}) {
+    TempTree tree;
+    ASSERT_TRUE(tree.Write("site/busy.htm", "old"));
+    ASSERT_TRUE(tree.Write("site/busy.htm.bak", "old"));
+    ASSERT_TRUE(tree.Write("site/free.htm", "new"));
+    ASSERT_TRUE(tree.Write("site/free.htm.bak", "old"));
+    FileSystem& fs = RealFileSystem();
+    std::unique_ptr<shared::fs::LockedFile> held;
+    ASSERT_EQ(fs.LockForReplacement(tree.Path("site/busy.htm"), held), shared::fs::FileError::None);
+    EXPECT_EQ(RunWalk(RealFileSystem(), tree.Path("site"), "bak", true, deleteMode), kWalkFailed);
+    EXPECT_EQ(Failures(tree), (std::vector<std::pair<std::string, std::string_view>>{
+                                  {"site/busy.htm.bak", kFileInUseReason}}))
+        << deleteMode;
+    EXPECT_EQ(lastRun.processedBackupCount, 1) << deleteMode;
+    std::map<std::string, std::string> expected{
+        {"busy.htm", "old"}, {"busy.htm.bak", "old"}, {"free.htm", deleteMode ? "new" : "old"}};
+    EXPECT_EQ(FilesIn(tree, "site"), expected) << deleteMode;
+    held.reset();  // the run has ended
+    EXPECT_EQ(RunWalk(RealFileSystem(), tree.Path("site"), "bak", true, deleteMode), kWalkFinished);
+    EXPECT_EQ(lastRun.processedBackupCount, 1) << deleteMode;
+  }
+}
+
 TEST(BackupWalkTest, EntersSubfoldersOnlyWhenAskedAndNeverHandlesAFolder) {
   for (bool subfolders : {true, false}) {
     TempTree tree;
