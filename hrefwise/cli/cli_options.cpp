@@ -73,6 +73,10 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& argv,
       optionsEnded = true;
     } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
       if (!ParseCommonOption(argument, arguments) && !(extra && extra(argument))) {
+        if (argument.starts_with("--jobs=")) {
+          return "--jobs needs a number of cores from 0 (all of them) to " +
+                 std::to_string(kMaxJobs) + ": " + argument;
+        }
         return "unknown option: " + argument;
       }
     } else {

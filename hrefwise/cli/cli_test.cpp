@@ -127,7 +127,9 @@ TEST_F(CliTest, UsageErrorsSayWhyInOneLine) {
   const std::string clean = tree.Path("clean");
   for (const std::string& arguments :
        {std::string(), std::string("frobnicate"), std::string("scan"), "scan --bogus " + clean,
-        "scan " + tree.Path("missing"), "fix --text-links=bold " + clean, "fix --plan=" + clean}) {
+        "scan " + tree.Path("missing"), "fix --text-links=bold " + clean, "fix --plan=" + clean,
+        "scan --jobs= " + clean, "scan --jobs=-1 " + clean, "check --jobs=2x " + clean,
+        "fix --jobs=99999 " + clean}) {
     // Standard error only: the output goes nowhere and the messages come through the pipe.
     const CliRun run = RunCli(arguments + " 2>&1 >/dev/null #");
     EXPECT_EQ(run.status, 2) << arguments;
