@@ -116,12 +116,16 @@ class BackupWalk final : public shared::fs::FolderWalkVisitor {
     std::string backup = PathIn(folder, name);
     const std::size_t dot = name.rfind('.');
     const bool hasTarget = dot != std::string::npos && dot != 0;
-    // The lock a rewriting run holds on the file; ours is held to the end of this call.
-    std::unique_ptr<shared::fs::LockedFile> target;
-    if (hasTarget && fs_.LockForReplacement(PathIn(folder, std::string_view(name).substr(0, dot)),
-                                            target) == shared::fs::FileError::InUse) {
-      result_.failures.push_back({std::move(backup), kFileInUseReason});
-      return;
+    // A run that rewrites the file holds its lock from its first read to its last rename.
+    // The lock is only tested here and let go at once: Windows refuses to rename over a
+    // file that is held open.
+    if (hasTarget) {
+      std::unique_ptr<shared::fs::LockedFile> target;
+      if (fs_.LockForReplacement(PathIn(folder, std::string_view(name).substr(0, dot)), target) ==
+          shared::fs::FileError::InUse) {
+        result_.failures.push_back({std::move(backup), kFileInUseReason});
+        return;
+      }
     }
     if (deleteMode_) {
       if (!fs_.Delete(backup)) {

@@ -57,8 +57,8 @@ struct BackupWalkResult {
 // A backup whose file (the name it goes back to) is locked by a run of Hrefwise that is
 // rewriting it is passed over as a failure: that run made the backup as a second name of
 // the original and renames its new text over the file next, so moving or deleting the
-// backup then would lose the original. The lock is held from before the backup is handled
-// until after, so a run cannot start on the file in between.
+// backup then would lose the original. The lock is tested just before the backup is
+// handled (not held: Windows refuses to rename over an open file).
 //
 // A backup that cannot be deleted or moved, or a folder that exists but cannot be
 // listed, is a failure: it is named in the result, not counted, and the walk goes on
