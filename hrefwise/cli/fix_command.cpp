@@ -12,6 +12,7 @@
 #include "hrefwise/cli/plan.h"
 #include "hrefwise/cli/planning_observer.h"
 #include "hrefwise/cli/scan_output.h"
+#include "hrefwise/cli/sync_files.h"
 #include "hrefwise/cli/terminal_progress.h"
 #include "hrefwise/rewrite/process_files.h"
 #include "hrefwise/rewrite/processing_status.h"
@@ -173,8 +174,19 @@ int RunFixCommand(const std::vector<std::string>& argv) {
   const rewrite::ProcessingResult result =
       rewrite::ProcessFiles(fs, files, *table, fix.deletion, observer,
                             shared::text::NativePathStyle(),
-                            plan ? rewrite::RecordSource::Plan : rewrite::RecordSource::Scan);
+                            plan ? rewrite::RecordSource::Plan : rewrite::RecordSource::Scan,
+                            arguments.jobs);
   observer.ClearProgress();
+  bool synced = true;
+  if (fix.sync) {
+    std::vector<std::string> written;
+    for (std::size_t i = 0; i < result.outcomes.size(); ++i) {
+      if (result.outcomes[i] == rewrite::FileOutcome::Rewritten) {
+        written.push_back(files[i]);
+      }
+    }
+    synced = SyncWrittenFiles(written);
+  }
   // After a fatal error the output still tells what was done up to there; the JSON
   // object's status is the one the page shows at that moment.
   const std::string status =
@@ -212,6 +224,10 @@ int RunFixCommand(const std::vector<std::string>& argv) {
   }
   if (result.fatal) {
     std::cerr << rewrite::kDiskWritingError << "\n";
+    return kExitFatal;
+  }
+  if (!synced) {
+    std::cerr << kCommand << "the written files could not all be flushed to the disk\n";
     return kExitFatal;
   }
   if (result.stopped) {

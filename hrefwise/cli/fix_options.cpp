@@ -42,6 +42,7 @@ const char* const kFixOptionsHelp =
     "                                        tags removed)\n"
     "  --absolute-replacements               write the replacement URLs as given\n"
     "  --no-backup                           keep no .bak copy of the files\n"
+    "  --sync                                flush the written files to the disk at the end\n"
     "  --plan=FILE                           rewrite from a plan (scan --json) of the files\n"
     "                                        the PATHs give, instead of scanning\n"
     "fix exit status: 0 every file processed, 1 some passed over or refused, 130 stopped,\n"
@@ -61,6 +62,10 @@ bool ParseFixOption(std::string_view argument, FixArguments& arguments, std::str
   }
   if (argument == "--no-backup") {
     options.makeBackups = false;
+    return true;
+  }
+  if (argument == "--sync") {
+    arguments.sync = true;
     return true;
   }
   if (auto value = ValueOf(argument, "--text-links")) {

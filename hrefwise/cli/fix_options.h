@@ -13,6 +13,7 @@ namespace hrefwise::cli {
 struct FixArguments {
   rewrite::DeletionOptions deletion;  // a first run's choices unless options say otherwise
   std::optional<std::string> planPath;
+  bool sync = false;  // --sync: the file systems written to are flushed at the end
 };
 
 // Takes `argument` if it is an option of fix and answers whether it took it. A known

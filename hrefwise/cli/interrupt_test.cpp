@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -113,8 +114,8 @@ class InterruptTest : public ::testing::Test {
       ASSERT_TRUE(tree.Write(name, "<html><body>\n" + links + "</body></html>\n"));
     }
   }
-  // A fix over the site stopped by `signal` once it is under way.
-  void CheckStoppedFix(int signal);
+  // A fix over the site with `jobs` stopped by `signal` once it is under way.
+  void CheckStoppedFix(int signal, const std::string& jobs);
   shared::fs::TempTree tree;
 };
 
@@ -204,14 +205,16 @@ TEST_F(InterruptTest, CtrlCStopsACheckWithTheFindingsOfTheFilesDone) {
 }
 
 TEST_F(InterruptTest, CtrlCTermAndHangUpStopFixAfterTheFileBeingWritten) {
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(::testing::Message() << "signal " << signal);
-    WriteSite();
-    CheckStoppedFix(signal);
+  for (const char* jobs : {"--jobs=1", "--jobs=0"}) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+      SCOPED_TRACE(::testing::Message() << "signal " << signal << " " << jobs);
+      WriteSite();
+      CheckStoppedFix(signal, jobs);
+    }
   }
 }
 
-void InterruptTest::CheckStoppedFix(int signal) {
+void InterruptTest::CheckStoppedFix(int signal, const std::string& jobs) {
   const std::string site = tree.Path("site");
   const TerminalRun plan =
       RunOnTerminal({"scan", "--json", "--quiet", site}, tree.Path("plan.json"),
@@ -220,22 +223,32 @@ void InterruptTest::CheckStoppedFix(int signal) {
   const std::string original = tree.Read("site/p0000.htm").value_or("");
 
   const TerminalRun fix = RunOnTerminal(
-      {"fix", "--text-links=empty", "--plan=" + tree.Path("plan.json"), site}, tree.Path("fix.txt"),
-      [](const std::string& t) { return FilesShown(t) >= 1; }, signal);
+      {"fix", "--text-links=empty", jobs, "--plan=" + tree.Path("plan.json"), site},
+      tree.Path("fix.txt"), [](const std::string& t) { return FilesShown(t) >= 1; }, signal);
   EXPECT_EQ(fix.status, 130);
   const std::vector<std::string> lines = Lines(fix.out);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), "Stopped");
-  // Each file is either rewritten whole with its backup beside it, or untouched; the
-  // rewritten ones are the first of the list, and no temporary file is left.
+  std::set<std::string> logged;
+  for (const std::string& line : lines) {
+    if (line.starts_with("Processing \"")) {
+      logged.insert(line.substr(12, line.find('"', 12) - 12));
+    }
+  }
+  // Each file is either rewritten whole with its backup beside it, or untouched, and the
+  // rewritten ones are exactly those the log names (with one job, the first of the list);
+  // no temporary file is left.
   int rewritten = 0;
   bool untouchedSeen = false;
   for (int i = 0; i < kPages; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "site/p%04d.htm", i);
     const bool backedUp = tree.Exists(std::string(name) + ".bak");
+    EXPECT_EQ(backedUp, logged.count(tree.Path(name)) == 1) << name;
     if (backedUp) {
-      EXPECT_FALSE(untouchedSeen) << name;
+      if (jobs == "--jobs=1") {
+        EXPECT_FALSE(untouchedSeen) << name;
+      }
       EXPECT_TRUE(tree.Read(std::string(name) + ".bak") == original) << name;
       EXPECT_FALSE(tree.Read(name).value_or(original) == original) << name;
       ++rewritten;
@@ -246,10 +259,7 @@ void InterruptTest::CheckStoppedFix(int signal) {
   }
   EXPECT_GT(rewritten, 0);
   EXPECT_LT(rewritten, kPages);
-  EXPECT_EQ(static_cast<int>(std::count_if(
-                lines.begin(), lines.end(),
-                [](const std::string& line) { return line.find(" bytes)") != std::string::npos; })),
-            rewritten);
+  EXPECT_EQ(static_cast<int>(logged.size()), rewritten);
   int entries = 0;
   if (DIR* folder = opendir(site.c_str())) {
     while (const dirent* entry = readdir(folder)) {

@@ -1,24 +1,18 @@
 #include "hrefwise/rewrite/process_files.h"
 
-#include <memory>
-#include <optional>
-#include <unordered_set>
-#include <utility>
+#include <algorithm>
+#include <atomic>
+#include <vector>
 
-#include "hrefwise/rewrite/byte_sink.h"
+#include "hrefwise/rewrite/file_rewriter.h"
 #include "hrefwise/rewrite/passed_over.h"
-#include "hrefwise/rewrite/processing_status.h"
-#include "hrefwise/rewrite/replace_file.h"
-#include "hrefwise/rewrite/rewrite_document.h"
-#include "shared/fs/temporary_files.h"
-#include "shared/hash/file_fingerprint.h"
-#include "shared/text/document_buffer.h"
+#include "hrefwise/rewrite/processing_schedule.h"
 #include "shared/text/split_path.h"
+#include "shared/work/ordered_work.h"
 
 namespace hrefwise::rewrite {
 namespace {
 
-using shared::fs::FileError;
 using shared::fs::FileSystem;
 using shared::text::PathStyle;
 
@@ -35,117 +29,6 @@ bool SameNoCase(std::string_view a, std::string_view b) {
   }
   return true;
 }
-
-FileOutcome OutcomeOf(ReplaceResult result) {
-  switch (result) {
-    case ReplaceResult::Replaced:
-      return FileOutcome::Rewritten;
-    case ReplaceResult::WriteFailed:
-      return FileOutcome::WriteFailed;
-    case ReplaceResult::OwnerNotKept:
-      return FileOutcome::OwnerNotKept;
-    case ReplaceResult::FolderRefused:
-      return FileOutcome::FolderRefused;
-    case ReplaceResult::BackupNameTooLong:
-      return FileOutcome::BackupNameTooLong;
-    case ReplaceResult::BackupNameIsAFolder:
-      return FileOutcome::BackupNameIsAFolder;
-    case ReplaceResult::Moved:
-      return FileOutcome::InUse;
-  }
-  return FileOutcome::FolderRefused;
-}
-
-// One run's work on one file after another.
-class Run {
- public:
-  Run(FileSystem& files, const scan::LinkTable& table, const DeletionOptions& options,
-      ProcessingObserver& observer, PathStyle style)
-      : files_(files), table_(table), options_(options), observer_(observer), style_(style) {}
-
-  // Handles file `index`; the records it rewrote are added to `processed`.
-  FileOutcome Process(std::int32_t index, const std::string& path, std::int32_t& processed) {
-    std::unique_ptr<shared::fs::LockedFile> locked;
-    switch (files_.LockForReplacement(path, locked)) {
-      case FileError::None:
-        break;
-      case FileError::InUse:
-      case FileError::Moved:
-        return FileOutcome::InUse;
-      default:
-        return FileOutcome::Unreadable;
-    }
-    // The lock is held from here until the last rename is done.
-    std::string bytes;
-    if (locked->Read(bytes, shared::text::kMaxDocumentSize) != shared::fs::ReadStatus::Ok) {
-      return FileOutcome::Unreadable;
-    }
-    if (bytes.empty()) {
-      return FileOutcome::Empty;
-    }
-    const shared::hash::FileFingerprint& expected = table_.ScannedFingerprint(index);
-    if (!expected.Known() || expected.size != static_cast<std::int64_t>(bytes.size()) ||
-        shared::hash::FingerprintOf(bytes) != expected) {
-      return FileOutcome::Changed;
-    }
-    std::optional<shared::text::DocumentBuffer> document =
-        shared::text::DocumentFromBytes(std::move(bytes));
-    if (!document) {
-      return FileOutcome::Unreadable;
-    }
-    // The file's own bytes, for a backup that must be a copy: a big-endian text was
-    // swapped in place.
-    std::string swappedBack;
-    if (document->swapped) {
-      swappedBack = document->bytes;
-      shared::text::SwapByteOrder(swappedBack);
-    }
-    const std::string_view original = document->swapped ? swappedBack : document->bytes;
-    // The log line names a file that is rewritten, or whose failed write ends the run.
-    const std::string logLine = ProcessingLogLine(path, document->bytes.size(), document->isWide);
-
-    std::string newBytes;
-    newBytes.reserve(document->bytes.size() + document->bytes.size() / 8);
-    StringSink sink(newBytes);
-    const std::optional<std::int32_t> records =
-        RewriteDocument(*document, sink, index, path, table_, options_, style_);
-    if (!records) {
-      observer_.AddLogLine(logLine);
-      return FileOutcome::WriteFailed;
-    }
-    if (document->swapped) {
-      shared::text::SwapByteOrder(newBytes);
-    }
-    RemoveLeftoversOnce(path);
-    const std::string backup = BackupName(path);
-    const FileOutcome outcome = OutcomeOf(ReplaceFile(files_, *locked, path, original, newBytes,
-                                                      options_.makeBackups ? &backup : nullptr));
-    if (outcome == FileOutcome::Rewritten || outcome == FileOutcome::WriteFailed) {
-      observer_.AddLogLine(logLine);
-    }
-    if (outcome == FileOutcome::Rewritten) {
-      processed += *records;
-    }
-    return outcome;
-  }
-
- private:
-  // Before the first write in a folder, the temporary files that ended processes left
-  // there are removed.
-  void RemoveLeftoversOnce(const std::string& path) {
-    std::string folder = shared::fs::FolderOf(path);
-    if (cleanedFolders_.insert(folder).second) {
-      shared::fs::RemoveLeftoverTemporaryFiles(files_, folder);
-    }
-  }
-
-  FileSystem& files_;
-  const scan::LinkTable& table_;
-  const DeletionOptions& options_;
-  ProcessingObserver& observer_;
-  PathStyle style_;
-  std::unordered_set<std::string> cleanedFolders_;
-};
 
 }  // namespace
 
@@ -200,34 +83,156 @@ std::string PassedOverLogLine(std::string_view path, std::string_view reason) {
   return line;
 }
 
-ProcessingResult ProcessFiles(FileSystem& files, const std::vector<std::string>& fileList,
-                              const scan::LinkTable& table, const DeletionOptions& options,
-                              ProcessingObserver& observer, PathStyle style, RecordSource source) {
-  ProcessingResult result;
-  result.outcomes.assign(fileList.size(), FileOutcome::NotReached);
-  Run run(files, table, options, observer, style);
-  const auto count = static_cast<std::int32_t>(fileList.size());
-  for (std::int32_t i = 0; i < count; ++i) {
-    const std::string& path = fileList[static_cast<std::size_t>(i)];
-    FileOutcome& outcome = result.outcomes[static_cast<std::size_t>(i)];
-    outcome = IsHandledFile(path, style) ? run.Process(i, path, result.processed)
-                                         : FileOutcome::OtherType;
-    if (outcome == FileOutcome::WriteFailed) {
-      result.fatal = true;
-      return result;
+namespace {
+
+// The calling thread's side of a run: it takes the files' results in list order and
+// reports them, and it alone asks the observer whether to stop.
+class Merge {
+ public:
+  Merge(const std::vector<std::string>& fileList, ProcessingObserver& observer,
+        ProcessingGate& gate, RecordSource source, ProcessingResult& result)
+      : fileList_(fileList), observer_(observer), gate_(gate), source_(source), result_(result) {}
+
+  // Reports file `index`, whose work gave `file`. After a stop or a fatal error the files
+  // that were in flight are still reported; the ones never started are not.
+  void Report(std::size_t index, const FileResult& file) {
+    result_.outcomes[index] = file.outcome;
+    const std::string& path = fileList_[index];
+    switch (file.outcome) {
+      case FileOutcome::NotReached:
+        return;
+      case FileOutcome::WriteFailed:
+        observer_.AddLogLine(file.logLine);
+        result_.fatal = true;
+        return;
+      case FileOutcome::Rewritten:
+        observer_.AddLogLine(file.logLine);
+        processed_ += file.records;
+        break;
+      default:
+        if (const std::string_view reason = PassedOverReason(file.outcome, source_);
+            !reason.empty()) {
+          observer_.FilePassedOver(static_cast<std::int32_t>(index), path, reason);
+          observer_.AddLogLine(PassedOverLogLine(path, reason));
+        }
+        break;
     }
-    const std::string_view reason = PassedOverReason(outcome, source);
-    if (!reason.empty()) {
-      observer.FilePassedOver(i, path, reason);
-      observer.AddLogLine(PassedOverLogLine(path, reason));
-    }
-    observer.SetProgress(i, count);
-    if (observer.StopRequested()) {
-      result.stopped = true;
-      result.processed = -1;
-      return result;
+    if (Going()) {
+      observer_.SetProgress(static_cast<std::int32_t>(index),
+                            static_cast<std::int32_t>(fileList_.size()));
+      AskWhetherToStop();
     }
   }
+
+  // While the merge waits for a file.
+  void Wait() {
+    observer_.Waiting();
+    if (Going()) {
+      AskWhetherToStop();
+    }
+  }
+
+  void Finish() { result_.processed = result_.stopped ? -1 : processed_; }
+
+ private:
+  bool Going() const { return !result_.stopped && !result_.fatal; }
+
+  // No new file starts while the observer decides (the page's question is open).
+  void AskWhetherToStop() {
+    if (!observer_.StopRequested()) {
+      return;
+    }
+    gate_.Hold(true);
+    const bool stop = observer_.ConfirmStop();
+    gate_.Hold(false);
+    if (stop) {
+      result_.stopped = true;
+      gate_.Stop();
+    }
+  }
+
+  const std::vector<std::string>& fileList_;
+  ProcessingObserver& observer_;
+  ProcessingGate& gate_;
+  RecordSource source_;
+  ProcessingResult& result_;
+  std::int32_t processed_ = 0;
+};
+
+struct StretchProgress {
+  std::atomic<std::size_t> done{0};  // its first files whose results are ready
+};
+
+}  // namespace
+
+ProcessingResult ProcessFiles(FileSystem& files, const std::vector<std::string>& fileList,
+                              const scan::LinkTable& table, const DeletionOptions& options,
+                              ProcessingObserver& observer, PathStyle style, RecordSource source,
+                              unsigned jobs) {
+  ProcessingResult result;
+  result.outcomes.assign(fileList.size(), FileOutcome::NotReached);
+
+  shared::work::OrderedRunLimits limits;
+  limits.workers = shared::work::WorkerCount(jobs);
+  Schedule schedule = ScheduleFiles(fileList, limits.workers);
+  if (schedule.stretches.size() < limits.workers) {
+    // No more workers than stretches; a single one works inline, file by file.
+    limits.workers = static_cast<unsigned>(schedule.stretches.size());
+    if (limits.workers <= 1) {
+      schedule = ScheduleFiles(fileList, 1);
+    }
+  }
+  const std::vector<Stretch>& stretches = schedule.stretches;
+
+  FileRewriter rewriter(files, table, options, style);
+  ProcessingGate gate(schedule.workersPerFolder);
+  Merge merge(fileList, observer, gate, source, result);
+  // Each file's result has its own place, and each stretch tells how many of its files
+  // are done, so that the merge reports the files of a long stretch while its worker is
+  // still at it.
+  std::vector<FileResult> fileResults(fileList.size());
+  std::vector<StretchProgress> progress(stretches.size());
+  std::size_t reported = 0;  // the files reported so far, from the first on
+  const auto reportUpTo = [&](std::size_t end) {
+    for (; reported < end; ++reported) {
+      merge.Report(reported, fileResults[reported]);
+      std::string().swap(fileResults[reported].logLine);
+    }
+  };
+  // A stop never ends the ordered run early: the stretches after it give files not
+  // reached, so that every file in flight is still reported in its place.
+  shared::work::RunOrdered<char>(
+      stretches.size(), limits,
+      [&](std::size_t item, char& /*unused*/, unsigned /*worker*/) {
+        const Stretch& stretch = stretches[item];
+        std::atomic<std::size_t>& done = progress[item].done;
+        if (gate.EnterFolder(stretch.folder)) {
+          for (std::size_t k = 0; k < stretch.count && gate.MayStart(); ++k) {
+            const std::size_t index = stretch.first + k;
+            const std::string& path = fileList[index];
+            if (!IsHandledFile(path, style)) {
+              fileResults[index].outcome = FileOutcome::OtherType;
+            } else {
+              rewriter.Rewrite(static_cast<std::int32_t>(index), path, fileResults[index]);
+              if (fileResults[index].outcome == FileOutcome::WriteFailed) {
+                gate.Stop();  // fatal: the files in flight end, no other starts
+              }
+            }
+            done.store(k + 1, std::memory_order_release);
+          }
+          gate.LeaveFolder(stretch.folder);
+        }
+      },
+      [&](std::size_t item, char& /*unused*/) {
+        reportUpTo(stretches[item].first + stretches[item].count);
+        return true;
+      },
+      [&](std::size_t item) {
+        reportUpTo(stretches[item].first + progress[item].done.load(std::memory_order_acquire));
+        merge.Wait();
+        return true;
+      });
+  merge.Finish();
   return result;
 }
 

@@ -59,7 +59,7 @@ enum class RecordSource { Scan, Plan };
 std::string_view PassedOverReason(FileOutcome outcome, RecordSource source = RecordSource::Scan);
 
 // Reports of a run. The wizard's processing page and the command line implement it.
-// Every call comes on the thread that runs the processing, in file order.
+// Every call comes on the thread that called ProcessFiles, in file order.
 class ProcessingObserver {
  public:
   virtual ~ProcessingObserver() = default;
@@ -72,8 +72,15 @@ class ProcessingObserver {
                               std::string_view /*reason*/) {}
   // After file `index` of `count`, whatever happened to it.
   virtual void SetProgress(std::int32_t /*index*/, std::int32_t /*count*/) {}
-  // Asked after each file; true ends the run at once (the page asks its question here).
+  // Asked after each file and while the run waits for one: whether a stop was asked for
+  // (Esc, Ctrl-C). When true, ConfirmStop decides, while no new file is started (the page
+  // asks its question there); a stop lets the files being written end and starts no
+  // other.
   virtual bool StopRequested() { return false; }
+  virtual bool ConfirmStop() { return true; }
+  // Called every 25 ms or so while the run waits for the file it reports next (the page
+  // answers its window here).
+  virtual void Waiting() {}
 };
 
 struct ProcessingResult {
@@ -89,11 +96,18 @@ struct ProcessingResult {
 // Rewrites the files of `fileList` from the records of `table`; each file must still
 // hold the bytes whose fingerprint the table notes for it (scan::RecordScannedFile), which
 // came from the scan or, with `source` Plan, from a plan.
+//
+// With `jobs` other than 1 (0: one per hardware thread) files are rewritten by workers
+// side by side (processing_schedule.h); the reports come in file order all the same, and
+// every byte written is the one a single job writes. A stop (or a fatal error) lets the
+// files being written end and starts no other, so the files rewritten are exactly those
+// the log names, which with several workers need not be the first ones of the list.
+// `files` must allow calls from several threads at once when jobs is not 1.
 ProcessingResult ProcessFiles(shared::fs::FileSystem& files,
                               const std::vector<std::string>& fileList,
                               const scan::LinkTable& table, const DeletionOptions& options,
                               ProcessingObserver& observer,
                               shared::text::PathStyle style = shared::text::NativePathStyle(),
-                              RecordSource source = RecordSource::Scan);
+                              RecordSource source = RecordSource::Scan, unsigned jobs = 1);
 
 }  // namespace hrefwise::rewrite

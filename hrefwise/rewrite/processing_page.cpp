@@ -26,6 +26,8 @@ namespace {
 using namespace hrefwise::resources;
 
 constexpr std::string_view kMessageCaption = "Hrefwise";
+// One worker per hardware thread; every byte written is what one gives.
+constexpr unsigned kProcessingJobs = 0;
 
 struct PageState {
   std::int32_t fileCount = 0;
@@ -60,6 +62,7 @@ class PageProcessingObserver final : public ProcessingObserver {
     if (refresh_.Due()) {
       ShowLatest();
       page_.Update();
+      shell::PumpMessages();
     }
   }
   void SetProgress(std::int32_t index, std::int32_t count) override {
@@ -72,11 +75,12 @@ class PageProcessingObserver final : public ProcessingObserver {
   bool StopRequested() override {
     // After the last file Esc is always looked for: a press during it still asks.
     const bool poll = lastFile_ || escapePoll_.Due();
-    if (!poll || shell::PollEscape() != 1) {
-      return false;
-    }
+    return poll && shell::PollEscape() == 1;
+  }
+  // Asked with no new file started meanwhile; the files being written go on.
+  bool ConfirmStop() override {
     if (shell::CloseRequested()) {
-      // The user closed the window: stop after this file without asking again and again.
+      // The user closed the window: stop without asking again and again.
       return true;
     }
     platform::MessageBoxRequest request;
@@ -86,6 +90,14 @@ class PageProcessingObserver final : public ProcessingObserver {
     request.icon = platform::MessageIcon::Question;
     request.defaultButton = 2;
     return platform::ShowMessageBox(&page_, request) == platform::Answer::Yes;
+  }
+
+  // While the run waits for the file it reports next (one large page, or a folder a
+  // worker is still at), the window is answered.
+  void Waiting() override {
+    ShowLatest();
+    page_.Update();
+    shell::PumpMessages();
   }
 
   void ShowLatest() {
@@ -144,7 +156,8 @@ void Run(platform::Dialog& page) {
   shell::SetWizardBusy(0);
   const ProcessingResult result =
       ProcessFiles(shared::fs::RealFileSystem(), files, scan::CurrentLinkTable(),
-                   setup::ReadDeletionOptions(), observer);
+                   setup::ReadDeletionOptions(), observer, shared::text::NativePathStyle(),
+                   RecordSource::Scan, kProcessingJobs);
   observer.ShowLatest();
   if (result.fatal) {
     shell::FatalError(kDiskWritingError);

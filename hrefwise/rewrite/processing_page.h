@@ -5,9 +5,14 @@
 // the first step.
 //
 // The run starts from a command the page posts to itself when shown, so that the page
-// is painted first; it pumps no messages, repaints after a log line and polls Esc after
-// a file (each at most once an interval of shell::kRefreshInterval, so that thousands of
-// small files are not slowed down by the window) and is bracketed by SetWizardBusy.
+// is painted first. Files are rewritten by workers side by side (process_files.h) while
+// the page, on its own thread, takes their results in file order: it repaints after a
+// log line and polls Esc after a file (each at most once an interval of
+// shell::kRefreshInterval, so that thousands of small files are not slowed down by the
+// window), and while it waits for a file it repaints and pumps messages every 25 ms, so
+// that the window answers even behind one huge page. While the cancel question is open
+// no new file is started; on Yes the files being written are finished, and the workers
+// have ended before the busy state (SetWizardBusy) does or a fatal error is shown.
 #pragma once
 
 #include <cstdint>

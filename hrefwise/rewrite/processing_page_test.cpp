@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "hrefwise/resources/dialogs/deletion_options_dialog.h"
@@ -173,6 +175,63 @@ TEST_F(ProcessingPageTest, EscAsksWhetherToCancelAndNoGoesOn) {
       return false;
     });
   }
+}
+
+// Many folders, so that workers rewrite files side by side: while the cancel question is
+// open no new file is started, and after Yes the files rewritten are exactly those the
+// log names, each with its backup, the others untouched.
+TEST_F(ProcessingPageTest, TheCancelQuestionHoldsNewFilesAndYesLeavesWhatTheLogNames) {
+  std::filesystem::remove_all(site_.Path());
+  std::string page = "<html><body>";
+  for (int k = 0; k < 400; ++k) {
+    page += "<p>Some text of the page <a href=\"gone.htm\">x</a> and more text.</p>\n";
+  }
+  page += "</body></html>\n";
+  constexpr int kFolders = 12;
+  constexpr int kPages = 40;
+  for (int f = 0; f < kFolders; ++f) {
+    for (int i = 0; i < kPages; ++i) {
+      site_.WriteFile("d" + std::to_string(f) + "/p" + std::to_string(i) + ".htm", page);
+    }
+  }
+  const auto backups = [&] {
+    int count = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(site_.Path())) {
+      count += entry.path().extension() == ".bak" ? 1 : 0;
+    }
+    return count;
+  };
+  RunWizardWith(settings_.Path().string(), [&](platform::Dialog& frame) -> bool {
+    GoToProcessing(frame);
+    platform::Dialog& processing = *StepPageWindow(shell::kProcessingStep);
+    prompts_.messageBoxAnswers.push_back(platform::Answer::Yes);
+    int heldBefore = -1;
+    int heldAfter = -2;
+    prompts_.onMessageBox = [&](const ScriptedPrompts::MessageBoxCall& call) {
+      if (call.text == kCancelQuestion) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // files in flight end
+        heldBefore = backups();
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        heldAfter = backups();
+      }
+    };
+    platform::testing::InjectEscape();
+    platform::PumpMessages();
+    prompts_.onMessageBox = nullptr;
+    EXPECT_EQ(heldBefore, heldAfter) << "files were started while the question was open";
+    EXPECT_EQ(processing.ControlText(kProcessingStatusText), "Stopped");
+    int logged = 0;
+    for (const std::string& line : Log(processing)) {
+      const std::size_t open = line.find('"');
+      const std::string path = line.substr(open + 1, line.find('"', open + 1) - open - 1);
+      EXPECT_TRUE(std::filesystem::exists(path + ".bak")) << path;
+      ++logged;
+    }
+    EXPECT_EQ(backups(), logged);
+    EXPECT_LT(logged, kFolders * kPages);
+    EXPECT_TRUE(frame.IsControlEnabled(kFrameNextButton));
+    return false;
+  });
 }
 
 TEST_F(ProcessingPageTest, APageEditedWhileTheResultsAreReviewedIsNamedAndLeftAsEdited) {
