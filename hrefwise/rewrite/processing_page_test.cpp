@@ -209,9 +209,13 @@ TEST_F(ProcessingPageTest, TheCancelQuestionHoldsNewFilesAndYesLeavesWhatTheLogN
     int heldAfter = -2;
     prompts_.onMessageBox = [&](const ScriptedPrompts::MessageBoxCall& call) {
       if (call.text == kCancelQuestion) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // files in flight end
-        heldBefore = backups();
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        // The files in flight end (on a loaded machine that may take a while)...
+        for (int tries = 0; tries < 30 && heldBefore != backups(); ++tries) {
+          heldBefore = backups();
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        // ...and no other starts.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
         heldAfter = backups();
       }
     };
