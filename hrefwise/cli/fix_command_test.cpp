@@ -57,7 +57,8 @@ TEST_F(FixCommandTest, ScanningAndRewritingWithoutChangesKeepsEveryByte) {
 }
 
 TEST_F(FixCommandTest, FixesWithTheTreatmentsAndKeepsBackups) {
-  const CliRun run = Cli("fix --quiet --text-links=text --image-urls=empty " + Site());
+  // --sync only flushes what was written at the end: the same output, the same files.
+  const CliRun run = Cli("fix --quiet --sync --text-links=text --image-urls=empty " + Site());
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(tree.Read("site/index.htm"), "<a href=\"page.htm\">ok</a> gone\n<img src=sub/pic.gif>");
   EXPECT_EQ(tree.Read("site/index.htm.bak"),
@@ -374,6 +375,51 @@ TEST_F(FixCommandTest, AFatalWriteErrorStillPrintsWhatWasDone) {
       EXPECT_EQ(fix.out.find("URL(s) processed successfully"), std::string::npos);
     }
   }
+}
+
+// With several workers a fatal error lets the files being written end and starts no
+// other: exactly the files the log lists are rewritten (with their backups), the one
+// whose write failed keeps its bytes, and the others are untouched.
+TEST_F(FixCommandTest, AFatalWriteErrorWithSeveralJobsLeavesExactlyTheLoggedFilesRewritten) {
+  const std::string page = "<a href=\"gone.htm\">x</a>" + std::string(2000, ' ');
+  for (int f = 0; f < 10; ++f) {
+    for (int i = 0; i < 30; ++i) {
+      ASSERT_TRUE(tree.Write("many/d" + std::to_string(f) + "/p" + std::to_string(i) + ".htm",
+                             f == 4 && i == 10 ? page + std::string(8000, ' ') : page));
+    }
+  }
+  const std::string limited = "trap '' XFSZ; ulimit -f 4; exec '" + std::string(HREFWISE_CLI_PATH) +
+                              "' fix --quiet --text-links=empty --jobs=4 " + Quote(tree.Path("many")) +
+                              " 2>/dev/null";
+  std::string out;
+  int status = -1;
+  if (FILE* pipe = popen(limited.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+      out.append(buffer, n);
+    }
+    const int raw = pclose(pipe);
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  EXPECT_EQ(status, 255);
+  int logged = 0;
+  for (int f = 0; f < 10; ++f) {
+    for (int i = 0; i < 30; ++i) {
+      const std::string name = "many/d" + std::to_string(f) + "/p" + std::to_string(i) + ".htm";
+      const bool listed =
+          out.find("Processing \"" + tree.Path(name) + "\"") != std::string::npos;
+      logged += listed ? 1 : 0;
+      if (f == 4 && i == 10) {
+        EXPECT_TRUE(listed);  // the file whose write failed is named, and kept whole
+        EXPECT_FALSE(tree.Exists(name + ".bak"));
+        EXPECT_EQ(tree.Read(name)->size(), page.size() + 8000);
+        continue;
+      }
+      EXPECT_EQ(tree.Exists(name + ".bak"), listed) << name;
+      EXPECT_EQ(tree.Read(name) == page, !listed) << name;
+    }
+  }
+  EXPECT_LT(logged, 300);
 }
 
 TEST_F(FixCommandTest, UsageErrors) {
