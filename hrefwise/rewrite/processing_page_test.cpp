@@ -189,15 +189,24 @@ TEST_F(ProcessingPageTest, TheCancelQuestionHoldsNewFilesAndYesLeavesWhatTheLogN
   page += "</body></html>\n";
   constexpr int kFolders = 12;
   constexpr int kPages = 40;
+  // The first page is large, so that the run still waits for it when Esc is looked at
+  // (it is left out of the counts below: it may be in flight all the while).
+  std::string large;
+  for (int k = 0; k < 2400; ++k) {
+    large += page;
+  }
   for (int f = 0; f < kFolders; ++f) {
     for (int i = 0; i < kPages; ++i) {
-      site_.WriteFile("d" + std::to_string(f) + "/p" + std::to_string(i) + ".htm", page);
+      site_.WriteFile("d" + std::to_string(f) + "/p" + std::to_string(i) + ".htm",
+                      f == 0 && i == 0 ? large : page);
     }
   }
   const auto backups = [&] {
     int count = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(site_.Path())) {
-      count += entry.path().extension() == ".bak" ? 1 : 0;
+      count += entry.path().extension() == ".bak" && entry.path() != site_.Path() / "d0/p0.htm.bak"
+                   ? 1
+                   : 0;
     }
     return count;
   };
@@ -231,7 +240,8 @@ TEST_F(ProcessingPageTest, TheCancelQuestionHoldsNewFilesAndYesLeavesWhatTheLogN
       EXPECT_TRUE(std::filesystem::exists(path + ".bak")) << path;
       ++logged;
     }
-    EXPECT_EQ(backups(), logged);
+    EXPECT_EQ(backups() + (std::filesystem::exists(site_.Path() / "d0/p0.htm.bak") ? 1 : 0),
+              logged);
     EXPECT_LT(logged, kFolders * kPages);
     EXPECT_TRUE(frame.IsControlEnabled(kFrameNextButton));
     return false;
