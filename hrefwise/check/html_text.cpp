@@ -128,9 +128,7 @@ std::string WideDocumentAsUtf8(const shared::text::DocumentBuffer& document) {
 std::string CodePageTextAsUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char ch : text) {
-    shared::text::AppendUtf8(out, shared::text::CodePageToUnit(ch));
-  }
+  shared::text::AppendCodePageAsUtf8(text, out);
   return out;
 }
 

@@ -9,6 +9,7 @@
 #include "hrefwise/cli/json_writer.h"
 #include "hrefwise/cli/sha256.h"
 #include "shared/fs/temp_tree.h"
+#include "shared/text/wide_text.h"
 
 namespace hrefwise::cli {
 namespace {
@@ -420,6 +421,54 @@ TEST_F(FixCommandTest, AFatalWriteErrorWithSeveralJobsLeavesExactlyTheLoggedFile
     }
   }
   EXPECT_LT(logged, 300);
+}
+
+// UTF-8 text as a little-endian UTF-16 file.
+std::string Utf16OfUtf8(std::string_view utf8) {
+  std::string out = "\xFF\xFE";
+  for (const char16_t unit : shared::text::WidenName(utf8)) {
+    out.push_back(static_cast<char>(unit & 0xFF));
+    out.push_back(static_cast<char>(unit >> 8));
+  }
+  return out;
+}
+
+// Names that hold what a URL or a value gives a meaning of its own, and a UTF-16 page
+// naming UTF-8 files: sound links stay as they are, repairs lead to their files, and a
+// check of the repaired tree finds nothing broken.
+TEST_F(FixCommandTest, RepairsLeadToFilesWhoseNamesHoldUrlCharacters) {
+  ASSERT_TRUE(tree.Write("nm/h#sh.htm", "<p>"));
+  for (const char* name : {"qu?e.htm", "pc%41.htm", "q\"uote.htm", "sp ace.htm", "it's.htm",
+                           "na\xC3\xAFve.htm", "\xE6\x97\xA5.htm"}) {
+    ASSERT_TRUE(tree.Write(std::string("nm/moved/") + name, "<p>"));
+  }
+  ASSERT_TRUE(tree.Write("nm/caf\xC3\xA9.htm", "<p>"));
+  const std::string index =
+      "<a href=\"h%23sh.htm\">1</a><a href=\"qu%3Fe.htm\">2</a><a href=\"pc%2541.htm\">3</a>"
+      "<a href=\"q%22uote.htm\">4</a><a href='it%27s.htm'>5</a><a href=sp%20ace.htm>6</a>";
+  ASSERT_TRUE(tree.Write("nm/index.htm", index));
+  const std::string wide =
+      "<a href=\"caf\xC3\xA9.htm\">\xC3\xA9</a><a href=\"na\xC3\xAFve.htm\">n</a>"
+      "<a href=\"%E6%97%A5.htm\">j</a>";
+  ASSERT_TRUE(tree.Write("nm/wide.htm", Utf16OfUtf8(wide)));
+  const CliRun run = Cli("fix --quiet --no-backup --text-links=empty " + Quote(tree.Path("nm")));
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(tree.Read("nm/index.htm"),
+            "<a href=\"h%23sh.htm\">1</a><a href=\"moved/qu%3Fe.htm\">2</a>"
+            "<a href=\"moved/pc%2541.htm\">3</a><a href=\"moved/q%22uote.htm\">4</a>"
+            "<a href='moved/it%27s.htm'>5</a><a href=\"moved/sp ace.htm\">6</a>");
+  EXPECT_EQ(tree.Read("nm/wide.htm"), Utf16OfUtf8("<a href=\"caf\xC3\xA9.htm\">\xC3\xA9</a>"
+                                                  "<a href=\"moved/na\xC3\xAFve.htm\">n</a>"
+                                                  "<a href=\"moved/%E6%97%A5.htm\">j</a>"));
+  const CliRun check = Cli("check " + Quote(tree.Path("nm")));
+  EXPECT_EQ(check.status, 0) << check.out;
+  // Absolute repairs are file URLs with the same escapes.
+  ASSERT_TRUE(tree.Write("abs/moved/q\"u?te.htm", "<p id=f>"));
+  ASSERT_TRUE(tree.Write("abs/index.htm", "<a href=\"q%22u%3Fte.htm#f\">x</a>"));
+  EXPECT_EQ(Cli("fix --quiet --no-backup --absolute-paths " + Quote(tree.Path("abs"))).status, 0);
+  EXPECT_EQ(tree.Read("abs/index.htm"),
+            "<a href=\"file://" + tree.Path("abs") + "/moved/q%22u%3Fte.htm#f\">x</a>");
+  EXPECT_EQ(Cli("check " + Quote(tree.Path("abs"))).status, 0);
 }
 
 TEST_F(FixCommandTest, UsageErrors) {

@@ -41,6 +41,7 @@ struct ClassifyCache {
   std::string lookup;     // a text looked up among the saved-from addresses
   std::string foundText;  // the record's found text
   std::string newText;    // the record's proposal
+  std::string pathText;   // the path part of a proposal, escaped for its value
   NamesakeChoice choice;  // the namesakes of the URL's target
 
   PageVotes votes;  // of the page being scanned, until SettlePageProposals

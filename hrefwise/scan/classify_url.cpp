@@ -20,15 +20,14 @@ constexpr std::string_view kMailtoScheme = "mailto:";
 
 using shared::text::StartsWithNoCase;
 
-// The value in the document opens with a quote (or, for the parenthesis test, "(").
-bool OpensQuoted(const shared::text::DocumentBuffer& document, std::uint32_t valuePos,
-                 bool parenthesisCounts) {
-  const char first = CharAt(document, valuePos);
-  if (first == '"' || first == '\'' || (parenthesisCounts && first == '(')) {
-    return true;
-  }
-  return first == '\\' && CharAt(document, valuePos + document.Width()) == '"';
-}
+// What ends a value as the scanners read it, by how it opens: its closing quote, ")"
+// for a style argument in parentheses, either quote for a value without quotes or one
+// inside an attribute value of its own (whose quote is not known here); "<" and ">" end
+// a tag's value whatever its quotes.
+constexpr std::string_view kEndsDoubleQuoted = "\"<>";
+constexpr std::string_view kEndsSingleQuoted = "'<>";
+constexpr std::string_view kEndsParenthesized = "\"'()<>";
+constexpr std::string_view kEndsUnquoted = "\"'<>";
 
 std::int32_t FindListed(const ScanContext& context, const std::string& path) {
   return context.files.FindInFileList(path, context.files.Count());
@@ -122,24 +121,37 @@ void ProposalText(const ScanContext& context, std::int32_t fileIndex, std::int32
   newText.clear();
   if (target >= 0) {
     const std::string& targetPath = context.files.Entry(static_cast<std::size_t>(target));
+    std::string& pathText = context.scratch->pathText;
     const bool addQuotes = !opening.insideAttribute && targetPath.find(' ') != std::string::npos &&
                            !opening.quotedOrParenthesized;
     const std::string_view quote = addQuotes ? "\"" : "";
     newText += quote;
+    // The path as the value can hold it: escapes for what would change the URL's meaning
+    // or end the value, and in a UTF-16 page the name's characters as the bytes that the
+    // writer maps back to them.
     if (context.options.relativePaths) {
-      newText += RelativeUrl(context, fileIndex, target);
+      pathText =
+          shared::text::EscapeFileUrlPath(RelativeUrl(context, fileIndex, target), context.style);
+    } else {
+      pathText = shared::text::EscapeFileUrlPath(targetPath, context.style);
+    }
+    shared::text::PercentEscapeChars(pathText, opening.endsValue);
+    if (opening.codePageText) {
+      shared::text::ConvertUrlForCodePage(pathText);
+    }
+    if (context.options.relativePaths) {
+      newText += pathText;
       newText += query;
       newText += fragment;
       newText += quote;
     } else {
-      const std::string escaped = shared::text::EscapeFileUrlPath(targetPath, context.style);
       newText += kFileScheme;
-      newText += escaped;
+      newText += pathText;
       newText += fragment;
       newText += quote;
       shared::text::ConvertSeparators(newText, PathForm::UrlForm, context.style);
       // The query goes in as written, after the converted path (conversion keeps lengths).
-      newText.insert(quote.size() + kFileScheme.size() + escaped.size(), query);
+      newText.insert(quote.size() + kFileScheme.size() + pathText.size(), query);
     }
     if (opening.insideAttribute) {
       EscapeSpaces(newText);
@@ -155,9 +167,22 @@ bool StandsInsideAttributeValue(LinkKind kind) {
 
 ValueOpening OpeningAt(const shared::text::DocumentBuffer& document, std::uint32_t valuePos,
                        LinkKind kind) {
-  return ValueOpening{OpensQuoted(document, valuePos, /*parenthesisCounts=*/false),
-                      OpensQuoted(document, valuePos, /*parenthesisCounts=*/true),
-                      StandsInsideAttributeValue(kind)};
+  ValueOpening opening;
+  const char first = CharAt(document, valuePos);
+  const bool doubleQuoted =
+      first == '"' || (first == '\\' && CharAt(document, valuePos + document.Width()) == '"');
+  opening.quoted = doubleQuoted || first == '\'';
+  opening.quotedOrParenthesized = opening.quoted || first == '(';
+  opening.insideAttribute = StandsInsideAttributeValue(kind);
+  if (first == '(') {
+    opening.endsValue = kEndsParenthesized;
+  } else if (opening.insideAttribute || !opening.quoted) {
+    opening.endsValue = kEndsUnquoted;
+  } else {
+    opening.endsValue = doubleQuoted ? kEndsDoubleQuoted : kEndsSingleQuoted;
+  }
+  opening.codePageText = document.isWide;
+  return opening;
 }
 
 void MakeLinkRecord(const ScanContext& context, const shared::text::DocumentBuffer& document,
@@ -247,8 +272,10 @@ int ClassifyTakenValue(const ScanContext& context, const shared::text::DocumentB
   context.observer.UrlTaken(document, TakenUrl{fileIndex, tagPos, valuePos, valueLength, quoteWidth,
                                                parts.path, context.table.recordCount()});
   const ScanOptions& options = context.options;
-  SplitUrlValueInPlace(options.decode, parts);
+  SplitUrlValueInPlace(options.decode, document.isWide, parts);
   const std::string_view urlText = parts.path;
+  // What is looked up among the listed files: the path in the file system's encoding.
+  const std::string_view lookupPath = parts.LookupPath();
   const std::string_view query = parts.query;
   const std::string_view fragment = parts.fragment;
   if (urlText.empty()) {
@@ -261,15 +288,15 @@ int ClassifyTakenValue(const ScanContext& context, const shared::text::DocumentB
                    query, fragment, kind);
   };
   // Saved pages may differ by their query alone: the saved-from addresses are compared
-  // with it, decoded as the addresses were.
+  // with it (and for a "www." address with the fragment), decoded as the addresses were.
   std::string& lookup = cache.lookup;
   const auto setLookup = [&](std::string_view before, std::string_view after) {
     lookup.assign(query);
+    lookup += after;
     if (options.decode) {
       shared::text::DecodeUrlText(lookup);
     }
     lookup.insert(0, before);
-    lookup += after;
   };
   const auto webTarget = [&](std::string_view nameOf) {
     const SavedFromIndex& savedFrom =
@@ -289,7 +316,7 @@ int ClassifyTakenValue(const ScanContext& context, const shared::text::DocumentB
   for (std::string_view scheme : kWebSchemes) {
     if (StartsWithNoCase(urlText, scheme)) {
       setLookup(urlText, "");
-      record(webTarget(urlText));
+      record(webTarget(lookupPath));
       return 1;
     }
   }
@@ -306,6 +333,8 @@ int ClassifyTakenValue(const ScanContext& context, const shared::text::DocumentB
     path.assign(kHttpScheme);
     path += urlText;
     setLookup(path, fragment);
+    path.assign(kHttpScheme);
+    path += lookupPath;
     record(webTarget(path));
     return 2;
   }
@@ -330,8 +359,8 @@ int ClassifyTakenValue(const ScanContext& context, const shared::text::DocumentB
   }
 
   // A local link: a "file://" URL or a path relative to the page.
-  const std::int32_t listed = fileUrl ? ListedFileUrl(context, urlText, path)
-                                      : ListedRelativeLink(context, fileIndex, urlText, path);
+  const std::int32_t listed = fileUrl ? ListedFileUrl(context, lookupPath, path)
+                                      : ListedRelativeLink(context, fileIndex, lookupPath, path);
   if (listed >= 0) {
     // Sound; a record only where its form is to change between absolute and relative.
     if (fileUrl != options.relativePaths) {

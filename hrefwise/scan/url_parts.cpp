@@ -1,5 +1,6 @@
 #include "hrefwise/scan/url_parts.h"
 
+#include "shared/text/code_page.h"
 #include "shared/text/document_search.h"
 #include "shared/text/split_path.h"
 #include "shared/text/url_text.h"
@@ -11,6 +12,15 @@ constexpr std::string_view kFileScheme = "file://";
 constexpr std::string_view kSchemeEnd = "://";
 
 using shared::text::StartsWithNoCase;
+
+bool HasByteAbove127(std::string_view text) {
+  for (const char ch : text) {
+    if (static_cast<unsigned char>(ch) >= 0x80) {
+      return true;
+    }
+  }
+  return false;
+}
 
 bool IsLetter(char ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
@@ -34,33 +44,44 @@ bool BeginsWithUriScheme(std::string_view text) {
   return false;
 }
 
-void SplitUrlValue(std::string_view value, bool decode, UrlParts& parts) {
+void SplitUrlValue(std::string_view value, bool decode, UrlParts& parts, bool codePageText) {
   parts.path.assign(value);
-  SplitUrlValueInPlace(decode, parts);
+  SplitUrlValueInPlace(decode, codePageText, parts);
 }
 
-void SplitUrlValueInPlace(bool decode, UrlParts& parts) {
+void SplitUrlValueInPlace(bool decode, bool codePageText, UrlParts& parts) {
   std::string& rest = parts.path;
-  // Most values have no "?"; only for those that do is the "#" looked for here.
-  const std::size_t question = rest.find('?');
-  const std::size_t hash = question == std::string::npos ? question : rest.find('#');
-  if (question < hash) {
-    const std::size_t queryEnd = hash == std::string::npos ? rest.size() : hash;
-    parts.query.assign(rest, question, queryEnd - question);
-    rest.erase(question, queryEnd - question);
+  const std::size_t hash = rest.find('#');
+  // A "?" after the "#" is part of the fragment.
+  const std::size_t question = rest.find('?', 0);
+  if (hash == std::string::npos) {
+    parts.fragment.clear();
+  } else {
+    parts.fragment.assign(rest, hash);
+    rest.erase(hash);
+  }
+  if (question < rest.size()) {
+    parts.query.assign(rest, question);
+    rest.erase(question);
   } else {
     parts.query.clear();
   }
+  parts.pathConverted = false;
   if (decode) {
-    shared::text::DecodeUrlText(rest);
+    shared::text::DecodeEntityReferences(rest);
   }
-  // The fragment is taken after decoding, so an escaped "#" in the path opens it.
-  const std::size_t fragment = rest.find('#');
-  if (fragment == std::string::npos) {
-    parts.fragment.clear();
-  } else {
-    parts.fragment.assign(rest, fragment);
-    rest.erase(fragment);
+  if (codePageText && HasByteAbove127(rest)) {
+    // The references give characters, the percent escapes the bytes of the name: the
+    // characters are made UTF-8 between the two passes.
+    parts.fileSystemPath.clear();
+    shared::text::AppendCodePageAsUtf8(rest, parts.fileSystemPath);
+    if (decode) {
+      shared::text::DecodePercentEscapes(parts.fileSystemPath);
+    }
+    parts.pathConverted = true;
+  }
+  if (decode) {
+    shared::text::DecodePercentEscapes(rest);
   }
 }
 

@@ -1,10 +1,10 @@
 // A URL value taken apart for resolution: the path, which alone is looked up in the file
 // list, and what rides along with it into every proposal, the query and the fragment.
 //
-// The query is the part from the first "?" that stands before any "#", as written (never
-// decoded: a server reads it, not the file system). The path and the fragment are what
-// remains, decoded when asked; the fragment starts at the first "#" of the decoded text,
-// so a "?" after a "#" is part of the fragment.
+// The query is the part from the first "?" that stands before any "#", and the fragment
+// the part from the first "#", both as written: a server or a browser reads them, not the
+// file system, and an escaped "?" or "#" ("%3F", "%23") belongs to the path. The path
+// alone is decoded when asked.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +19,16 @@ namespace hrefwise::scan {
 struct UrlParts {
   std::string path;      // decoded when asked, without query and fragment
   std::string query;     // from its "?" on, as written; empty when there is none
-  std::string fragment;  // from its "#" on, decoded when asked; empty when there is none
+  std::string fragment;  // from its "#" on, as written; empty when there is none
+  // The path in the file system's encoding (UTF-8), for a value of a UTF-16 page, which
+  // is seen through Windows-1252: set only when the two differ (`pathConverted`).
+  std::string fileSystemPath;
+  bool pathConverted = false;
+
+  // The path to look up among the listed files.
+  std::string_view LookupPath() const {
+    return pathConverted ? std::string_view(fileSystemPath) : std::string_view(path);
+  }
 };
 
 // How the value opens in the document, which decides the quotes of its proposals.
@@ -27,13 +36,19 @@ struct ValueOpening {
   bool quoted = false;                 // a double or single quote, or a backslash and '"'
   bool quotedOrParenthesized = false;  // the same, or the "(" of a style argument
   bool insideAttribute = false;        // inside an attribute value of its own (a srcset, ...)
+  // The characters that would end the value where it stands: a proposal writes them as
+  // escapes.
+  std::string_view endsValue;
+  // The document is UTF-16: proposals are written through Windows-1252.
+  bool codePageText = false;
 };
 
 // Splits `value` into `parts` (whose room is reused); `decode` applies DecodeUrlText to
-// the path and the fragment.
-void SplitUrlValue(std::string_view value, bool decode, UrlParts& parts);
+// the path. `codePageText` says that the value is a UTF-16 page's text seen through
+// Windows-1252; a path with characters outside ASCII then gets its `fileSystemPath`.
+void SplitUrlValue(std::string_view value, bool decode, UrlParts& parts, bool codePageText = false);
 // The same for a value that `parts.path` holds on entry, taken apart in place.
-void SplitUrlValueInPlace(bool decode, UrlParts& parts);
+void SplitUrlValueInPlace(bool decode, bool codePageText, UrlParts& parts);
 
 // The path of a web URL after its host ("/3/library/os.html" of
 // "http://docs.example.org/3/library/os.html"); empty when it has none. `url` holds no

@@ -23,12 +23,15 @@ TEST(SplitUrlValue, TheQueryIsTakenAsWrittenBeforeAnyFragment) {
       {"?page=2", true, "", "?page=2", ""},
       {"?page=2#top", true, "", "?page=2", "#top"},
       {"#top", true, "", "", "#top"},
-      // The path and the fragment are decoded, the query never.
-      {"a%20b.htm?q=%20&amp;r#x%20y", true, "a b.htm", "?q=%20&amp;r", "#x y"},
+      // The path alone is decoded; the query and the fragment stay as written.
+      {"a%20b.htm?q=%20&amp;r#x%20y", true, "a b.htm", "?q=%20&amp;r", "#x%20y"},
       {"a%20b.htm?q=%20", false, "a%20b.htm", "?q=%20", ""},
-      // An escaped "?" is part of the path; an escaped "#" opens the fragment.
+      // An escaped "?" or "#" is part of the path, however many follow.
       {"a%3Fb.htm", true, "a?b.htm", "", ""},
-      {"a%23b.htm?q", true, "a", "?q", "#b.htm"},
+      {"a%23b.htm?q", true, "a#b.htm", "?q", ""},
+      {"h%23sh.htm#top", true, "h#sh.htm", "", "#top"},
+      {"a%23b%3Fc.htm?x#y", true, "a#b?c.htm", "?x", "#y"},
+      {"a%23b.htm", false, "a%23b.htm", "", ""},
   };
   UrlParts parts;
   for (const Case& c : cases) {
@@ -36,6 +39,36 @@ TEST(SplitUrlValue, TheQueryIsTakenAsWrittenBeforeAnyFragment) {
     EXPECT_EQ(parts.path, c.path) << c.value;
     EXPECT_EQ(parts.query, c.query) << c.value;
     EXPECT_EQ(parts.fragment, c.fragment) << c.value;
+  }
+}
+
+// A UTF-16 page is seen through Windows-1252, the names on disk are UTF-8: the path
+// that is looked up is the UTF-8 one. References give characters, percent escapes the
+// bytes of the name; an ASCII path (the common case) is not converted at all.
+TEST(SplitUrlValue, AUtf16PagesPathIsLookedUpInUtf8) {
+  struct Case {
+    const char* value;  // as the scan sees it (Windows-1252 bytes)
+    bool decode;
+    bool converted;
+    const char* lookup;
+  };
+  const Case cases[] = {
+      {"caf\xE9.htm", true, true, "caf\xC3\xA9.htm"},
+      {"caf\xE9.htm?q=\xE9#\xE9", true, true, "caf\xC3\xA9.htm"},
+      {"caf&eacute;.htm", true, true, "caf\xC3\xA9.htm"},
+      {"caf&eacute;.htm", false, false, "caf&eacute;.htm"},
+      {"\x80%20\x9F.htm", true, true, "\xE2\x82\xAC \xC5\xB8.htm"},
+      {"\xE9%C3%A9.htm", true, true, "\xC3\xA9\xC3\xA9.htm"},
+      {"%C3%A9.htm", true, false, "\xC3\xA9.htm"},  // already the bytes of the name
+      {"plain.htm?\xE9", true, false, "plain.htm"},
+  };
+  UrlParts parts;
+  for (const Case& c : cases) {
+    SplitUrlValue(c.value, c.decode, parts, /*codePageText=*/true);
+    EXPECT_EQ(parts.pathConverted, c.converted) << c.value;
+    EXPECT_EQ(parts.LookupPath(), c.lookup) << c.value;
+    SplitUrlValue(c.value, c.decode, parts, /*codePageText=*/false);
+    EXPECT_FALSE(parts.pathConverted) << c.value;  // an 8-bit page keeps its bytes
   }
 }
 

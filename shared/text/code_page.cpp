@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "shared/text/utf8.h"
+
 namespace shared::text {
 namespace {
 
@@ -73,6 +75,20 @@ std::uint16_t CodePageToUnit(char byte) {
   }
   const std::uint16_t unit = kHighControlRange[b - 0x80];
   return unit != 0 ? unit : static_cast<std::uint16_t>(kUnmappedChar);
+}
+
+void AppendCodePageAsUtf8(std::string_view text, std::string& out) {
+  for (const char ch : text) {
+    AppendUtf8(out, CodePageToUnit(ch));
+  }
+}
+
+bool CodePointToCodePage(std::uint32_t code, char& byte) {
+  if (code > 0xFFFF) {
+    return false;
+  }
+  byte = UnitToCodePage(static_cast<std::uint16_t>(code));
+  return byte != kUnmappedChar || code == static_cast<unsigned char>(kUnmappedChar);
 }
 
 }  // namespace shared::text

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace shared::text {
 
@@ -29,5 +31,11 @@ inline char UnitToCodePage(std::uint16_t unit) {
 
 // The UTF-16 unit for a Windows-1252 byte; '_' for the undefined bytes.
 std::uint16_t CodePageToUnit(char byte);
+
+// Windows-1252 text (a UTF-16 text as the searches see it) as UTF-8, appended to `out`.
+void AppendCodePageAsUtf8(std::string_view text, std::string& out);
+
+// The Windows-1252 byte that stands for code point `code`; false when there is none.
+bool CodePointToCodePage(std::uint32_t code, char& byte);
 
 }  // namespace shared::text

@@ -1,8 +1,10 @@
 #include "shared/text/url_text.h"
 
+#include "shared/text/code_page.h"
 #include "shared/text/entity_table.h"
 #include "shared/text/hex_digit.h"
 #include "shared/text/split_path.h"
+#include "shared/text/utf8.h"
 
 namespace shared::text {
 namespace {
@@ -12,6 +14,14 @@ constexpr std::string_view kFileScheme = "file://";
 
 char FormSeparator(PathForm form, PathStyle style) {
   return form == PathForm::UrlForm ? '/' : FileSeparator(style);
+}
+
+void AppendPercentEscape(std::string& out, char c) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const auto byte = static_cast<unsigned char>(c);
+  out.push_back('%');
+  out.push_back(kHex[byte >> 4]);
+  out.push_back(kHex[byte & 0xF]);
 }
 
 char UpperAscii(char c) {
@@ -145,22 +155,30 @@ void ConvertSeparators(std::string& text, PathForm form, PathStyle style) {
 }
 
 std::string EscapeFileUrlPath(std::string_view path, PathStyle style) {
-  std::string escaped;
-  escaped.reserve(path.size());
-  for (const char c : path) {
-    if (style == PathStyle::Posix && (c == '%' || c == '#' || c == '?')) {
-      // Written as escapes, these characters of a file name would start an escape, a
-      // fragment or a query instead of naming the file.
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      const auto byte = static_cast<unsigned char>(c);
-      escaped.push_back('%');
-      escaped.push_back(kHex[byte >> 4]);
-      escaped.push_back(kHex[byte & 0xF]);
-    } else {
-      escaped.push_back(c);
-    }
+  std::string escaped(path);
+  if (style == PathStyle::Posix) {
+    // Written as they are, these characters of a file name would start an escape, a
+    // fragment or a query instead of naming the file.
+    PercentEscapeChars(escaped, "%#?");
   }
   return escaped;
+}
+
+void PercentEscapeChars(std::string& text, std::string_view chars) {
+  std::size_t at = text.find_first_of(chars);
+  if (at == std::string::npos) {
+    return;  // the common case: nothing to escape, nothing copied
+  }
+  std::string escaped(text, 0, at);
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
+    if (chars.find(c) == std::string_view::npos) {
+      escaped.push_back(c);
+    } else {
+      AppendPercentEscape(escaped, c);
+    }
+  }
+  text = std::move(escaped);
 }
 
 std::string FileUrlOfPath(std::string_view path, PathStyle style) {
@@ -253,6 +271,43 @@ void SplitFragment(std::string_view url, std::string* beforeFragment, std::strin
 
 void DecodeUrlText(std::string& text) {
   ReplaceReferences(text);
+  ReplaceEscapes(text);
+}
+
+void ConvertUrlForCodePage(std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) {
+    ++i;
+  }
+  if (i == text.size()) {
+    return;  // ASCII, as most names are: nothing to convert, nothing copied
+  }
+  std::string out(text, 0, i);
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      out.push_back(text[i++]);
+      continue;
+    }
+    std::size_t length = Utf8SequenceLength(text, i);
+    char byte = 0;
+    if (length > 0 && CodePointToCodePage(Utf8CodePoint(text, i, length), byte)) {
+      out.push_back(byte);
+      i += length;
+      continue;
+    }
+    for (length = length == 0 ? 1 : length; length > 0; --length, ++i) {
+      AppendPercentEscape(out, text[i]);
+    }
+  }
+  text = std::move(out);
+}
+
+void DecodeEntityReferences(std::string& text) {
+  ReplaceReferences(text);
+}
+
+void DecodePercentEscapes(std::string& text) {
   ReplaceEscapes(text);
 }
 

@@ -31,6 +31,10 @@ void ConvertSeparators(std::string& text, PathForm form, PathStyle style = Nativ
 // and "%3F"; the Windows style keeps the path as it is.
 std::string EscapeFileUrlPath(std::string_view path, PathStyle style = NativePathStyle());
 
+// Writes every character of `text` that is one of `chars` as its percent escape
+// ('"' as "%22").
+void PercentEscapeChars(std::string& text, std::string_view chars);
+
 // The "file://" URL of the full path `path`: "file://", the escaped path, converted by
 // the rule behind a scheme ("file:///home/me/a%23b.gif", "file://D|\web\a.gif").
 std::string FileUrlOfPath(std::string_view path, PathStyle style = NativePathStyle());
@@ -54,5 +58,17 @@ void SplitFragment(std::string_view url, std::string* beforeFragment, std::strin
 // two characters after it, or whose two characters hold no number, stays with what
 // follows it. An escape that gives '\0' ends the text there.
 void DecodeUrlText(std::string& text);
+
+// Converts the UTF-8 URL text `text` in place to what is to be written into a UTF-16
+// document, whose text is seen through Windows-1252: a character that has a Windows-1252
+// byte becomes that byte (which the writer maps back to the character); the bytes of any
+// other character, and bytes that are not UTF-8, become percent escapes, which a reader
+// takes as the UTF-8 bytes of the name ("%E6%97%A5" for U+65E5). ASCII stays as it is.
+void ConvertUrlForCodePage(std::string& text);
+
+// The two passes of DecodeUrlText on their own, for a caller that changes the text
+// between them: the character references, then the percent escapes.
+void DecodeEntityReferences(std::string& text);
+void DecodePercentEscapes(std::string& text);
 
 }  // namespace shared::text

@@ -14,6 +14,10 @@ namespace shared::text {
 // surrogates and values above U+10FFFF are invalid).
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t i);
 
+// The code point of the valid UTF-8 sequence of `length` bytes at text[i]
+// (Utf8SequenceLength).
+std::uint32_t Utf8CodePoint(std::string_view text, std::size_t i, std::size_t length);
+
 // Appends code point `code` (at most U+10FFFF) as UTF-8.
 void AppendUtf8(std::string& out, std::uint32_t code);
 

@@ -1,0 +1,232 @@
+// How a link's value is read and how a proposal is written where the names of the files
+// hold characters that a URL or a value gives a meaning of their own ('#', '?', '%',
+// quotes), and where a UTF-16 page names files whose names are UTF-8.
+#include <gtest/gtest.h>
+
+#include "hrefwise/scan/classify_url.h"
+#include "hrefwise/scan/scan_test_support.h"
+#include "shared/text/document_search.h"
+#include "shared/text/wide_text.h"
+
+namespace hrefwise::scan {
+namespace {
+
+using shared::text::PathStyle;
+using testing::Encoding;
+using testing::Scene;
+
+struct Made {
+  std::string newText;
+  std::string foundText;
+};
+
+// The first value of `html` (an href, or the "url(" argument of a style text) classified
+// as the scan classifies it; `document` is the page as its file holds it.
+std::vector<Made> ClassifyFirst(Scene& scene, const shared::text::DocumentBuffer& document) {
+  ClearLinkTable(scene.table);
+  std::int64_t valuePos = 0;
+  auto tagPos = static_cast<std::int32_t>(shared::text::FindTag(document, "a", 0));
+  if (tagPos < 0 ||
+      shared::text::FindAttribute(document, "href", tagPos, nullptr, &valuePos) == 0) {
+    valuePos = shared::text::FindInBlock(document, "url(", 0, shared::text::StopRule::NoStop);
+    EXPECT_GE(valuePos, 0);
+    valuePos += 3 * document.Width();
+    if (shared::text::CharAt(document, valuePos + document.Width()) == '\'' ||
+        shared::text::CharAt(document, valuePos + document.Width()) == '"') {
+      valuePos += document.Width();  // the quote of a quoted argument
+    }
+    tagPos = kStyleUrlTag;
+  }
+  ClassifyUrl(scene.context, document, 0, tagPos, static_cast<std::uint32_t>(valuePos));
+  std::vector<Made> made;
+  for (const LinkRecord& record : scene.table.records()) {
+    made.push_back({record.newText, record.foundText});
+  }
+  return made;
+}
+
+void Expect(const std::vector<Made>& actual, const std::vector<Made>& expected,
+            const std::string& what) {
+  ASSERT_EQ(actual.size(), expected.size()) << what;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(actual[i].newText, expected[i].newText) << what << " #" << i;
+    EXPECT_EQ(actual[i].foundText, expected[i].foundText) << what << " #" << i;
+  }
+}
+
+struct Case {
+  void (*set)(ScanOptions&);
+  std::string html;
+  std::vector<Made> records;
+};
+
+void Defaults(ScanOptions&) {}
+void Absolute(ScanOptions& options) {
+  options.relativePaths = false;
+}
+void NoDecoding(ScanOptions& options) {
+  options.decode = false;
+}
+
+void RunCases(const std::vector<std::string>& files, PathStyle style,
+              const std::vector<Case>& cases) {
+  for (Encoding encoding : testing::kEncodings) {
+    for (const Case& c : cases) {
+      Scene scene(files);
+      scene.context.style = style;
+      c.set(scene.options);
+      Expect(ClassifyFirst(scene, testing::MakeDocument(c.html, encoding)), c.records,
+             c.html + " in encoding " + std::to_string(static_cast<int>(encoding)));
+    }
+  }
+}
+
+// The fragment and the query are split off the value as written, and only the path is
+// decoded: "%23" and "%3F" are characters of the file's name.
+TEST(ProposalEscapes, AnEscapedHashOrQuestionMarkBelongsToThePath) {
+  const std::vector<std::string> files = {"/site/index.htm", "/site/h#sh.htm", "/site/qu?e.htm",
+                                          "/site/moved/m#v.htm", "/site/other/o.htm"};
+  RunCases(files, PathStyle::Posix,
+           {
+               {Defaults, "<a href=\"h%23sh.htm\">", {}},
+               {Defaults, "<a href=h%23sh.htm#top>", {}},
+               {Defaults, "<a href=\"H%23SH.htm?v=1#t\">", {}},
+               {Defaults, "<a href=\"qu%3Fe.htm?x\">", {}},
+               {Defaults,
+                "<a href=\"file:///site/h%23sh.htm\">",
+                {{"h%23sh.htm", "file:///site/h#sh.htm"}}},
+               // A moved file: looked up by its whole name, written back escaped.
+               {Defaults, "<a href=\"m%23v.htm?q#f\">", {{"moved/m%23v.htm?q#f", "m#v.htm?q#f"}}},
+               // The fragment stays as written in both texts.
+               {Defaults, "<a href=\"o.htm#a%20b\">", {{"other/o.htm#a%20b", "o.htm#a%20b"}}},
+               // Without decoding "%23" is three characters of a name no file has.
+               {NoDecoding, "<a href=\"h%23sh.htm\">", {{"", "h%23sh.htm"}}},
+               // An unescaped "#" still opens the fragment.
+               {Defaults, "<a href=\"h#sh.htm\">", {{"", "h#sh.htm"}}},
+           });
+}
+
+// A proposal built from a listed file's path writes as escapes what would change the
+// URL's meaning ('%', '#', '?'; Posix style) and what would end the value where it
+// stands (its closing quote, ")" of an unquoted style argument, "<" and ">"; both
+// styles). A space keeps its rule: quotes around an unquoted tag value, as it is in a
+// quoted one.
+TEST(ProposalEscapes, ProposalsEscapeWhatTheValueCannotHold) {
+  const std::vector<std::string> files = {
+      "/site/index.htm",         "/site/moved/qu?e.htm",   "/site/moved/pc%41.htm",
+      "/site/moved/q\"uote.htm", "/site/moved/sp ace.htm", "/site/moved/it's.htm",
+      "/site/moved/a(1).gif",    "/site/moved/h#sh.htm",   "/site/moved/l<g>.htm"};
+  RunCases(files, PathStyle::Posix,
+           {
+               {Defaults, "<a href=\"qu%3Fe.htm\">", {{"moved/qu%3Fe.htm", "qu?e.htm"}}},
+               {Defaults, "<a href=\"pc%2541.htm\">", {{"moved/pc%2541.htm", "pc%41.htm"}}},
+               {Defaults, "<a href=\"h%23sh.htm\">", {{"moved/h%23sh.htm", "h#sh.htm"}}},
+               {Defaults, "<a href=\"l%3Cg%3E.htm\">", {{"moved/l%3Cg%3E.htm", "l<g>.htm"}}},
+               {Defaults, "<a href=\"q%22uote.htm\">", {{"moved/q%22uote.htm", "q\"uote.htm"}}},
+               {Defaults, "<a href='q%22uote.htm'>", {{"moved/q\"uote.htm", "q\"uote.htm"}}},
+               {Defaults, "<a href=q%22uote.htm>", {{"moved/q%22uote.htm", "q\"uote.htm"}}},
+               {Defaults, "<a href='it%27s.htm'>", {{"moved/it%27s.htm", "it's.htm"}}},
+               {Defaults, "<a href=\"it%27s.htm\">", {{"moved/it's.htm", "it's.htm"}}},
+               {Defaults, "<a href=it%27s.htm>", {{"moved/it%27s.htm", "it's.htm"}}},
+               {Defaults, "<a href=sp%20ace.htm>", {{"\"moved/sp ace.htm\"", "sp ace.htm"}}},
+               {Defaults, "<a href=\"sp%20ace.htm\">", {{"moved/sp ace.htm", "sp ace.htm"}}},
+               {Defaults, "x{background:url(a%281%29.gif)}", {{"moved/a%281%29.gif", "a(1).gif"}}},
+               {Defaults, "x{background:url(\"a%281%29.gif\")}", {{"moved/a(1).gif", "a(1).gif"}}},
+               // Absolute proposals: the same escapes in the file URL.
+               {Absolute,
+                "<a href=\"qu%3Fe.htm?x\">",
+                {{"file:///site/moved/qu%3Fe.htm?x", "qu?e.htm?x"}}},
+               {Absolute,
+                "<a href=\"q%22uote.htm\">",
+                {{"file:///site/moved/q%22uote.htm", "q\"uote.htm"}}},
+               {Absolute,
+                "<a href='it%27s.htm#f'>",
+                {{"file:///site/moved/it%27s.htm#f", "it's.htm#f"}}},
+               {Absolute,
+                "<a href=sp%20ace.htm>",
+                {{"\"file:///site/moved/sp ace.htm\"", "sp ace.htm"}}},
+           });
+}
+
+// The Windows style keeps the designed text letter for letter for every name that
+// Windows allows, '%' and '#' included, as its file URLs do; a quote that would end the
+// value is written as an escape there too.
+TEST(ProposalEscapes, TheWindowsStyleEscapesOnlyWhatWouldEndTheValue) {
+  const std::vector<std::string> files = {"C:\\site\\index.htm", "C:\\site\\moved\\pc%41.htm",
+                                          "C:\\site\\moved\\h#sh.htm", "C:\\site\\moved\\it's.htm",
+                                          "C:\\site\\moved\\logo.gif"};
+  RunCases(
+      files, PathStyle::Windows,
+      {
+          {Defaults, "<a href=\"logo.gif\">", {{"moved/logo.gif", "logo.gif"}}},
+          {Defaults, "<a href=\"pc%2541.htm\">", {{"moved/pc%41.htm", "pc%41.htm"}}},
+          {Defaults, "<a href=\"h%23sh.htm\">", {{"moved/h#sh.htm", "h#sh.htm"}}},
+          {Defaults, "<a href=\"it%27s.htm\">", {{"moved/it's.htm", "it's.htm"}}},
+          {Defaults, "<a href='it%27s.htm'>", {{"moved/it%27s.htm", "it's.htm"}}},
+          {Absolute, "<a href='it%27s.htm'>", {{"file://C|\\site\\moved\\it%27s.htm", "it's.htm"}}},
+          {Absolute, "<a href=\"h%23sh.htm\">", {{"file://C|\\site\\moved\\h#sh.htm", "h#sh.htm"}}},
+      });
+}
+
+// The text of a UTF-16 page as the searches see it: each character one Windows-1252
+// byte. `Wide` builds such a page from UTF-8 text.
+shared::text::DocumentBuffer WidePage(std::string_view utf8, bool bigEndian) {
+  const std::u16string units = shared::text::WidenName(utf8);
+  std::string bytes = bigEndian ? "\xfe\xff" : "\xff\xfe";
+  for (const char16_t unit : units) {
+    const char low = static_cast<char>(unit & 0xFF);
+    const char high = static_cast<char>(unit >> 8);
+    bytes.push_back(bigEndian ? high : low);
+    bytes.push_back(bigEndian ? low : high);
+  }
+  return *shared::text::DocumentFromBytes(bytes);
+}
+
+// A UTF-16 page is seen through Windows-1252 while the names on disk are UTF-8: its links
+// are looked up in UTF-8, and its proposals are written as the Windows-1252 bytes that
+// the writer turns back into the name's characters. A character that Windows-1252 lacks
+// is written as the percent escapes of its UTF-8 bytes, which lead to the file as well.
+// An 8-bit page keeps its bytes.
+TEST(ProposalEscapes, AUtf16PageFindsAndNamesUtf8Files) {
+  const std::vector<std::string> files = {
+      "/site/index.htm", "/site/caf\xC3\xA9.htm", "/site/moved/na\xC3\xAFve.htm",
+      "/site/moved/\xE6\x97\xA5.htm", "/site/moved/\xE2\x82\xAC.htm"};
+  struct WideCase {
+    void (*set)(ScanOptions&);
+    std::string html;           // UTF-8; the page is UTF-16
+    std::vector<Made> records;  // texts as the scan sees the page (Windows-1252)
+  };
+  const std::vector<WideCase> cases = {
+      {Defaults, "<a href=\"caf\xC3\xA9.htm\">", {}},
+      {Defaults, "<a href=\"CAF\xC3\xA9.htm#\xC3\xA9\">", {}},
+      {Defaults, "<a href=\"caf&eacute;.htm\">", {}},
+      {Defaults, "<a href=\"caf%C3%A9.htm?q=\xC3\xA9\">", {}},
+      {Defaults, "<a href=\"old/na\xC3\xAFve.htm\">", {{"moved/na\xEFve.htm", "old/na\xEFve.htm"}}},
+      {Defaults, "<a href=\"old/\xE2\x82\xAC.htm\">", {{"moved/\x80.htm", "old/\x80.htm"}}},
+      {Defaults,
+       "<a href=\"old/%E6%97%A5.htm\">",
+       {{"moved/%E6%97%A5.htm", "old/\xE6\x97\xA5.htm"}}},
+      {Absolute, "<a href=\"caf\xC3\xA9.htm\">", {{"file:///site/caf\xE9.htm", "caf\xE9.htm"}}},
+      {NoDecoding, "<a href=\"caf\xC3\xA9.htm\">", {}},
+  };
+  for (const bool bigEndian : {false, true}) {
+    for (const WideCase& c : cases) {
+      Scene scene(files);
+      c.set(scene.options);
+      Expect(ClassifyFirst(scene, WidePage(c.html, bigEndian)), c.records, c.html);
+    }
+  }
+  // The same links in an 8-bit page: its bytes are the names' bytes already.
+  Scene scene(files);
+  Expect(
+      ClassifyFirst(scene, testing::MakeDocument("<a href=\"caf\xC3\xA9.htm\">", Encoding::Ansi)),
+      {}, "8-bit UTF-8");
+  Expect(ClassifyFirst(scene,
+                       testing::MakeDocument("<a href=\"old/na\xC3\xAFve.htm\">", Encoding::Ansi)),
+         {{"moved/na\xC3\xAFve.htm", "old/na\xC3\xAFve.htm"}}, "8-bit moved");
+  Expect(ClassifyFirst(scene, testing::MakeDocument("<a href=\"caf\xE9.htm\">", Encoding::Ansi)),
+         {{"", "caf\xE9.htm"}}, "8-bit Windows-1252 keeps its bytes");
+}
+
+}  // namespace
+}  // namespace hrefwise::scan
