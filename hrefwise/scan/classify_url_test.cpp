@@ -9,6 +9,8 @@ namespace hrefwise::scan {
 namespace {
 
 using testing::Encoding;
+using testing::Expect;
+using testing::Made;
 using testing::Scene;
 
 const std::vector<std::string> kSite = {
@@ -18,11 +20,6 @@ const std::vector<std::string> kSite = {
     "/site/a b.gif",          // 3
     "/site/saved.htm",        // 4: saved from http://www.example.com/page.htm
     "/site/sub/page.htm",     // 5
-};
-
-struct Made {
-  std::string newText;
-  std::string foundText;
 };
 
 // Classifies the first attribute value of `html` (an A tag's href, or a style argument).
@@ -46,15 +43,6 @@ std::vector<Made> Classify(Scene& scene, const std::string& html, std::int32_t f
     records.push_back({record.newText, record.foundText});
   }
   return records;
-}
-
-void Expect(const std::vector<Made>& actual, const std::vector<Made>& expected,
-            const std::string& what) {
-  ASSERT_EQ(actual.size(), expected.size()) << what;
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(actual[i].newText, expected[i].newText) << what << " #" << i;
-    EXPECT_EQ(actual[i].foundText, expected[i].foundText) << what << " #" << i;
-  }
 }
 
 TEST(ClassifyUrl, DefaultOptions) {

@@ -13,12 +13,9 @@ namespace {
 
 using shared::text::PathStyle;
 using testing::Encoding;
+using testing::Expect;
+using testing::Made;
 using testing::Scene;
-
-struct Made {
-  std::string newText;
-  std::string foundText;
-};
 
 // The first value of `html` (an href, or the "url(" argument of a style text) classified
 // as the scan classifies it; `document` is the page as its file holds it.
@@ -43,15 +40,6 @@ std::vector<Made> ClassifyFirst(Scene& scene, const shared::text::DocumentBuffer
     made.push_back({record.newText, record.foundText});
   }
   return made;
-}
-
-void Expect(const std::vector<Made>& actual, const std::vector<Made>& expected,
-            const std::string& what) {
-  ASSERT_EQ(actual.size(), expected.size()) << what;
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(actual[i].newText, expected[i].newText) << what << " #" << i;
-    EXPECT_EQ(actual[i].foundText, expected[i].foundText) << what << " #" << i;
-  }
 }
 
 struct Case {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "hrefwise/scan/scan_options.h"
 #include "shared/fs/file_system.h"
 #include "shared/text/document_buffer.h"
@@ -90,5 +92,20 @@ struct ExpectedRecord {
   std::int32_t valueLength;
   std::int32_t quoteWidth;
 };
+
+// The two texts of a record, as the tests of classification compare them.
+struct Made {
+  std::string newText;
+  std::string foundText;
+};
+
+inline void Expect(const std::vector<Made>& actual, const std::vector<Made>& expected,
+                   const std::string& what) {
+  ASSERT_EQ(actual.size(), expected.size()) << what;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(actual[i].newText, expected[i].newText) << what << " #" << i;
+    EXPECT_EQ(actual[i].foundText, expected[i].foundText) << what << " #" << i;
+  }
+}
 
 }  // namespace hrefwise::scan::testing
