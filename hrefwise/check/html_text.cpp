@@ -125,11 +125,4 @@ std::string WideDocumentAsUtf8(const shared::text::DocumentBuffer& document) {
   return out;
 }
 
-std::string CodePageTextAsUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  shared::text::AppendCodePageAsUtf8(text, out);
-  return out;
-}
-
 }  // namespace hrefwise::check

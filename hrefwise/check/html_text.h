@@ -22,7 +22,4 @@ std::string PercentDecode(std::string_view text);
 // byte-order mark left out; a unit that is a lone surrogate gives U+FFFD.
 std::string WideDocumentAsUtf8(const shared::text::DocumentBuffer& document);
 
-// A value that the scan took from a UTF-16 page, seen through Windows-1252, as UTF-8.
-std::string CodePageTextAsUtf8(std::string_view text);
-
 }  // namespace hrefwise::check

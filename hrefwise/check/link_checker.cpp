@@ -59,7 +59,9 @@ void LinkChecker::UrlTaken(const shared::text::DocumentBuffer& document,
   std::string converted;
   std::string_view value = url.value;
   if (document.isWide) {
-    converted = CodePageTextAsUtf8(value);
+    shared::text::SeenTextAsUtf8(
+        document, url.valuePos + static_cast<std::int64_t>(url.quoteWidth) * document.Width(),
+        value, converted);
     value = converted;
   }
   std::size_t lead = 0;

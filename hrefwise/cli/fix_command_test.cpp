@@ -443,13 +443,14 @@ TEST_F(FixCommandTest, RepairsLeadToFilesWhoseNamesHoldUrlCharacters) {
     ASSERT_TRUE(tree.Write(std::string("nm/moved/") + name, "<p>"));
   }
   ASSERT_TRUE(tree.Write("nm/caf\xC3\xA9.htm", "<p>"));
+  ASSERT_TRUE(tree.Write("nm/\xE6\x9C\xAC.htm", "<p>"));
   const std::string index =
       "<a href=\"h%23sh.htm\">1</a><a href=\"qu%3Fe.htm\">2</a><a href=\"pc%2541.htm\">3</a>"
       "<a href=\"q%22uote.htm\">4</a><a href='it%27s.htm'>5</a><a href=sp%20ace.htm>6</a>";
   ASSERT_TRUE(tree.Write("nm/index.htm", index));
   const std::string wide =
       "<a href=\"caf\xC3\xA9.htm\">\xC3\xA9</a><a href=\"na\xC3\xAFve.htm\">n</a>"
-      "<a href=\"%E6%97%A5.htm\">j</a>";
+      "<a href=\"%E6%97%A5.htm\">j</a><a href=\"\xE6\x9C\xAC.htm\">k</a>";
   ASSERT_TRUE(tree.Write("nm/wide.htm", Utf16OfUtf8(wide)));
   const CliRun run = Cli("fix --quiet --no-backup --text-links=empty " + Quote(tree.Path("nm")));
   EXPECT_EQ(run.status, 0) << run.out;
@@ -459,7 +460,8 @@ TEST_F(FixCommandTest, RepairsLeadToFilesWhoseNamesHoldUrlCharacters) {
             "<a href='moved/it%27s.htm'>5</a><a href=\"moved/sp ace.htm\">6</a>");
   EXPECT_EQ(tree.Read("nm/wide.htm"), Utf16OfUtf8("<a href=\"caf\xC3\xA9.htm\">\xC3\xA9</a>"
                                                   "<a href=\"moved/na\xC3\xAFve.htm\">n</a>"
-                                                  "<a href=\"moved/%E6%97%A5.htm\">j</a>"));
+                                                  "<a href=\"moved/%E6%97%A5.htm\">j</a>"
+                        "<a href=\"\xE6\x9C\xAC.htm\">k</a>"));
   const CliRun check = Cli("check " + Quote(tree.Path("nm")));
   EXPECT_EQ(check.status, 0) << check.out;
   // Absolute repairs are file URLs with the same escapes.

@@ -36,6 +36,7 @@ struct ClassifyCache {
 
   // Working texts of one URL; what they hold matters only while that URL is classified.
   UrlParts parts;         // the value as taken from the document, taken apart
+  std::string fileSystemValue;  // a UTF-16 page's value in UTF-8 (FileSystemValue)
   std::string path;       // the file path that the URL names
   std::string linkText;   // a relative link in file-path form
   std::string lookup;     // a text looked up among the saved-from addresses

@@ -105,6 +105,29 @@ int ClassifyTakenValue(const ScanContext& context, const shared::text::DocumentB
                        std::int32_t fileIndex, std::int32_t tagPos, std::uint32_t valuePos,
                        std::int32_t valueLength, std::int32_t quoteWidth, LinkKind kind);
 
+// The value that `cache.parts.path` holds as UTF-8, the file system's encoding, where the
+// page's text is not: a UTF-16 page is seen through Windows-1252, in which a character
+// outside ASCII is another byte or '_', and a character reference is decoded to one.
+// Null for every other value (8-bit pages keep their bytes), which costs a look at the
+// value and nothing more.
+const std::string* FileSystemValue(const shared::text::DocumentBuffer& document,
+                                   std::uint32_t valuePos, std::int32_t quoteWidth,
+                                   ClassifyCache& cache) {
+  const std::string& seen = cache.parts.path;
+  if (!document.isWide || std::none_of(seen.begin(), seen.end(), [](char ch) {
+        return static_cast<unsigned char>(ch) >= 0x80 || ch == shared::text::kUnmappedChar ||
+               ch == '&';
+      })) {
+    return nullptr;
+  }
+  // The value is read again from its units, so that a character without a Windows-1252
+  // byte names its file too.
+  std::string& value = cache.fileSystemValue;
+  shared::text::SeenTextAsUtf8(
+      document, valuePos + static_cast<std::int64_t>(quoteWidth) * document.Width(), seen, value);
+  return &value;
+}
+
 }  // namespace
 
 std::int32_t FindByFileName(const setup::FileList& files, std::string_view text,
@@ -272,7 +295,8 @@ int ClassifyTakenValue(const ScanContext& context, const shared::text::DocumentB
   context.observer.UrlTaken(document, TakenUrl{fileIndex, tagPos, valuePos, valueLength, quoteWidth,
                                                parts.path, context.table.recordCount()});
   const ScanOptions& options = context.options;
-  SplitUrlValueInPlace(options.decode, document.isWide, parts);
+  SplitUrlValueInPlace(options.decode, FileSystemValue(document, valuePos, quoteWidth, cache),
+                       parts);
   const std::string_view urlText = parts.path;
   // What is looked up among the listed files: the path in the file system's encoding.
   const std::string_view lookupPath = parts.LookupPath();

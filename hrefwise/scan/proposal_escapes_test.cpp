@@ -178,7 +178,8 @@ shared::text::DocumentBuffer WidePage(std::string_view utf8, bool bigEndian) {
 TEST(ProposalEscapes, AUtf16PageFindsAndNamesUtf8Files) {
   const std::vector<std::string> files = {
       "/site/index.htm", "/site/caf\xC3\xA9.htm", "/site/moved/na\xC3\xAFve.htm",
-      "/site/moved/\xE6\x97\xA5.htm", "/site/moved/\xE2\x82\xAC.htm"};
+      "/site/moved/\xE6\x97\xA5.htm", "/site/moved/\xE2\x82\xAC.htm",
+      "/site/\xE6\x97\xA5\xE6\x9C\xAC.htm", "/site/moved/\xF0\x9F\x98\x80.htm"};
   struct WideCase {
     void (*set)(ScanOptions&);
     std::string html;           // UTF-8; the page is UTF-16
@@ -196,6 +197,14 @@ TEST(ProposalEscapes, AUtf16PageFindsAndNamesUtf8Files) {
        {{"moved/%E6%97%A5.htm", "old/\xE6\x97\xA5.htm"}}},
       {Absolute, "<a href=\"caf\xC3\xA9.htm\">", {{"file:///site/caf\xE9.htm", "caf\xE9.htm"}}},
       {NoDecoding, "<a href=\"caf\xC3\xA9.htm\">", {}},
+      // Characters that Windows-1252 lacks are seen as '_' but looked up as they are.
+      {Defaults, "<a href=\"\xE6\x97\xA5\xE6\x9C\xAC.htm\">", {}},
+      {Defaults, "x{background:url('\xE6\x97\xA5\xE6\x9C\xAC.htm')}", {}},
+      {Defaults, "x{background:url(\xE6\x97\xA5\n\xE6\x9C\xAC.htm)}", {}},
+      {Defaults, "<a href=\"old/\xE6\x97\xA5.htm\">", {{"moved/%E6%97%A5.htm", "old/_.htm"}}},
+      {Defaults,
+       "<a href=\"old/\xF0\x9F\x98\x80.htm\">",
+       {{"moved/%F0%9F%98%80.htm", "old/__.htm"}}},
   };
   for (const bool bigEndian : {false, true}) {
     for (const WideCase& c : cases) {

@@ -1,6 +1,5 @@
 #include "hrefwise/scan/url_parts.h"
 
-#include "shared/text/code_page.h"
 #include "shared/text/document_search.h"
 #include "shared/text/split_path.h"
 #include "shared/text/url_text.h"
@@ -12,15 +11,6 @@ constexpr std::string_view kFileScheme = "file://";
 constexpr std::string_view kSchemeEnd = "://";
 
 using shared::text::StartsWithNoCase;
-
-bool HasByteAbove127(std::string_view text) {
-  for (const char ch : text) {
-    if (static_cast<unsigned char>(ch) >= 0x80) {
-      return true;
-    }
-  }
-  return false;
-}
 
 bool IsLetter(char ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
@@ -44,16 +34,17 @@ bool BeginsWithUriScheme(std::string_view text) {
   return false;
 }
 
-void SplitUrlValue(std::string_view value, bool decode, UrlParts& parts, bool codePageText) {
+void SplitUrlValue(std::string_view value, bool decode, UrlParts& parts,
+                   const std::string* fileSystemValue) {
   parts.path.assign(value);
-  SplitUrlValueInPlace(decode, codePageText, parts);
+  SplitUrlValueInPlace(decode, fileSystemValue, parts);
 }
 
-void SplitUrlValueInPlace(bool decode, bool codePageText, UrlParts& parts) {
+void SplitUrlValueInPlace(bool decode, const std::string* fileSystemValue, UrlParts& parts) {
   std::string& rest = parts.path;
   const std::size_t hash = rest.find('#');
   // A "?" after the "#" is part of the fragment.
-  const std::size_t question = rest.find('?', 0);
+  const std::size_t question = rest.find('?');
   if (hash == std::string::npos) {
     parts.fragment.clear();
   } else {
@@ -66,22 +57,18 @@ void SplitUrlValueInPlace(bool decode, bool codePageText, UrlParts& parts) {
   } else {
     parts.query.clear();
   }
-  parts.pathConverted = false;
-  if (decode) {
-    shared::text::DecodeEntityReferences(rest);
-  }
-  if (codePageText && HasByteAbove127(rest)) {
-    // The references give characters, the percent escapes the bytes of the name: the
-    // characters are made UTF-8 between the two passes.
-    parts.fileSystemPath.clear();
-    shared::text::AppendCodePageAsUtf8(rest, parts.fileSystemPath);
+  parts.pathConverted = fileSystemValue != nullptr;
+  if (parts.pathConverted) {
+    // "?" and "#" are ASCII: the path ends at the same character in both encodings.
+    std::string& path = parts.fileSystemPath;
+    path.assign(*fileSystemValue, 0, fileSystemValue->find_first_of("?#"));
     if (decode) {
-      shared::text::DecodePercentEscapes(parts.fileSystemPath);
+      shared::text::DecodeEntityReferences(path, /*asUtf8=*/true);
+      shared::text::DecodePercentEscapes(path);
     }
-    parts.pathConverted = true;
   }
   if (decode) {
-    shared::text::DecodePercentEscapes(rest);
+    shared::text::DecodeUrlText(rest);
   }
 }
 

@@ -21,7 +21,7 @@ struct UrlParts {
   std::string query;     // from its "?" on, as written; empty when there is none
   std::string fragment;  // from its "#" on, as written; empty when there is none
   // The path in the file system's encoding (UTF-8), for a value of a UTF-16 page, which
-  // is seen through Windows-1252: set only when the two differ (`pathConverted`).
+  // is seen through Windows-1252: used only when `pathConverted`.
   std::string fileSystemPath;
   bool pathConverted = false;
 
@@ -44,11 +44,14 @@ struct ValueOpening {
 };
 
 // Splits `value` into `parts` (whose room is reused); `decode` applies DecodeUrlText to
-// the path. `codePageText` says that the value is a UTF-16 page's text seen through
-// Windows-1252; a path with characters outside ASCII then gets its `fileSystemPath`.
-void SplitUrlValue(std::string_view value, bool decode, UrlParts& parts, bool codePageText = false);
+// the path. `fileSystemValue`, when given, is the same value in the file system's
+// encoding (UTF-8) where the page's text is not (a UTF-16 page seen through
+// Windows-1252); its path becomes `fileSystemPath`, decoded the same way, its character
+// references as UTF-8.
+void SplitUrlValue(std::string_view value, bool decode, UrlParts& parts,
+                   const std::string* fileSystemValue = nullptr);
 // The same for a value that `parts.path` holds on entry, taken apart in place.
-void SplitUrlValueInPlace(bool decode, bool codePageText, UrlParts& parts);
+void SplitUrlValueInPlace(bool decode, const std::string* fileSystemValue, UrlParts& parts);
 
 // The path of a web URL after its host ("/3/library/os.html" of
 // "http://docs.example.org/3/library/os.html"); empty when it has none. `url` holds no

@@ -43,32 +43,34 @@ TEST(SplitUrlValue, TheQueryIsTakenAsWrittenBeforeAnyFragment) {
 }
 
 // A UTF-16 page is seen through Windows-1252, the names on disk are UTF-8: the path
-// that is looked up is the UTF-8 one. References give characters, percent escapes the
-// bytes of the name; an ASCII path (the common case) is not converted at all.
+// that is looked up is the one of the value in UTF-8, decoded the same way, its
+// references as UTF-8 characters and its percent escapes as the bytes of the name.
 TEST(SplitUrlValue, AUtf16PagesPathIsLookedUpInUtf8) {
   struct Case {
-    const char* value;  // as the scan sees it (Windows-1252 bytes)
+    const char* seen;  // as the scan sees it (Windows-1252 bytes, '_' for the rest)
+    const char* utf8;  // the same value in UTF-8
     bool decode;
-    bool converted;
+    const char* path;
     const char* lookup;
   };
   const Case cases[] = {
-      {"caf\xE9.htm", true, true, "caf\xC3\xA9.htm"},
-      {"caf\xE9.htm?q=\xE9#\xE9", true, true, "caf\xC3\xA9.htm"},
-      {"caf&eacute;.htm", true, true, "caf\xC3\xA9.htm"},
-      {"caf&eacute;.htm", false, false, "caf&eacute;.htm"},
-      {"\x80%20\x9F.htm", true, true, "\xE2\x82\xAC \xC5\xB8.htm"},
-      {"\xE9%C3%A9.htm", true, true, "\xC3\xA9\xC3\xA9.htm"},
-      {"%C3%A9.htm", true, false, "\xC3\xA9.htm"},  // already the bytes of the name
-      {"plain.htm?\xE9", true, false, "plain.htm"},
+      {"caf\xE9.htm", "caf\xC3\xA9.htm", true, "caf\xE9.htm", "caf\xC3\xA9.htm"},
+      {"caf\xE9.htm?q=\xE9#\xE9", "caf\xC3\xA9.htm?q=\xC3\xA9#\xC3\xA9", true, "caf\xE9.htm",
+       "caf\xC3\xA9.htm"},
+      {"__.htm#x", "\xE6\x97\xA5\xE6\x9C\xAC.htm#x", true, "__.htm",
+       "\xE6\x97\xA5\xE6\x9C\xAC.htm"},
+      {"caf&eacute;%20x.htm", "caf&eacute;%20x.htm", true, "caf\xE9 x.htm", "caf\xC3\xA9 x.htm"},
+      {"caf&eacute;.htm", "caf&eacute;.htm", false, "caf&eacute;.htm", "caf&eacute;.htm"},
+      {"\xE9%C3%A9.htm", "\xC3\xA9%C3%A9.htm", true, "\xE9\xC3\xA9.htm", "\xC3\xA9\xC3\xA9.htm"},
   };
   UrlParts parts;
   for (const Case& c : cases) {
-    SplitUrlValue(c.value, c.decode, parts, /*codePageText=*/true);
-    EXPECT_EQ(parts.pathConverted, c.converted) << c.value;
-    EXPECT_EQ(parts.LookupPath(), c.lookup) << c.value;
-    SplitUrlValue(c.value, c.decode, parts, /*codePageText=*/false);
-    EXPECT_FALSE(parts.pathConverted) << c.value;  // an 8-bit page keeps its bytes
+    const std::string utf8 = c.utf8;
+    SplitUrlValue(c.seen, c.decode, parts, &utf8);
+    EXPECT_EQ(parts.path, c.path) << c.seen;
+    EXPECT_EQ(parts.LookupPath(), c.lookup) << c.seen;
+    SplitUrlValue(c.seen, c.decode, parts);
+    EXPECT_EQ(parts.LookupPath(), c.path) << c.seen;  // an 8-bit page keeps its bytes
   }
 }
 

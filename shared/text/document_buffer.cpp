@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "shared/text/code_page.h"
+#include "shared/text/wide_text.h"
+
 namespace shared::text {
 
 void SwapByteOrder(char* bytes, std::size_t count) {
@@ -58,6 +61,51 @@ std::optional<DocumentBuffer> LoadDocument(shared::fs::FileSystem& files, const 
     return std::nullopt;
   }
   return DocumentFromBytes(std::move(bytes), failure);
+}
+
+namespace {
+
+// The units that `seen` was seen in, when it stands at `start`.
+bool UnitsOfSeenText(const DocumentBuffer& document, std::int64_t start, std::string_view seen,
+                     std::u16string& units) {
+  if (!document.isWide || start < 0) {
+    return false;
+  }
+  const auto* data = reinterpret_cast<const unsigned char*>(document.bytes.data());
+  const std::int64_t limit = SearchLimit(document);
+  units.reserve(seen.size());
+  std::int64_t p = start;
+  for (const char c : seen) {
+    for (;;) {
+      if (p + 2 > limit) {
+        return false;
+      }
+      const auto unit = static_cast<std::uint16_t>(data[p] | (data[p + 1] << 8));
+      const char seenAs = UnitToCodePage(unit);
+      p += 2;
+      if (seenAs == c) {
+        units.push_back(static_cast<char16_t>(unit));
+        break;
+      }
+      if (static_cast<unsigned char>(seenAs) >= 0x20) {
+        return false;  // not a skipped control character: the text is not this one
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void SeenTextAsUtf8(const DocumentBuffer& document, std::int64_t start, std::string_view seen,
+                    std::string& out) {
+  std::u16string units;
+  if (UnitsOfSeenText(document, start, seen, units)) {
+    out = NarrowName(units);
+    return;
+  }
+  out.clear();
+  AppendCodePageAsUtf8(seen, out);
 }
 
 }  // namespace shared::text

@@ -135,4 +135,12 @@ std::optional<DocumentBuffer> DocumentFromBytes(std::string bytes, LoadFailure* 
 std::optional<DocumentBuffer> LoadDocument(shared::fs::FileSystem& files, const std::string& path,
                                            LoadFailure* failure = nullptr);
 
+// Into `out`, the text `seen` as UTF-8: `seen` is a text taken from the UTF-16
+// `document` from `start` on, one character per unit as the searches see it (control
+// characters skipped), and is made UTF-8 from the units it was seen in, so that a
+// character that Windows-1252 lacks (seen as '_') keeps what it is. A text that does not
+// stand there is converted as it was seen.
+void SeenTextAsUtf8(const DocumentBuffer& document, std::int64_t start, std::string_view seen,
+                    std::string& out);
+
 }  // namespace shared::text

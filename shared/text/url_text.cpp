@@ -62,7 +62,7 @@ int ReadEscape(char first, char second) {
   return static_cast<int>(number & 0xFFu);
 }
 
-void ReplaceReferences(std::string& text) {
+void ReplaceReferences(std::string& text, bool asUtf8) {
   std::string decoded;
   bool replaced = false;
   std::size_t copied = 0;
@@ -76,7 +76,11 @@ void ReplaceReferences(std::string& text) {
       continue;
     }
     decoded.append(view.substr(copied, amp - copied));
-    decoded.push_back(static_cast<char>(entry->byte));
+    if (asUtf8) {
+      AppendUtf8(decoded, entry->byte);  // the table's bytes are Latin-1, code points alike
+    } else {
+      decoded.push_back(static_cast<char>(entry->byte));
+    }
     copied = scan = amp + entry->text.size();
     replaced = true;
   }
@@ -270,7 +274,7 @@ void SplitFragment(std::string_view url, std::string* beforeFragment, std::strin
 }
 
 void DecodeUrlText(std::string& text) {
-  ReplaceReferences(text);
+  ReplaceReferences(text, /*asUtf8=*/false);
   ReplaceEscapes(text);
 }
 
@@ -303,8 +307,8 @@ void ConvertUrlForCodePage(std::string& text) {
   text = std::move(out);
 }
 
-void DecodeEntityReferences(std::string& text) {
-  ReplaceReferences(text);
+void DecodeEntityReferences(std::string& text, bool asUtf8) {
+  ReplaceReferences(text, asUtf8);
 }
 
 void DecodePercentEscapes(std::string& text) {

@@ -66,9 +66,10 @@ void DecodeUrlText(std::string& text);
 // takes as the UTF-8 bytes of the name ("%E6%97%A5" for U+65E5). ASCII stays as it is.
 void ConvertUrlForCodePage(std::string& text);
 
-// The two passes of DecodeUrlText on their own, for a caller that changes the text
-// between them: the character references, then the percent escapes.
-void DecodeEntityReferences(std::string& text);
+// The two passes of DecodeUrlText on their own: the character references (`asUtf8`:
+// each written as the UTF-8 of its character instead of its byte), then the percent
+// escapes.
+void DecodeEntityReferences(std::string& text, bool asUtf8 = false);
 void DecodePercentEscapes(std::string& text);
 
 }  // namespace shared::text
