@@ -176,10 +176,13 @@ shared::text::DocumentBuffer WidePage(std::string_view utf8, bool bigEndian) {
 // is written as the percent escapes of its UTF-8 bytes, which lead to the file as well.
 // An 8-bit page keeps its bytes.
 TEST(ProposalEscapes, AUtf16PageFindsAndNamesUtf8Files) {
-  const std::vector<std::string> files = {
-      "/site/index.htm", "/site/caf\xC3\xA9.htm", "/site/moved/na\xC3\xAFve.htm",
-      "/site/moved/\xE6\x97\xA5.htm", "/site/moved/\xE2\x82\xAC.htm",
-      "/site/\xE6\x97\xA5\xE6\x9C\xAC.htm", "/site/moved/\xF0\x9F\x98\x80.htm"};
+  const std::vector<std::string> files = {"/site/index.htm",
+                                          "/site/caf\xC3\xA9.htm",
+                                          "/site/moved/na\xC3\xAFve.htm",
+                                          "/site/moved/\xE6\x97\xA5.htm",
+                                          "/site/moved/\xE2\x82\xAC.htm",
+                                          "/site/\xE6\x97\xA5\xE6\x9C\xAC.htm",
+                                          "/site/moved/\xF0\x9F\x98\x80.htm"};
   struct WideCase {
     void (*set)(ScanOptions&);
     std::string html;           // UTF-8; the page is UTF-16
