@@ -25,6 +25,8 @@ FileOutcome OutcomeOf(ReplaceResult result) {
       return FileOutcome::WriteFailed;
     case ReplaceResult::OwnerNotKept:
       return FileOutcome::OwnerNotKept;
+    case ReplaceResult::NotWritable:
+      return FileOutcome::NotWritable;
     case ReplaceResult::FolderRefused:
       return FileOutcome::FolderRefused;
     case ReplaceResult::BackupNameTooLong:
@@ -49,6 +51,9 @@ void FileRewriter::Rewrite(std::int32_t index, const std::string& path, FileResu
     case FileError::InUse:
     case FileError::Moved:
       result.outcome = FileOutcome::InUse;
+      return;
+    case FileError::NotWritable:
+      result.outcome = FileOutcome::NotWritable;
       return;
     default:
       result.outcome = FileOutcome::Unreadable;
@@ -100,10 +105,10 @@ void FileRewriter::Rewrite(std::int32_t index, const std::string& path, FileResu
   if (document->swapped) {
     shared::text::SwapByteOrder(newBytes);
   }
-  RemoveLeftoversOnce(path);
-  const std::string backup = BackupName(path);
-  result.outcome = OutcomeOf(ReplaceFile(files_, *locked, path, original, newBytes,
-                                         options_.makeBackups ? &backup : nullptr));
+  // A page listed through a symbolic link is replaced under the name of the file itself.
+  RemoveLeftoversOnce(locked->Name());
+  result.outcome =
+      OutcomeOf(ReplaceFile(files_, *locked, original, newBytes, options_.makeBackups));
   if (result.outcome == FileOutcome::Rewritten || result.outcome == FileOutcome::WriteFailed) {
     result.logLine = std::move(logLine);
   }

@@ -18,6 +18,7 @@ inline constexpr std::string_view kReasonBackupNameIsAFolder = "backup name is a
 inline constexpr std::string_view kReasonFolderRefusesTemporary =
     "folder refuses the temporary file";
 inline constexpr std::string_view kReasonOwnerNotKept = "owner cannot be kept";
+inline constexpr std::string_view kReasonNotWritable = "cannot be written";
 
 // "\"<path>\": <reason>"
 std::string PassedOverLogLine(std::string_view path, std::string_view reason);

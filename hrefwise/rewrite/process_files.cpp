@@ -66,6 +66,8 @@ std::string_view PassedOverReason(FileOutcome outcome, RecordSource source) {
       return kReasonFolderRefusesTemporary;
     case FileOutcome::OwnerNotKept:
       return kReasonOwnerNotKept;
+    case FileOutcome::NotWritable:
+      return kReasonNotWritable;
     case FileOutcome::NotReached:
     case FileOutcome::OtherType:
     case FileOutcome::WriteFailed:

@@ -34,7 +34,7 @@ bool IsHandledFile(std::string_view path, shared::text::PathStyle style);
 // The name of the backup of `path`.
 std::string BackupName(std::string_view path);
 
-// What happened to one file of the list. Every outcome from Unreadable to OwnerNotKept
+// What happened to one file of the list. Every outcome from Unreadable to NotWritable
 // leaves the file untouched and has its reason (PassedOverReason).
 enum class FileOutcome {
   NotReached,           // the run ended before this file
@@ -47,6 +47,7 @@ enum class FileOutcome {
   BackupNameIsAFolder,  // a folder, or a link to one, holds its backup name
   FolderRefused,        // its folder refused a temporary file, a link or a rename
   OwnerNotKept,         // the new file could not be given the original's owner
+  NotWritable,          // this process may not write it (a read-only or another's file)
   WriteFailed,          // writing its new text failed: the run ended there, as fatal
   Rewritten,
 };

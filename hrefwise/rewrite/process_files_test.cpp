@@ -387,6 +387,7 @@ TEST_F(ProcessFilesTest, AStepThatFailsPassesOnlyThatFileOverWithItsReason) {
       {Operation::LockForReplacement, 1, FileError::Refused, FileOutcome::Unreadable},
       {Operation::LockForReplacement, 1, FileError::InUse, FileOutcome::InUse},
       {Operation::LockForReplacement, 1, FileError::Moved, FileOutcome::InUse},
+      {Operation::LockForReplacement, 1, FileError::NotWritable, FileOutcome::NotWritable},
       {Operation::WriteReplacement, 1, FileError::Refused, FileOutcome::FolderRefused},
       {Operation::WriteReplacement, 1, FileError::NotFound, FileOutcome::FolderRefused},
       {Operation::WriteReplacement, 1, FileError::OwnerNotKept, FileOutcome::OwnerNotKept},

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "hrefwise/rewrite/process_files.h"
+
 namespace hrefwise::rewrite {
 namespace {
 
@@ -15,6 +17,8 @@ ReplaceResult OfTemporaryError(FileError error) {
       return ReplaceResult::WriteFailed;
     case FileError::OwnerNotKept:
       return ReplaceResult::OwnerNotKept;
+    case FileError::NotWritable:
+      return ReplaceResult::NotWritable;
     case FileError::Moved:
       return ReplaceResult::Moved;
     default:
@@ -75,15 +79,16 @@ ReplaceResult KeepBackup(shared::fs::FileSystem& files, const shared::fs::Locked
 }  // namespace
 
 ReplaceResult ReplaceFile(shared::fs::FileSystem& files, const shared::fs::LockedFile& original,
-                          const std::string& path, std::string_view originalBytes,
-                          std::string_view newBytes, const std::string* backup) {
+                          std::string_view originalBytes, std::string_view newBytes,
+                          bool keepBackup) {
+  const std::string& path = original.Name();
   std::string temporary;
   FileError error = files.WriteReplacement(original, path, newBytes, temporary);
   if (error != FileError::None) {
     return OfTemporaryError(error);
   }
-  if (backup != nullptr) {
-    const ReplaceResult kept = KeepBackup(files, original, path, originalBytes, *backup);
+  if (keepBackup) {
+    const ReplaceResult kept = KeepBackup(files, original, path, originalBytes, BackupName(path));
     if (kept != ReplaceResult::Replaced) {
       files.Delete(temporary);
       return kept;

@@ -8,6 +8,10 @@
 // is renamed over the file's name. A kill between any two steps leaves the
 // name holding the original or the new text, and once the backup is renamed it holds the
 // original; what is left is at most a temporary file, which a later run removes.
+//
+// Every name used is the locked file's own (LockedFile::Name): a page reached through a
+// symbolic link is replaced where the link leads, its backup beside it, and the link
+// itself stays a link.
 #pragma once
 
 #include <string>
@@ -19,19 +23,20 @@ namespace hrefwise::rewrite {
 
 enum class ReplaceResult {
   Replaced,
-  WriteFailed,            // writing the content failed (a full disk, a device error): fatal
-  OwnerNotKept,           // the new file could not be given the original's owner
-  FolderRefused,          // a temporary file could not be made, linked or renamed
-  BackupNameTooLong,      // the backup name is longer than the file system takes
-  BackupNameIsAFolder,    // a folder (or a link to one) holds the backup name
-  Moved,                  // the name no longer leads to the locked file
+  WriteFailed,          // writing the content failed (a full disk, a device error): fatal
+  OwnerNotKept,         // the new file could not be given the original's owner
+  NotWritable,          // this process may not write the file
+  FolderRefused,        // a temporary file could not be made, linked or renamed
+  BackupNameTooLong,    // the backup name is longer than the file system takes
+  BackupNameIsAFolder,  // a folder (or a link to one) holds the backup name
+  Moved,                // the name no longer leads to the locked file
 };
 
-// Replaces the file `path`, locked as `original` and holding `originalBytes`, by
-// `newBytes`; keeps the original under `backup` unless that is null. On any result but
-// Replaced the file and its backup name are as they were, and no temporary file stays.
+// Replaces the file locked as `original` and holding `originalBytes` by `newBytes`;
+// keeps the original under its backup name (BackupName) when `keepBackup`. On any result
+// but Replaced the file and its backup name are as they were, and no temporary file stays.
 ReplaceResult ReplaceFile(shared::fs::FileSystem& files, const shared::fs::LockedFile& original,
-                          const std::string& path, std::string_view originalBytes,
-                          std::string_view newBytes, const std::string* backup);
+                          std::string_view originalBytes, std::string_view newBytes,
+                          bool keepBackup);
 
 }  // namespace hrefwise::rewrite

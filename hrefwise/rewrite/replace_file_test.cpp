@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "hrefwise/rewrite/process_files.h"
 #include "shared/fs/fault_injecting_file_system.h"
@@ -42,7 +44,8 @@ std::unique_ptr<LockedFile> Lock(FileSystem& files, const std::string& path) {
 // The names in a folder, sorted.
 std::vector<std::string> Names(FileSystem& files, const std::string& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : files.ListFolder(folder).value_or(std::vector<shared::fs::FolderEntry>{})) {
+  for (const auto& entry :
+       files.ListFolder(folder).value_or(std::vector<shared::fs::FolderEntry>{})) {
     names.push_back(entry.name);
   }
   std::sort(names.begin(), names.end());
@@ -99,8 +102,7 @@ TEST(ReplaceFileTest, AKillBetweenAnyTwoStepsLosesNeither) {
         files.KillAfter(steps);
         std::unique_ptr<LockedFile> locked;
         if (files.LockForReplacement(path, locked) == FileError::None) {
-          const ReplaceResult result =
-              ReplaceFile(files, *locked, path, kOriginal, kNew, backups > 0 ? &backup : nullptr);
+          const ReplaceResult result = ReplaceFile(files, *locked, kOriginal, kNew, backups > 0);
           completed = result == ReplaceResult::Replaced && !files.Killed();
         }
         locked.reset();
@@ -109,13 +111,14 @@ TEST(ReplaceFileTest, AKillBetweenAnyTwoStepsLosesNeither) {
         ASSERT_TRUE(named == kOriginal || named == kNew) << named.value_or("(missing)");
         bool backupMade = false;
         for (const auto& call : files.Calls()) {
-          backupMade |= (call.operation == Operation::RenameOver ||
-                         call.operation == Operation::LinkNew) &&
-                        call.otherPath == backup && call.succeeded;
+          backupMade |=
+              (call.operation == Operation::RenameOver || call.operation == Operation::LinkNew) &&
+              call.otherPath == backup && call.succeeded;
         }
         const std::optional<std::string> before =
             backups == 2 ? std::optional<std::string>(kOlderBackup) : std::nullopt;
-        EXPECT_EQ(Contents(disk, backup), backupMade ? std::optional<std::string>(kOriginal) : before);
+        EXPECT_EQ(Contents(disk, backup),
+                  backupMade ? std::optional<std::string>(kOriginal) : before);
         if (named == kNew && backups > 0) {
           EXPECT_TRUE(backupMade);
         }
@@ -160,8 +163,7 @@ TEST(ReplaceFileTest, TheBackupIsTheOriginalFileItselfAndTheNewFileKeepsItsOwner
   const std::string backup = path + ".bak";
   std::unique_ptr<LockedFile> locked = Lock(RealFileSystem(), path);
   ASSERT_TRUE(locked);
-  EXPECT_EQ(ReplaceFile(RealFileSystem(), *locked, path, kOriginal, kNew, &backup),
-            ReplaceResult::Replaced);
+  EXPECT_EQ(ReplaceFile(RealFileSystem(), *locked, kOriginal, kNew, true), ReplaceResult::Replaced);
   struct stat after {};
   struct stat kept {};
   ASSERT_EQ(stat(path.c_str(), &after), 0);
@@ -174,21 +176,64 @@ TEST(ReplaceFileTest, TheBackupIsTheOriginalFileItselfAndTheNewFileKeepsItsOwner
   EXPECT_EQ(tree.Read("page.htm.bak"), kOriginal);
 }
 
-TEST(ReplaceFileTest, ALinkedNameIsReplacedAndItsTargetKept) {
-  // A page listed through a symbolic link: the link's name gets the new text, the backup
-  // is the file it led to, and that file itself stays as it was.
+TEST(ReplaceFileTest, AFileReachedThroughSymbolicLinksIsReplacedWhereTheyLead) {
+  // A page listed through a link (relative, absolute, a chain, into another folder): the
+  // file itself gets the new text and its backup beside it; every link stays a link.
+  struct Case {
+    std::string listed;
+    std::string real;
+    std::vector<std::pair<std::string, std::string>> links;  // name, target ("@/": absolute)
+  };
+  const Case cases[] = {
+      {"a.htm", "z.htm", {{"a.htm", "z.htm"}}},
+      {"a.htm", "sub/z.htm", {{"a.htm", "@/sub/z.htm"}}},
+      {"a.htm", "sub/z.htm", {{"a.htm", "b.htm"}, {"b.htm", "sub/c.htm"}, {"sub/c.htm", "z.htm"}}},
+      {"sub/a.htm", "z.htm", {{"sub/a.htm", "../z.htm"}}},
+  };
+  for (const Case& c : cases) {
+    TempTree tree;
+    const std::string& real = c.real;
+    SCOPED_TRACE(real + " via " + c.listed);
+    ASSERT_TRUE(tree.MakeFolder("sub"));
+    ASSERT_TRUE(tree.Write(real, std::string(kOriginal)));
+    for (const auto& [name, target] : c.links) {
+      const std::string to = target.rfind("@/", 0) == 0 ? tree.Path(target.substr(2)) : target;
+      ASSERT_TRUE(tree.Link(name, to));
+    }
+    std::unique_ptr<LockedFile> locked = Lock(RealFileSystem(), tree.Path(c.listed));
+    ASSERT_TRUE(locked);
+    // The name locked is the file's own (its folders as the links name them).
+    struct stat own {};
+    struct stat file {};
+    ASSERT_EQ(lstat(locked->Name().c_str(), &own), 0);
+    ASSERT_EQ(lstat(tree.Path(real).c_str(), &file), 0);
+    EXPECT_TRUE(S_ISREG(own.st_mode));
+    EXPECT_EQ(own.st_ino, file.st_ino);
+    EXPECT_EQ(ReplaceFile(RealFileSystem(), *locked, kOriginal, kNew, true),
+              ReplaceResult::Replaced);
+    locked.reset();
+    EXPECT_EQ(tree.Read(real), kNew);
+    EXPECT_EQ(tree.Read(real + ".bak"), kOriginal);
+    EXPECT_FALSE(tree.Exists(c.listed + ".bak"));
+    for (const auto& [name, target] : c.links) {
+      struct stat st {};
+      ASSERT_EQ(lstat(tree.Path(name).c_str(), &st), 0) << name;
+      EXPECT_TRUE(S_ISLNK(st.st_mode)) << name;
+    }
+    EXPECT_EQ(tree.Read(c.listed), kNew);
+  }
+}
+
+TEST(ReplaceFileTest, ALinkThatLeadsNowhereOrInALoopIsNotLocked) {
   TempTree tree;
-  ASSERT_TRUE(tree.Write("real.htm", std::string(kOriginal)));
-  ASSERT_TRUE(tree.Link("link.htm", tree.Path("real.htm")));
-  const std::string path = tree.Path("link.htm");
-  const std::string backup = path + ".bak";
-  std::unique_ptr<LockedFile> locked = Lock(RealFileSystem(), path);
-  ASSERT_TRUE(locked);
-  EXPECT_EQ(ReplaceFile(RealFileSystem(), *locked, path, kOriginal, kNew, &backup),
-            ReplaceResult::Replaced);
-  EXPECT_EQ(tree.Read("link.htm"), kNew);
-  EXPECT_EQ(tree.Read("link.htm.bak"), kOriginal);
-  EXPECT_EQ(tree.Read("real.htm"), kOriginal);
+  ASSERT_TRUE(tree.Link("gone.htm", "missing.htm"));
+  ASSERT_TRUE(tree.Link("one.htm", "two.htm"));
+  ASSERT_TRUE(tree.Link("two.htm", "one.htm"));
+  std::unique_ptr<LockedFile> locked;
+  EXPECT_EQ(RealFileSystem().LockForReplacement(tree.Path("gone.htm"), locked),
+            FileError::NotFound);
+  EXPECT_EQ(RealFileSystem().LockForReplacement(tree.Path("one.htm"), locked), FileError::Refused);
+  EXPECT_FALSE(locked);
 }
 
 TEST(ReplaceFileTest, TheFirstWriteInAFolderRemovesExactlyTheLeftoversOfEndedRuns) {
@@ -198,12 +243,12 @@ TEST(ReplaceFileTest, TheFirstWriteInAFolderRemovesExactlyTheLeftoversOfEndedRun
   const std::vector<std::string> left = {".hrefwise-" + ended + "-3.tmp",
                                          ".hrefwise-" + ended + "-0.tmp"};
   const std::vector<std::string> kept = {
-      ".hrefwise-" + own + "-999.tmp",        // this process, still running
-      ".hrefwise-1-7.tmp",                    // a process that runs (init)
-      ".hrefwise-0" + ended + "-3.tmp",       // not exactly the form: a leading zero
-      ".hrefwise-" + ended + "-3.tmp.htm",    // another name
-      ".hrefwise-" + ended + ".tmp",          // no serial
-      ".hrefwise--" + ended + "-3.tmp",       // a sign
+      ".hrefwise-" + own + "-999.tmp",      // this process, still running
+      ".hrefwise-1-7.tmp",                  // a process that runs (init)
+      ".hrefwise-0" + ended + "-3.tmp",     // not exactly the form: a leading zero
+      ".hrefwise-" + ended + "-3.tmp.htm",  // another name
+      ".hrefwise-" + ended + ".tmp",        // no serial
+      ".hrefwise--" + ended + "-3.tmp",     // a sign
   };
   for (const std::string& name : left) {
     ASSERT_TRUE(tree.Write(name, "left by a killed run"));

@@ -27,6 +27,7 @@ class UnlockedFile final : public LockedFile {
  public:
   UnlockedFile(FileSystem& files, std::string path, std::uint32_t mode)
       : files_(files), path_(std::move(path)), mode_(mode) {}
+  const std::string& Name() const override { return path_; }
   ReadStatus Read(std::string& bytes, std::uint64_t maxSize) override {
     return files_.ReadFile(path_, bytes, maxSize);
   }

@@ -89,7 +89,8 @@ enum class FileError {
   IoError,       // writing the content: the device reported an error
   InUse,         // another process holds the file's lock
   Moved,         // the name no longer leads to the file that was opened
-  OwnerNotKept,  // a process that may set owners could not give the file its owner
+  OwnerNotKept,  // the new file cannot be given the original's owner and group
+  NotWritable,   // this process may not write the file (its bits, its access list)
   Refused,       // any other refusal: permissions, a read-only folder, no such feature
 };
 
@@ -105,6 +106,10 @@ struct FileOwnership {
 class LockedFile {
  public:
   virtual ~LockedFile() = default;
+  // The file's own name, which its replacement takes: the path it was locked by, with the
+  // symbolic links of its last element followed, so that a link is never replaced by a
+  // file (the file it leads to is).
+  virtual const std::string& Name() const = 0;
   // Reads the whole file through the locked handle (the rules of FileSystem::ReadFile).
   virtual ReadStatus Read(std::string& bytes, std::uint64_t maxSize) = 0;
   virtual FileOwnership Ownership() const = 0;
@@ -188,11 +193,12 @@ class FileSystem {
   // a lock and with coarse reasons, for file systems that have nothing better; the real
   // one and the test ones give each step its own call.
 
-  // Opens the regular file at `path` (a final symbolic link followed), takes an exclusive
-  // advisory lock on it without waiting and checks that `path` still leads to the locked
-  // file. InUse when another holds the lock, Moved when the name leads elsewhere now.
-  virtual FileError LockForReplacement(const std::string& path,
-                                       std::unique_ptr<LockedFile>& file);
+  // Opens the regular file at `path` (final symbolic links followed to the file's own
+  // name, LockedFile::Name), takes an exclusive advisory lock on it without waiting and
+  // checks that that name still is the locked file. InUse when another holds the lock,
+  // Moved when the name leads elsewhere now, NotWritable when this process may not write
+  // the file (as a program that opened it for writing would be refused).
+  virtual FileError LockForReplacement(const std::string& path, std::unique_ptr<LockedFile>& file);
 
   // Writes `bytes` completely to a new temporary file (NextTemporaryName) in the folder of
   // `beside`, with the owner, group and permission bits of `original` (set in that order)

@@ -1,8 +1,11 @@
-// The steps of a replacement on the machine's file system: the lock (flock), the
-// temporary file that takes the original's owner, bits and extended attributes, the hard
-// link (or copy) that becomes the backup, and renames that tell why they failed.
+// The steps of a replacement on the machine's file system: the lock (flock) on the file a
+// name leads to, the temporary file that takes the original's owner, bits and extended
+// attributes, the hard link (or copy) that becomes the backup, and renames that tell why
+// they failed.
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -57,7 +60,9 @@ FileError WritingError(int error) {
 // A file open under its lock, with what it was when locked.
 class RealLockedFile final : public LockedFile {
  public:
-  RealLockedFile(int fd, const struct stat& st) : fd_(fd), st_(st) {}
+  RealLockedFile(int fd, const struct stat& st, std::string name)
+      : fd_(fd), st_(st), name_(std::move(name)) {}
+  const std::string& Name() const override { return name_; }
   FileIdentity Identity() const override {
     return FileIdentity{static_cast<std::uint64_t>(st_.st_dev),
                         static_cast<std::uint64_t>(st_.st_ino)};
@@ -91,6 +96,7 @@ class RealLockedFile final : public LockedFile {
  private:
   int fd_;
   struct stat st_;
+  std::string name_;
   bool read_ = false;
 };
 
@@ -131,18 +137,12 @@ FileError KeepOwnership(int fd, const RealLockedFile* original, std::uint32_t mo
   }
   if (original != nullptr) {
     const struct stat& was = original->Status();
-    if (now.st_uid != was.st_uid || now.st_gid != was.st_gid) {
-      if (fchown(fd, was.st_uid, was.st_gid) != 0) {
-        // Only a process that may give files away is held to it; any other keeps the
-        // group where it is a member of it, and else stays the owner itself.
-        static const bool mayGiveAway = geteuid() == 0;
-        if (mayGiveAway) {
-          return FileError::OwnerNotKept;
-        }
-        if (now.st_gid != was.st_gid) {
-          (void)fchown(fd, static_cast<uid_t>(-1), was.st_gid);
-        }
-      }
+    // A file whose owner or group this process cannot give the new file (another user's,
+    // or a group it is not a member of, without the privilege to give files away) would
+    // silently become the process's own: it is not replaced.
+    if ((now.st_uid != was.st_uid || now.st_gid != was.st_gid) &&
+        fchown(fd, was.st_uid, was.st_gid) != 0) {
+      return FileError::OwnerNotKept;
     }
   }
   // Made with the permission bits already (as far as the umask lets), so usually they
@@ -241,21 +241,62 @@ FileError LinkLocked(const RealLockedFile& locked, const std::string& path,
   return FileError::None;
 }
 
+// Links followed from one name before the chain counts as a loop (the system's own limit).
+constexpr int kMaxLinksFollowed = 40;
+
+// The name of the file itself that `path` leads to: the symbolic links of its last element
+// followed, each relative target taken from the folder of the link that holds it (as the
+// system follows it), folders on the way left as they are. False with errno set where the
+// chain cannot be followed; a name that is missing is its own name (opening it tells).
+bool OwnName(const std::string& path, std::string& name) {
+  name = path;
+  std::string target(256, '\0');
+  for (int followed = 0; followed <= kMaxLinksFollowed; ++followed) {
+    AnchoredPath at(name);
+    if (!at.Valid()) {
+      return false;
+    }
+    ssize_t length = 0;
+    while ((length = readlinkat(at.Folder(), at.Rest(), target.data(), target.size())) >= 0 &&
+           static_cast<std::size_t>(length) == target.size()) {
+      target.resize(target.size() * 2);  // perhaps cut short: read again with more room
+    }
+    if (length < 0) {
+      return errno == EINVAL || errno == ENOENT;  // not a link (or nothing): the name itself
+    }
+    if (length == 0) {
+      errno = ENOENT;  // no system makes an empty link, but it would lead nowhere
+      return false;
+    }
+    const std::string_view next(target.data(), static_cast<std::size_t>(length));
+    name = next.front() == '/' ? std::string(next) : FolderOf(name) + std::string(next);
+  }
+  errno = ELOOP;
+  return false;
+}
+
 }  // namespace
 
 namespace posix {
 
-FileError LockForReplacement(const std::string& path,
-                             std::unique_ptr<LockedFile>& file) {
+FileError LockForReplacement(const std::string& path, std::unique_ptr<LockedFile>& file) {
   file.reset();
-  AnchoredPath at(path);
+  std::string name;
+  if (!OwnName(path, name)) {
+    return errno == ENOENT || errno == ENOTDIR ? FileError::NotFound : FileError::Refused;
+  }
+  AnchoredPath at(name);
   if (!at.Valid()) {
     return NamingError(errno) == FileError::NotFound ? FileError::NotFound : FileError::Refused;
   }
-  const int fd = openat(at.Folder(), at.Rest(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  // The own name is no link: one that is a link now was put there since it was followed.
+  const int fd = openat(at.Folder(), at.Rest(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) {
       return FileError::NotFound;
+    }
+    if (errno == ELOOP) {
+      return FileError::Moved;
     }
     return errno == ENXIO ? FileError::NotAFile : FileError::Refused;
   }
@@ -274,12 +315,19 @@ FileError LockForReplacement(const std::string& path,
     }
   }
   struct stat named {};
-  if (fstatat(at.Folder(), at.Rest(), &named, 0) != 0 || named.st_dev != st.st_dev ||
-      named.st_ino != st.st_ino) {
+  if (fstatat(at.Folder(), at.Rest(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+      named.st_dev != st.st_dev || named.st_ino != st.st_ino) {
     close(fd);
     return FileError::Moved;
   }
-  file = std::make_unique<RealLockedFile>(fd, st);
+  // The new text takes the name by a rename, which needs only the folder's permission:
+  // the file's own is asked here, as a program that opened it for writing would be.
+  if (faccessat(at.Folder(), at.Rest(), W_OK, AT_EACCESS) != 0 &&
+      (errno == EACCES || errno == EPERM || errno == EROFS)) {
+    close(fd);
+    return FileError::NotWritable;
+  }
+  file = std::make_unique<RealLockedFile>(fd, st, std::move(name));
   return FileError::None;
 }
 
@@ -303,8 +351,8 @@ FileError WriteReplacement(const LockedFile& original, const std::string& beside
   return FileError::Refused;
 }
 
-FileError LinkTemporary(const LockedFile& original, const std::string& path,
-                        std::string_view bytes, std::string& name) {
+FileError LinkTemporary(const LockedFile& original, const std::string& path, std::string_view bytes,
+                        std::string& name) {
   const auto* locked = dynamic_cast<const RealLockedFile*>(&original);
   if (locked == nullptr) {
     return FileError::Refused;  // not a file of this file system
@@ -342,7 +390,7 @@ FileError ExchangeNames(const std::string& first, const std::string& second) {
     return FileError::None;
   }
   return errno == EINVAL || errno == ENOSYS || errno == ENOTSUP ? FileError::Unsupported
-                                                                 : NamingError(errno);
+                                                                : NamingError(errno);
 }
 
 FileError RenameOver(const std::string& from, const std::string& to) {
@@ -360,7 +408,6 @@ FileError RenameOver(const std::string& from, const std::string& to) {
   }
   return NamingError(errno);
 }
-
 
 }  // namespace posix
 }  // namespace shared::fs

@@ -22,6 +22,7 @@
 #include "shared/fs/long_path_win32.h"
 #include "shared/fs/temporary_files.h"
 #include "shared/fs/win32_file_io.h"
+#include "shared/text/wide_text.h"
 
 namespace shared::fs::win32 {
 namespace {
@@ -42,6 +43,7 @@ class Win32LockedFile final : public LockedFile {
     const std::lock_guard<std::mutex> guard(lockedMutex);
     lockedFiles[{identity_.device, identity_.inode}] = this;
   }
+  const std::string& Name() const override { return path_; }
   ~Win32LockedFile() override {
     {
       const std::lock_guard<std::mutex> guard(lockedMutex);
@@ -145,6 +147,32 @@ void CopySecurity(HANDLE from, const std::string& to) {
   LocalFree(descriptor);
 }
 
+// Whether `path` itself is a symbolic link (or another reparse point: a junction, a mount).
+bool IsLink(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// The name of the file itself that `path`, opened as `opened`, leads to: `path` unless it
+// is a link, else the open file's final path in the system's literal form ("\\?\...").
+// Empty where that path cannot be had.
+std::string OwnName(const std::string& path, HANDLE opened) {
+  if (!IsLink(path)) {
+    return path;
+  }
+  constexpr DWORD kForm = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
+  const DWORD needed = GetFinalPathNameByHandleW(opened, nullptr, 0, kForm);
+  if (needed == 0) {
+    return {};
+  }
+  std::wstring final(needed, L'\0');
+  const DWORD length = GetFinalPathNameByHandleW(opened, final.data(), needed, kForm);
+  if (length == 0 || length >= needed) {
+    return {};
+  }
+  return shared::text::NarrowName(std::u16string(final.begin(), final.begin() + length));
+}
+
 // Writes `bytes` to a new file under a fresh temporary name beside `beside`.
 FileError WriteTemporary(const Win32LockedFile* original, const std::string& beside,
                          std::string_view bytes, DWORD attributes, std::string& name) {
@@ -193,22 +221,31 @@ FileError LockForReplacement(const std::string& path, std::unique_ptr<LockedFile
   if (KindOfOpen(handle, info) != EntryKind::File) {
     return FileError::NotAFile;
   }
+  const std::string name = OwnName(path, handle);
+  if (name.empty()) {
+    return FileError::Refused;
+  }
   OVERLAPPED at{};
   at.Offset = kLockOffsetLow;
   at.OffsetHigh = kLockOffsetHigh;
   if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) == 0) {
     return GetLastError() == ERROR_LOCK_VIOLATION ? FileError::InUse : FileError::Refused;
   }
-  // The name must still lead to the file locked: compare the identities.
-  Handle again(OpenExisting(path, false));
+  // The own name must still be the file locked, and no link: compare the identities.
+  Handle again(OpenExisting(name, false));
   BY_HANDLE_FILE_INFORMATION now{};
-  if (!again.Valid() || KindOfOpen(again.Get(), now) != EntryKind::File ||
+  if (IsLink(name) || !again.Valid() || KindOfOpen(again.Get(), now) != EntryKind::File ||
       !(IdentityFrom(now) == IdentityFrom(info))) {
     UnlockFileEx(handle, 0, 1, 0, &at);
     return FileError::Moved;
   }
+  // Windows refuses to open a read-only file for writing: such a file is not replaced.
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    UnlockFileEx(handle, 0, 1, 0, &at);
+    return FileError::NotWritable;
+  }
   owned.Release();
-  file = std::make_unique<Win32LockedFile>(handle, path, info.dwFileAttributes, IdentityFrom(info));
+  file = std::make_unique<Win32LockedFile>(handle, name, info.dwFileAttributes, IdentityFrom(info));
   return FileError::None;
 }
 

@@ -1,0 +1,176 @@
+// hrefwise-cli fix on pages that are not plain files of the user: pages listed through
+// symbolic links, read-only pages and pages of another user.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "hrefwise/cli/cli_test_run.h"
+#include "shared/fs/temp_tree.h"
+
+namespace hrefwise::cli {
+namespace {
+
+using testing::Cli;
+using testing::CliRun;
+using testing::Quote;
+
+// Every entry below `root`: a link as "-> target", a file as its bytes, a folder as "/".
+std::map<std::string, std::string> Snapshot(const std::string& root) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string name = fs::relative(entry.path(), root).string();
+    if (entry.is_symlink()) {
+      entries[name] = "-> " + fs::read_symlink(entry.path()).string();
+    } else if (entry.is_directory()) {
+      entries[name] = "/";
+    } else {
+      std::FILE* file = std::fopen(entry.path().c_str(), "rb");
+      std::string bytes;
+      char buffer[4096];
+      for (std::size_t n;
+           file != nullptr && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+        bytes.append(buffer, n);
+      }
+      if (file != nullptr) {
+        std::fclose(file);
+      }
+      entries[name] = bytes;
+    }
+  }
+  return entries;
+}
+
+int Reverto(const std::string& folder) {
+  const std::string command =
+      std::string("'") + REVERTO_CLI_PATH + "' " + Quote(folder) + " >/dev/null 2>&1";
+  const int raw = std::system(command.c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+bool IsLink(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// A page listed only through a link beside it (the link sorts first, so the file itself is
+// the same file and left out) and a page reached through a link into another folder: each
+// file is repaired where the link leads, once, with its backup beside it; the links stay
+// links, and reverto-cli gives the tree back byte for byte.
+TEST(FixSpecialFilesTest, APageListedThroughALinkIsRepairedWhereItLeadsAndTheLinkStays) {
+  shared::fs::TempTree tree;
+  const std::string page = "<a href=\"r_c.htm\">x</a>\n";
+  const std::string other = "<a href=\"r_c.htm\">y</a>\n";
+  ASSERT_TRUE(tree.Write("d3/z.htm", page));
+  ASSERT_TRUE(tree.Write("d3/c/r_c.htm", "<p>\n"));
+  ASSERT_TRUE(tree.Link("d3/a.htm", "z.htm"));
+  ASSERT_TRUE(tree.Write("elsewhere/y.htm", other));
+  ASSERT_TRUE(tree.Link("d3/b.htm", "../elsewhere/y.htm"));
+  const std::map<std::string, std::string> before = Snapshot(tree.Root());
+
+  const CliRun run = Cli("fix --quiet " + Quote(tree.Path("d3")));
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_TRUE(IsLink(tree.Path("d3/a.htm")));
+  EXPECT_TRUE(IsLink(tree.Path("d3/b.htm")));
+  EXPECT_EQ(tree.Read("d3/z.htm"), "<a href=\"c/r_c.htm\">x</a>\n");
+  EXPECT_EQ(tree.Read("d3/z.htm.bak"), page);
+  EXPECT_FALSE(tree.Exists("d3/a.htm.bak"));
+  // The link's text is repaired for the place it is read from, the link's folder.
+  EXPECT_EQ(tree.Read("elsewhere/y.htm"), "<a href=\"c/r_c.htm\">y</a>\n");
+  EXPECT_EQ(tree.Read("elsewhere/y.htm.bak"), other);
+  EXPECT_FALSE(tree.Exists("d3/b.htm.bak"));
+  // One rewrite of each page, under the name that was listed.
+  EXPECT_NE(run.out.find("Processing \"" + tree.Path("d3/a.htm") + "\""), std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find(tree.Path("d3/z.htm")), std::string::npos) << run.out;
+
+  EXPECT_EQ(Reverto(tree.Root()), 0);
+  EXPECT_EQ(Snapshot(tree.Root()), before);
+}
+
+// The user "nobody" (65534), which root can become: without root no other user's file can
+// be made, and root itself may write and give away any file, which hides the fault.
+class FixWithoutRootTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (geteuid() != 0) {
+      GTEST_SKIP() << "needs root to make files of two users and to run as another";
+    }
+    if (std::system("setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null") != 0) {
+      GTEST_SKIP() << "setpriv cannot run a program as user 65534 here";
+    }
+  }
+
+  // hrefwise-cli fix run as user 65534; standard error is kept in `err`.
+  CliRun FixAsNobody(const std::string& folder, std::string& err) {
+    const std::string errFile = tree.Path("err.txt");
+    const std::string command = "setpriv --reuid=65534 --regid=65534 --clear-groups '" +
+                                std::string(HREFWISE_CLI_PATH) + "' fix --quiet " + Quote(folder) +
+                                " 2>" + Quote(errFile);
+    CliRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe != nullptr) {
+      char buffer[4096];
+      for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        run.out.append(buffer, n);
+      }
+      const int raw = pclose(pipe);
+      run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    err = tree.Read("err.txt").value_or("");
+    return run;
+  }
+
+  shared::fs::TempTree tree;
+};
+
+// A read-only page and a page of root's (not writable by the user, or writable but not the
+// user's to give back) in the user's own folder: none is replaced, each is named with its
+// reason, and the user's own page beside them is repaired.
+TEST_F(FixWithoutRootTest, PagesTheUserMayNotWriteOrGiveBackArePassedOver) {
+  const std::string link = "<a href=\"target.htm\">x</a>\n";
+  ASSERT_TRUE(tree.Write("perm/target.htm", "<p>\n"));
+  ASSERT_TRUE(tree.Write("perm/mine/readonly.htm", link, 0444));
+  ASSERT_TRUE(tree.Write("perm/mine/rootowned.htm", link, 0644));
+  ASSERT_TRUE(tree.Write("perm/mine/rootshared.htm", link, 0666));
+  ASSERT_TRUE(tree.Write("perm/mine/own.htm", link, 0644));
+  const std::string nobody = "65534:65534";
+  ASSERT_EQ(std::system(("chown -R " + nobody + " " + Quote(tree.Root())).c_str()), 0);
+  ASSERT_EQ(chown(tree.Path("perm/mine/rootowned.htm").c_str(), 0, 0), 0);
+  ASSERT_EQ(chown(tree.Path("perm/mine/rootshared.htm").c_str(), 0, 0), 0);
+  ASSERT_EQ(chmod(tree.Path("perm/mine/rootshared.htm").c_str(), 0666), 0);  // umask-proof
+
+  std::string err;
+  const CliRun run = FixAsNobody(tree.Path("perm"), err);
+  EXPECT_EQ(run.status, 1) << run.out << err;
+  EXPECT_EQ(tree.Read("perm/mine/own.htm"), "<a href=\"../target.htm\">x</a>\n");
+  for (const char* name : {"readonly.htm", "rootowned.htm", "rootshared.htm"}) {
+    const std::string path = tree.Path(std::string("perm/mine/") + name);
+    EXPECT_EQ(tree.Read(std::string("perm/mine/") + name), link) << name;
+    EXPECT_FALSE(tree.Exists(std::string("perm/mine/") + name + ".bak")) << name;
+    const std::string reason =
+        std::string(name) == "rootshared.htm" ? "owner cannot be kept" : "cannot be written";
+    EXPECT_NE(err.find("hrefwise-cli fix: " + path + ": " + reason + "\n"), std::string::npos)
+        << err;
+    EXPECT_NE(run.out.find("\"" + path + "\": " + reason), std::string::npos) << run.out;
+  }
+  struct stat st {};
+  ASSERT_EQ(stat(tree.Path("perm/mine/rootowned.htm").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+  ASSERT_EQ(stat(tree.Path("perm/mine/readonly.htm").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+  // No temporary file was left where a page was passed over.
+  for (const auto& entry : std::filesystem::directory_iterator(tree.Path("perm/mine"))) {
+    EXPECT_NE(entry.path().filename().string().rfind(".hrefwise-", 0), 0u) << entry.path();
+  }
+}
+
+}  // namespace
+}  // namespace hrefwise::cli
