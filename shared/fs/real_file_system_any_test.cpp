@@ -2,10 +2,15 @@
 // script, paths past the system's limit on one short path. The POSIX-only parts (links,
 // permission bits, pipes, resource limits) are in real_file_system_test.cpp.
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include "shared/fs/file_system.h"
 #include "shared/fs/temp_tree.h"
@@ -184,6 +189,43 @@ TEST_F(RealFileSystemAnyTest, EveryOperationWorksInADeepTree) {
   EXPECT_TRUE(fs.Delete(*temporary));
   EXPECT_TRUE(fs.Delete(page));
   EXPECT_TRUE(Names(*deep).empty());
+}
+
+// A file reached through a symbolic link is locked under its own name, so that the new
+// text put there replaces the file the link leads to and the link stays.
+TEST_F(RealFileSystemAnyTest, AFileIsLockedUnderItsOwnNameNotTheLinks) {
+  ASSERT_TRUE(tree.Write("real.htm", "old"));
+  if (!tree.Link("link.htm", "real.htm") || tree.Read("link.htm") != "old") {
+    GTEST_SKIP() << "no symbolic links to files here";  // (Wine makes them but cannot open them)
+  }
+  std::unique_ptr<LockedFile> locked;
+  ASSERT_EQ(fs.LockForReplacement(tree.Path("link.htm"), locked), FileError::None);
+  EXPECT_NE(locked->Name(), tree.Path("link.htm"));
+  EXPECT_EQ(fs.Examine(locked->Name())->identity, fs.Examine(tree.Path("real.htm"))->identity);
+  std::string temporary;
+  ASSERT_EQ(fs.WriteReplacement(*locked, locked->Name(), "new", temporary), FileError::None);
+  EXPECT_EQ(fs.RenameOver(temporary, locked->Name()), FileError::None);
+  locked.reset();
+  EXPECT_EQ(tree.Read("real.htm"), "new");
+  EXPECT_EQ(tree.Read("link.htm"), "new");
+
+  // A plain name is its own.
+  ASSERT_EQ(fs.LockForReplacement(tree.Path("real.htm"), locked), FileError::None);
+  EXPECT_EQ(locked->Name(), tree.Path("real.htm"));
+}
+
+// A read-only file is not replaced: Windows refuses to open one for writing, and a POSIX
+// process without write permission on the file is held to the same.
+TEST_F(RealFileSystemAnyTest, AReadOnlyFileIsNotLockedForReplacement) {
+#ifndef _WIN32
+  if (geteuid() == 0) {
+    GTEST_SKIP() << "root may write any file (hrefwise_cli_test checks this as another user)";
+  }
+#endif
+  ASSERT_TRUE(fs.WriteNewFile(tree.Path("ro.htm"), "<p>", 0444));
+  std::unique_ptr<LockedFile> locked;
+  EXPECT_EQ(fs.LockForReplacement(tree.Path("ro.htm"), locked), FileError::NotWritable);
+  EXPECT_FALSE(locked);
 }
 
 }  // namespace
