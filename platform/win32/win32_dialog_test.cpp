@@ -1,0 +1,200 @@
+// The Win32 backend's dialogs, driven through the platform interface under Wine (no
+// display needed: Wine's windows exist without one).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/dialog.h"
+#include "platform/ui.h"
+#include "platform/win32/win32_dialog.h"
+#include "platform/window_marker.h"
+
+namespace platform {
+namespace {
+
+constexpr int kEdit = 100;
+constexpr int kList = 101;
+constexpr int kMulti = 102;
+constexpr int kBar = 103;
+constexpr int kBox = 104;
+constexpr int kRadioA = 105;
+constexpr int kRadioB = 106;
+constexpr int kRadioC = 107;
+constexpr int kLabel = 108;
+
+constexpr ControlTemplate kControls[] = {
+    {kEdit, ControlKind::Edit, "", 7, 7, 100, 12, style::kBorder | style::kAutoHScroll},
+    {kList, ControlKind::ListBox, "", 7, 22, 100, 40,
+     style::kBorder | style::kVScroll | style::kHScroll | style::kNotify},
+    {kMulti, ControlKind::ListBox, "", 110, 22, 60, 40, style::kBorder | style::kExtendedSelection},
+    {kBar, ControlKind::ProgressBar, "", 7, 65, 100, 8, style::kSmooth},
+    {kBox, ControlKind::CheckBox, "&Box", 7, 76, 50, 10, style::kNone},
+    {kRadioA, ControlKind::RadioButton, "A", 7, 88, 20, 10, style::kGroupStart},
+    {kRadioB, ControlKind::RadioButton, "B", 30, 88, 20, 10, style::kNone},
+    {kRadioC, ControlKind::RadioButton, "C", 53, 88, 20, 10, style::kNone},
+    {kLabel, ControlKind::Text, "Caf\xC3\xA9 && more", 7, 100, 100, 10, style::kNone},
+    {kIdOk, ControlKind::DefaultPushButton, "OK", 120, 100, 50, 14, style::kGroupStart},
+};
+
+constexpr DialogTemplate kTemplate = {
+    901, "Test",   180, 120, dialog_style::kCaption | dialog_style::kSystemMenu, "MS Sans Serif",
+    8,   kControls};
+
+// The application object readies the common controls (the progress bar's class).
+Application& TheApplication() {
+  static int argc = 0;
+  static Application application(argc, nullptr);
+  return application;
+}
+
+// Runs `check` on the dialog once it is initialised and shown, then ends it.
+int RunWith(const std::function<void(Dialog&)>& check) {
+  TheApplication();
+  bool ran = false;
+  const int result = RunModalDialog(
+      kTemplate,
+      [&](Dialog& dialog, const Message& message) {
+        if (message.kind == MessageKind::Init) {
+          dialog.PostCommand(0, 0xFFFF);
+          return true;
+        }
+        if (message.kind == MessageKind::Command && message.id == 0 && message.code == 0xFFFF) {
+          check(dialog);
+          ran = true;
+          dialog.End(7);
+          return true;
+        }
+        return false;
+      },
+      nullptr);
+  EXPECT_TRUE(ran);
+  return result;
+}
+
+TEST(Win32Dialog, ControlsByIdKeepTheirTextsAndStates) {
+  EXPECT_EQ(RunWith([](Dialog& dialog) {
+              EXPECT_EQ(dialog.TemplateId(), 901);
+              EXPECT_EQ(dialog.Text(), "Test");
+              dialog.SetText("Hrefwise - Welcome");
+              EXPECT_EQ(dialog.Text(), "Hrefwise - Welcome");
+              EXPECT_TRUE(dialog.IsShown());
+              EXPECT_TRUE(dialog.HasControl(kEdit));
+              EXPECT_FALSE(dialog.HasControl(999));
+              EXPECT_EQ(dialog.ControlText(999), "");
+              dialog.SetControlText(kEdit, "http://www.example.com/caf\xC3\xA9");
+              EXPECT_EQ(dialog.ControlText(kEdit), "http://www.example.com/caf\xC3\xA9");
+              EXPECT_EQ(dialog.ControlText(kLabel), "Caf\xC3\xA9 && more");
+              dialog.EnableControl(kEdit, false);
+              EXPECT_FALSE(dialog.IsControlEnabled(kEdit));
+              dialog.CheckButton(kBox, 1);
+              EXPECT_EQ(dialog.IsButtonChecked(kBox), 1);
+              dialog.CheckRadioButton(kRadioA, kRadioC, kRadioB);
+              EXPECT_EQ(dialog.IsButtonChecked(kRadioB), 1);
+              EXPECT_EQ(dialog.IsButtonChecked(kRadioA), 0);
+              dialog.CheckRadioButton(kRadioA, kRadioC, kBox);  // outside: all cleared
+              EXPECT_EQ(dialog.IsButtonChecked(kRadioB), 0);
+              EXPECT_EQ(dialog.IsButtonChecked(kBox), 1);
+              const DialogBaseUnits base = dialog.BaseUnits();
+              EXPECT_GT(base.averageWidth, 0);
+              EXPECT_GT(base.height, 0);
+              const Rect edit = dialog.ControlRect(kEdit);
+              EXPECT_EQ(edit, dialog.MapDialogRect(Rect{7, 7, 100, 12}));
+              EXPECT_GT(dialog.TextWidth("MMMM"), dialog.TextWidth("iiii"));
+            }),
+            7);
+}
+
+TEST(Win32Dialog, ListBoxesKeepTheExactBytesOfTheirEntries) {
+  RunWith([](Dialog& dialog) {
+    const std::string notUtf8 = "C:\\site\\caf\xE9.htm";
+    EXPECT_EQ(dialog.ListAdd(kList, "first"), 0);
+    EXPECT_EQ(dialog.ListAdd(kList, notUtf8), 1);
+    EXPECT_EQ(dialog.ListInsert(kList, 0, "zero"), 0);
+    EXPECT_EQ(dialog.ListInsert(kList, -1, "last"), 3);
+    EXPECT_EQ(dialog.ListCount(kList), 4);
+    EXPECT_EQ(dialog.ListText(kList, 2), notUtf8);
+    EXPECT_EQ(dialog.ListText(kList, 9), "");
+    dialog.ListSetItemData(kList, 2, 0x123456789LL);
+    EXPECT_EQ(dialog.ListItemData(kList, 2), 0x123456789LL);
+    EXPECT_EQ(dialog.ListItemData(kList, 0), 0);
+    EXPECT_TRUE(dialog.ListDelete(kList, 0));
+    EXPECT_FALSE(dialog.ListDelete(kList, 9));
+    EXPECT_EQ(dialog.ListText(kList, 1), notUtf8);
+    dialog.ListSetSelection(kList, 1);
+    EXPECT_EQ(dialog.ListSelection(kList), 1);
+    dialog.ListSetSelection(kList, -1);
+    EXPECT_EQ(dialog.ListSelection(kList), -1);
+    dialog.ListSetHorizontalExtent(kList, 640);
+    EXPECT_EQ(dialog.ListHorizontalExtent(kList), 640);
+    dialog.ListReset(kList);
+    EXPECT_EQ(dialog.ListCount(kList), 0);
+    EXPECT_EQ(dialog.ListHorizontalExtent(kList), 640);  // kept by a reset
+
+    for (const char* entry : {"a", "b", "c", "d"}) {
+      dialog.ListAdd(kMulti, entry);
+    }
+    dialog.ListSelectItem(kMulti, 3, true);
+    dialog.ListSelectItem(kMulti, 1, true);
+    EXPECT_EQ(dialog.ListSelectedItems(kMulti), (std::vector<int>{1, 3}));
+    dialog.ListSelectItem(kMulti, 3, false);
+    EXPECT_EQ(dialog.ListSelectedItems(kMulti), (std::vector<int>{1}));
+  });
+}
+
+TEST(Win32Dialog, ProgressBarsKeepThePositionInTheRange) {
+  RunWith([](Dialog& dialog) {
+    dialog.ProgressSetRange(kBar, 0, 7);
+    EXPECT_EQ(dialog.ProgressRange(kBar), (std::pair<int, int>{0, 7}));
+    dialog.ProgressSetPosition(kBar, 5);
+    EXPECT_EQ(dialog.ProgressPosition(kBar), 5);
+    dialog.ProgressSetPosition(kBar, 70);
+    EXPECT_EQ(dialog.ProgressPosition(kBar), 7);
+  });
+}
+
+TEST(Win32Dialog, PostedCommandsArriveInOrderAndTheQuitRequestEndsTheLoop) {
+  TheApplication();
+  std::vector<int> codes;
+  const int result = RunModalDialog(
+      kTemplate,
+      [&](Dialog& dialog, const Message& message) {
+        if (message.kind == MessageKind::Init) {
+          dialog.PostCommand(0, 0xFFFF);
+          dialog.PostCommand(0, 0xFFFE);
+          dialog.PostCommand(0, 0xFFFD);
+          return true;
+        }
+        if (message.kind == MessageKind::Command && message.id == 0) {
+          codes.push_back(message.code);
+          if (message.code == 0xFFFD) {
+            PostQuit(-1);
+          }
+          return true;
+        }
+        return false;
+      },
+      nullptr);
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(codes, (std::vector<int>{0xFFFF, 0xFFFE, 0xFFFD}));
+  PumpMessages();  // the quit request the loop left for callers outside it
+}
+
+TEST(Win32Dialog, TheMarkerIsFoundUnderTheWindowsTitle) {
+  RunWith([](Dialog& dialog) {
+    dialog.SetText("Reverto");
+    EXPECT_EQ(KnockWindow("Reverto", 0x52564f54), KnockResult::OtherMarker);
+    {
+      const auto announcement = AnnounceWindow(dialog, "Reverto", 0x52564f54);
+      ASSERT_TRUE(announcement);
+      EXPECT_TRUE(announcement->IsListening());
+      EXPECT_EQ(KnockWindow("Reverto", 0x52564f54), KnockResult::BroughtToFront);
+      EXPECT_EQ(KnockWindow("Reverto", 1), KnockResult::OtherMarker);
+    }
+    EXPECT_EQ(KnockWindow("Hrefwise", 0x52564f54), KnockResult::NoWindow);
+  });
+}
+
+}  // namespace
+}  // namespace platform
