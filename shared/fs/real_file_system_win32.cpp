@@ -217,8 +217,9 @@ class RealFileSystemImpl final : public FileSystem {
   }
 
   bool Rename(const std::string& from, const std::string& to) override {
-    return MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), MOVEFILE_REPLACE_EXISTING) !=
-           0;
+    // Through the replacement's rename, which lets go of a file this process holds
+    // locked at `to` (Windows renames over no open file).
+    return win32::RenameOver(from, to) == FileError::None;
   }
 
   bool Delete(const std::string& path) override {
