@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <vector>
 
 #include "hrefwise/rewrite/file_rewriter.h"
@@ -161,6 +162,18 @@ class Merge {
   std::int32_t processed_ = 0;
 };
 
+// A failure on either side (no memory, an observer's) stops the run, so that no worker
+// waits for good for a folder or a held gate while the pool joins them.
+struct StopOnFailure {
+  ProcessingGate& gate;
+  const int failures = std::uncaught_exceptions();
+  ~StopOnFailure() {
+    if (std::uncaught_exceptions() > failures) {
+      gate.Stop();
+    }
+  }
+};
+
 struct StretchProgress {
   std::atomic<std::size_t> done{0};  // its first files whose results are ready
 };
@@ -208,28 +221,39 @@ ProcessingResult ProcessFiles(FileSystem& files, const std::vector<std::string>&
       [&](std::size_t item, char& /*unused*/, unsigned /*worker*/) {
         const Stretch& stretch = stretches[item];
         std::atomic<std::size_t>& done = progress[item].done;
-        if (gate.EnterFolder(stretch.folder)) {
-          for (std::size_t k = 0; k < stretch.count && gate.MayStart(); ++k) {
-            const std::size_t index = stretch.first + k;
-            const std::string& path = fileList[index];
-            if (!IsHandledFile(path, style)) {
-              fileResults[index].outcome = FileOutcome::OtherType;
-            } else {
-              rewriter.Rewrite(static_cast<std::int32_t>(index), path, fileResults[index]);
-              if (fileResults[index].outcome == FileOutcome::WriteFailed) {
-                gate.Stop();  // fatal: the files in flight end, no other starts
-              }
-            }
-            done.store(k + 1, std::memory_order_release);
+        if (!gate.EnterFolder(stretch.folder)) {
+          return;
+        }
+        // A failure (no memory) ends the run: no worker may wait for this folder for good.
+        struct FolderTurn {
+          ProcessingGate& gate;
+          std::size_t folder;
+          ~FolderTurn() {
+            StopOnFailure stopOnFailure{gate};
+            gate.LeaveFolder(folder);
           }
-          gate.LeaveFolder(stretch.folder);
+        } turn{gate, stretch.folder};
+        for (std::size_t k = 0; k < stretch.count && gate.MayStart(); ++k) {
+          const std::size_t index = stretch.first + k;
+          const std::string& path = fileList[index];
+          if (!IsHandledFile(path, style)) {
+            fileResults[index].outcome = FileOutcome::OtherType;
+          } else {
+            rewriter.Rewrite(static_cast<std::int32_t>(index), path, fileResults[index]);
+            if (fileResults[index].outcome == FileOutcome::WriteFailed) {
+              gate.Stop();  // fatal: the files in flight end, no other starts
+            }
+          }
+          done.store(k + 1, std::memory_order_release);
         }
       },
       [&](std::size_t item, char& /*unused*/) {
+        StopOnFailure stopOnFailure{gate};
         reportUpTo(stretches[item].first + stretches[item].count);
         return true;
       },
       [&](std::size_t item) {
+        StopOnFailure stopOnFailure{gate};
         reportUpTo(stretches[item].first + progress[item].done.load(std::memory_order_acquire));
         merge.Wait();
         return true;
