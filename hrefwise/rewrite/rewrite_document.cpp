@@ -6,6 +6,7 @@
 
 #include "hrefwise/review/new_text.h"
 #include "hrefwise/rewrite/delete_treatment.h"
+#include "hrefwise/rewrite/end_tag_search.h"
 #include "hrefwise/rewrite/value_place.h"
 #include "hrefwise/rewrite/value_text.h"
 #include "hrefwise/scan/modern_places.h"
@@ -15,11 +16,16 @@ namespace hrefwise::rewrite {
 namespace {
 
 using shared::text::DocumentBuffer;
-using shared::text::FindTag;
 using shared::text::FindTagEnd;
 
-// Element names whose start tag was removed, which remove their end tag when settled.
 constexpr std::string_view kLinkElement = "A";
+
+// An element whose start tag was removed and whose end tag is still to go when settled.
+struct PendingEndTag {
+  std::string name;      // without "<": "A", "SCRIPT", ...
+  std::int64_t endTag;   // the "<" of its end tag, or -1
+  std::int64_t another;  // the "<" of the next start tag of that name, or -1
+};
 
 class Rewriter {
  public:
@@ -54,29 +60,40 @@ class Rewriter {
   // when `next` is null). Stops at the first name that is dropped or must wait.
   bool Settle(const scan::LinkRecord* next) {
     while (!pendingEndTags_.empty()) {
-      const std::string& name = pendingEndTags_.back();
-      const std::int64_t endTag = FindTag(document_, "/" + name, writePos_);
-      const std::int64_t another = FindTag(document_, name, writePos_);
-      if (endTag == -1 || (another != -1 && another < endTag)) {
+      PendingEndTag& pending = pendingEndTags_.back();
+      if (pending.endTag != -1 && pending.endTag < writePos_) {
+        // A value written since ran over the end tag found; look again from there.
+        Locate(pending, writePos_);
+      }
+      if (pending.endTag == -1 || (pending.another != -1 && pending.another < pending.endTag)) {
         pendingEndTags_.pop_back();
         return true;
       }
-      if (next != nullptr && endTag > static_cast<std::int64_t>(next->valuePos)) {
+      if (next != nullptr && pending.endTag > static_cast<std::int64_t>(next->valuePos)) {
         return true;
       }
-      const std::int64_t after = FindTagEnd(document_, endTag);
+      const std::int64_t after = FindTagEnd(document_, pending.endTag);
       if (after == -1) {
         // An end tag that never closes stays in the output, as does all that follows.
         pendingEndTags_.pop_back();
         return true;
       }
-      if (!WriteRange(document_, output_, writePos_, endTag)) {
+      if (!WriteRange(document_, output_, writePos_, pending.endTag)) {
         return false;
       }
       writePos_ = after;
       pendingEndTags_.pop_back();
     }
     return true;
+  }
+
+  // The end tag of the pending element and the next start tag of its name, both outside
+  // the comments that open from `from`. They are looked for once, from just after the
+  // removed start tag: a record handled later may stand inside a comment, and a search
+  // from there could not tell that the comment's "</a>" is no end tag.
+  void Locate(PendingEndTag& pending, std::int64_t from) const {
+    pending.endTag = FindTagOutsideComments(document_, "/" + pending.name, from);
+    pending.another = FindTagOutsideComments(document_, pending.name, from);
   }
 
   bool Handle(std::int32_t index, const scan::LinkRecord& record) {
@@ -237,7 +254,9 @@ class Rewriter {
       return false;
     }
     if (removed) {
-      pendingEndTags_.push_back(std::move(name));
+      PendingEndTag pending{std::move(name), -1, -1};
+      Locate(pending, writePos_);
+      pendingEndTags_.push_back(std::move(pending));
     }
     return true;
   }
@@ -249,7 +268,7 @@ class Rewriter {
   const DeletionOptions& options_;
   shared::text::PathStyle style_;
   std::int64_t writePos_ = 0;
-  std::vector<std::string> pendingEndTags_;
+  std::vector<PendingEndTag> pendingEndTags_;
 };
 
 }  // namespace

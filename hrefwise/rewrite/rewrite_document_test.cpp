@@ -315,6 +315,56 @@ TEST(RewriteDocumentEdgeTest, AProposalEqualToTheFoundTextWritesNothing) {
   EXPECT_EQ(out, text);
 }
 
+// The end tag of a converted link or a removed element is looked for outside comments:
+// a comment keeps every byte, the "</a>" it holds included, and the real end tag goes.
+TEST(RewriteDocumentEdgeTest, EndTagSearchPassesOverComments) {
+  DeletionOptions options = Text(TextLinkTreatment::ConvertToText);
+  options.imageUrls = UrlTreatment::MakeEmpty;
+  struct Case {
+    std::string_view text;
+    std::vector<Place> places;  // each with an empty proposal
+    std::string_view expected;
+  };
+  const Case cases[] = {
+      {"<a href=\"gone5.htm\">w<!-- </a> --></a>!",
+       {{"<a", "\"gone5.htm\"", 1}},
+       "w<!-- </a> -->!"},
+      {"<A href=x>w<!-- </A> -->x</A><p>", {{"<A", "x", 0}}, "w<!-- </A> -->x<p>"},
+      // A start tag in a comment does not end the search either.
+      {"<a href=x>w<!-- <a name=n> --></a>", {{"<a", "x", 0}}, "w<!-- <a name=n> -->"},
+      // Comments do not nest: the first "-->" closes the comment.
+      {"<a href=x>1<!-- <!-- --></a> -->", {{"<a", "x", 0}}, "1<!-- <!-- --> -->"},
+      {"<a href=x>1<!--></a>", {{"<a", "x", 0}}, "1<!-->"},
+      // A comment that never closes hides its end tag: only the start tag goes.
+      {"<a href=x>w<!-- </a>", {{"<a", "x", 0}}, "w<!-- </a>"},
+      {"<a href=x>w<!-- </a> -", {{"<a", "x", 0}}, "w<!-- </a> -"},
+      // A link inside a comment ends inside it, and a link after it keeps its end tag.
+      {"<!-- <a href=x>1</a> --><a href=y>2</a>", {{"<a", "x", 0}}, "<!-- 1 --><a href=y>2</a>"},
+      // A record handled inside the comment does not make the comment's end tag the one.
+      {"<a href=x>1<!-- <img src=\"g.gif\"> </a> --></a>",
+       {{"<a", "x", 0}, {"<img", "\"g.gif\"", 1}},
+       "1<!-- <img src=\"\"> </a> -->"},
+      {"<iframe src=x>t<!-- </iframe> --></iframe>", {{"<iframe", "x", 0}}, "t<!-- </iframe> -->"},
+  };
+  for (Width width : {Width::Narrow, Width::WideLittleEndian, Width::WideBigEndian}) {
+    for (const Case& c : cases) {
+      scan::LinkTable table;
+      for (const Place& place : c.places) {
+        testing::AddAt(table, c.text, width, 0, place, "");
+      }
+      const auto document = testing::Document(c.text, width);
+      std::string out;
+      StringSink sink(out);
+      EXPECT_EQ(RewriteDocument(document, sink, 0, "/d/i.htm", table, options, PathStyle::Posix),
+                static_cast<std::int32_t>(c.places.size()));
+      // A big-endian document is held, and so written here, in little-endian order.
+      const Width held = width == Width::Narrow ? Width::Narrow : Width::WideLittleEndian;
+      EXPECT_EQ(out, testing::Encode(c.expected, held))
+          << c.text << " width " << static_cast<int>(width);
+    }
+  }
+}
+
 TEST(RewriteDocumentEdgeTest, RecordThatDoesNotFitTheDocumentIsLeft) {
   const std::string_view text = "<a href=\"x\">1</a>";
   scan::LinkTable table;
