@@ -1,5 +1,6 @@
 #include "hrefwise/check/anchor_collector.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -255,6 +256,12 @@ bool AnchorIndex::Has(std::int32_t page, std::string_view name) const {
       return false;
     }
   }
+}
+
+bool AnchorIndex::SortedHave(const std::vector<std::uint64_t>& sortedDigests, std::int32_t page,
+                             std::string_view name) {
+  return AlwaysPresent(name) ||
+         std::binary_search(sortedDigests.begin(), sortedDigests.end(), Digest(page, name));
 }
 
 bool AlwaysPresent(std::string_view name) {

@@ -32,6 +32,9 @@ class AnchorIndex {
   bool PageRead(std::int32_t page) const;
   // True when fragment `name` (decoded, without '#') leads somewhere on `page`.
   bool Has(std::int32_t page, std::string_view name) const;
+  // The same over the digests of one page alone, sorted.
+  static bool SortedHave(const std::vector<std::uint64_t>& sortedDigests, std::int32_t page,
+                         std::string_view name);
 
  private:
   void Add(std::uint64_t digest);

@@ -23,7 +23,7 @@ class CheckingObserver : public Base {
   void UrlTaken(const shared::text::DocumentBuffer& document, const scan::TakenUrl& url) override {
     checker_.UrlTaken(document, url);
   }
-  bool WantsTakenUrls() const override { return true; }
+  bool WantsTakenUrls() const override { return !checker_.StudiesOnWorkers(); }
   void DocumentScanned(std::int32_t fileIndex,
                        const shared::text::DocumentBuffer& document) override {
     checker_.DocumentScanned(fileIndex, document);

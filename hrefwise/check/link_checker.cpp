@@ -1,28 +1,26 @@
 #include "hrefwise/check/link_checker.h"
 
 #include <algorithm>
+#include <iterator>
 
-#include "hrefwise/check/html_text.h"
-#include "hrefwise/scan/saved_from.h"
+#include "hrefwise/scan/file_kind.h"
 #include "shared/text/split_path.h"
 
 namespace hrefwise::check {
 namespace {
 
-bool IsBlank(char ch) {
-  return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f';
+std::vector<bool> PagesOf(const setup::FileList& files, shared::text::PathStyle style) {
+  std::vector<bool> pages(files.Count(), false);
+  for (std::size_t i = 0; i < files.Count(); ++i) {
+    pages[i] = scan::IsPageExtension(shared::text::SplitPath(files.Entry(i), style).ext);
+  }
+  return pages;
 }
 
-// A proposal as the user would write it: without the quotes the rewriter adds.
-std::optional<std::string_view> SuggestionOf(const scan::LinkRecord& record) {
-  std::string_view text = record.newText;
-  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
-    text = text.substr(1, text.size() - 2);
-  }
-  if (text.empty() || text == record.foundText) {
-    return std::nullopt;
-  }
-  return text;
+FoundLink AnchorFound(const WaitingAnchor& check) {
+  return FoundLink{FindingKind::Anchor, false, true, check.placed, check.fileIndex,
+                   check.position, check.at, check.urlStart, check.urlLength, check.target,
+                   0, 0, -1, 0, 0};
 }
 
 }  // namespace
@@ -34,51 +32,92 @@ LinkChecker::LinkChecker(const setup::FileList& files, const scan::ScanOptions& 
       table_(table),
       settings_(std::move(settings)),
       fileSystem_(fileSystem),
-      resolver_(files, options, table, settings_.site, style),
-      linkedTo_(files.Count(), false),
-      isPage_(files.Count(), false),
-      studied_(files.Count()) {
-  for (std::size_t i = 0; i < files.Count(); ++i) {
-    isPage_[i] = scan::IsPageExtension(shared::text::SplitPath(files.Entry(i), style).ext);
+      listed_(files),
+      isPage_(PagesOf(files, style)),
+      ground_{files,           listed_, options,           table.savedFromIndex(),
+              settings_.site,  settings_.ignore, isPage_, settings_.orphans,
+              settings_.external, style},
+      judgeHere_(ground_),
+      slots_(files.Count()),
+      linkedTo_(files.Count(), false) {}
+
+LinkChecker::~LinkChecker() = default;
+
+void LinkChecker::StudyIn(scan::ScanContext& context) {
+  context.study = this;
+  onWorkers_ = true;
+}
+
+std::unique_ptr<PageJudge> LinkChecker::TakeJudge() {
+  {
+    const std::lock_guard<std::mutex> lock(idleMutex_);
+    if (!idleJudges_.empty()) {
+      std::unique_ptr<PageJudge> judge = std::move(idleJudges_.back());
+      idleJudges_.pop_back();
+      return judge;
+    }
+  }
+  return std::make_unique<PageJudge>(ground_);
+}
+
+void LinkChecker::ReturnJudge(std::unique_ptr<PageJudge> judge) {
+  const std::lock_guard<std::mutex> lock(idleMutex_);
+  idleJudges_.push_back(std::move(judge));
+}
+
+void LinkChecker::Study(std::int32_t fileIndex, const shared::text::DocumentBuffer& document) {
+  auto slot = std::make_unique<FileSlot>();
+  slot->judge = TakeJudge();
+  slot->judge->Begin(fileIndex, document, slot->verdict);
+  slots_[static_cast<std::size_t>(fileIndex)] = std::move(slot);
+}
+
+void LinkChecker::StudyUrl(const shared::text::DocumentBuffer& document,
+                           const scan::TakenUrl& url) {
+  FileSlot* slot = slots_[static_cast<std::size_t>(url.fileIndex)].get();
+  if (slot != nullptr && slot->judge) {
+    slot->judge->Take(document, url);
+  }
+}
+
+void LinkChecker::Studied(std::int32_t fileIndex, const shared::text::DocumentBuffer& document,
+                          const scan::LinkTable& records) {
+  FileSlot* slot = slots_[static_cast<std::size_t>(fileIndex)].get();
+  if (slot != nullptr && slot->judge) {
+    slot->judge->End(document, records);
+    ReturnJudge(std::move(slot->judge));
+  }
+}
+
+void LinkChecker::DocumentRead(std::int32_t fileIndex,
+                               const shared::text::DocumentBuffer& document) {
+  std::unique_ptr<FileSlot>& slot = slots_[static_cast<std::size_t>(fileIndex)];
+  if (!slot) {
+    slot = std::make_unique<FileSlot>();
+    slot->judgedHere = true;
+    judgeHere_.Begin(fileIndex, document, slot->verdict);
   }
 }
 
 void LinkChecker::UrlTaken(const shared::text::DocumentBuffer& document,
                            const scan::TakenUrl& url) {
-  CloseSuggestion();
-  if (url.fileIndex != currentFile_) {
-    currentFile_ = url.fileIndex;
-    seen_.assign(document.bytes.size() / 64 + 1, 0);
+  const FileSlot* slot = slots_[static_cast<std::size_t>(url.fileIndex)].get();
+  if (slot != nullptr && slot->judgedHere) {
+    judgeHere_.Take(document, url);
   }
-  const std::size_t word = url.valuePos / 64;
-  const std::uint64_t bit = std::uint64_t{1} << (url.valuePos % 64);
-  if (word >= seen_.size() || (seen_[word] & bit) != 0) {
+}
+
+void LinkChecker::DocumentScanned(std::int32_t fileIndex,
+                                  const shared::text::DocumentBuffer& document) {
+  std::unique_ptr<FileSlot> slot = std::move(slots_[static_cast<std::size_t>(fileIndex)]);
+  if (!slot) {
     return;
   }
-  seen_[word] |= bit;
-  std::string converted;
-  std::string_view value = url.value;
-  if (document.isWide) {
-    shared::text::SeenTextAsUtf8(
-        document, url.valuePos + static_cast<std::int64_t>(url.quoteWidth) * document.Width(),
-        value, converted);
-    value = converted;
+  if (slot->judgedHere) {
+    // The observer sees the run's table, where the file's records stand last.
+    judgeHere_.End(document, table_);
   }
-  std::size_t lead = 0;
-  while (lead < value.size() && IsBlank(value[lead])) {
-    ++lead;
-  }
-  value.remove_prefix(lead);
-  while (!value.empty() && IsBlank(value.back())) {
-    value.remove_suffix(1);
-  }
-  if (value.empty() || settings_.ignore.Matches(value)) {
-    return;
-  }
-  const auto position = static_cast<std::uint32_t>(
-      url.valuePos + (static_cast<std::uint32_t>(url.quoteWidth) + lead) * document.Width());
-  openFirstRecord_ = url.firstRecord;
-  Judge(url, value, position);
+  TakeVerdict(fileIndex, slot->verdict);
 }
 
 std::uint32_t LinkChecker::Keep(std::string_view text) {
@@ -87,148 +126,51 @@ std::uint32_t LinkChecker::Keep(std::string_view text) {
   return start;
 }
 
-void LinkChecker::Judge(const scan::TakenUrl& url, std::string_view value, std::uint32_t position) {
-  const std::int32_t page = url.fileIndex;
-  const ResolvedLink link = resolver_.Resolve(value, page);
-  const LinkTarget& to = *link.target;
-  if (to.kind == LinkKind::Unchecked) {
-    return;
+void LinkChecker::TakeVerdict(std::int32_t fileIndex, FileVerdict& verdict) {
+  if (verdict.isPage) {
+    anchors_.AddDigests(fileIndex, verdict.pageAnchors);
   }
-  ++linksChecked_;
-  if (to.kind == LinkKind::Web) {
-    if (settings_.external) {
-      pending_.push_back({Pending::What::External, external_.size(), position});
-      external_.push_back(ExternalLink{page, {}, position, std::string(value)});
+  // The fragments to a page taken up already (this one included) are judged at once,
+  // and only what stays needs its texts kept.
+  std::size_t stays = 0;
+  for (const WaitingAnchor& check : verdict.anchors) {
+    if (!anchors_.PageRead(check.target) ||
+        !anchors_.Has(check.target, std::string_view(verdict.texts)
+                                        .substr(check.fragmentStart, check.fragmentLength))) {
+      verdict.anchors[stays++] = check;
     }
-    return;
   }
-  if (to.leavesSite) {
-    AddFound(FindingKind::Outside, page, position, value, -1, to.path, to.folderLink);
-    return;
+  verdict.anchors.resize(stays);
+  if (!verdict.found.empty() || !verdict.anchors.empty()) {
+    const auto base = static_cast<std::uint32_t>(texts_->size());
+    texts_->append(verdict.texts);
+    for (FoundLink& found : verdict.found) {
+      found.urlStart += base;
+      found.targetStart += base;
+      found.suggestionStart += base;
+      found_.push_back(found);
+    }
+    for (WaitingAnchor& check : verdict.anchors) {
+      check.urlStart += base;
+      check.fragmentStart += base;
+      if (anchors_.PageRead(check.target)) {
+        found_.push_back(AnchorFound(check));
+      } else {
+        waiting_.push_back(check);
+      }
+    }
   }
-  const std::int32_t target = to.listed >= 0 ? to.listed : to.caseListed;
-  if (target < 0) {
-    AddFound(FindingKind::Broken, page, position, value, -1, to.path, to.folderLink);
-    openFound_ = static_cast<std::int64_t>(found_.size()) - 1;
-    return;
-  }
-  if (target != page) {
+  std::move(verdict.external.begin(), verdict.external.end(), std::back_inserter(external_));
+  for (const std::int32_t target : verdict.linkedTo) {
     linkedTo_[static_cast<std::size_t>(target)] = true;
   }
-  if (to.listed < 0) {
-    AddFound(FindingKind::Case, page, position, value, target, {}, to.folderLink);
-    return;
-  }
-  if (!link.hasFragment || !isPage_[static_cast<std::size_t>(target)]) {
-    return;
-  }
-  const std::string_view fragment = DecodeFragment(link.fragment, fragment_);
-  // A page scanned already is judged at once; the others once their anchors are known.
-  if (anchors_.PageRead(target) ? anchors_.Has(target, fragment) : AlwaysPresent(fragment)) {
-    return;
-  }
-  const std::uint32_t urlStart = Keep(value);
-  const std::uint32_t fragmentStart = Keep(fragment);
-  pending_.push_back({Pending::What::Anchor, anchorChecks_.size(), position});
-  anchorChecks_.push_back(AnchorCheck{page, target, position, urlStart,
-                                      static_cast<std::uint32_t>(value.size()), fragmentStart,
-                                      static_cast<std::uint32_t>(fragment.size()), std::nullopt});
-}
-
-void LinkChecker::AddFound(FindingKind kind, std::int32_t fileIndex, std::uint32_t position,
-                           std::string_view url, std::int32_t targetFile,
-                           std::string_view targetText, bool folderLink) {
-  pending_.push_back({Pending::What::Found, found_.size(), position});
-  const std::uint32_t urlStart = Keep(url);
-  const std::uint32_t targetStart = Keep(targetText);
-  found_.push_back(Found{kind, folderLink, true, fileIndex, position, std::nullopt, urlStart,
-                         static_cast<std::uint32_t>(url.size()), targetFile, targetStart,
-                         static_cast<std::uint32_t>(targetText.size()), -1, 0, 0});
-}
-
-void LinkChecker::CloseSuggestion() {
-  if (openFound_ < 0) {
-    return;
-  }
-  const std::int32_t end = table_.recordCount();
-  if (end > openFirstRecord_) {
-    // A "www." value makes its "http://" record first; the resolving one is the last.
-    found_[static_cast<std::size_t>(openFound_)].suggestionRecord = end - 1;
-  }
-  openFound_ = -1;
-}
-
-void LinkChecker::DocumentRead(std::int32_t fileIndex,
-                               const shared::text::DocumentBuffer& document) {
-  // Read before the page's links are judged, so that its links to its own anchors (a
-  // documentation page has hundreds) are judged at once.
-  const auto index = static_cast<std::size_t>(fileIndex);
-  if (!isPage_[index]) {
-    return;
-  }
-  if (studied_[index]) {
-    anchors_.AddDigests(fileIndex, *studied_[index]);
-    studied_[index].reset();
-  } else {
-    anchors_.AddPage(fileIndex, document);
-  }
-}
-
-void LinkChecker::Study(std::int32_t fileIndex, const shared::text::DocumentBuffer& document) {
-  const auto index = static_cast<std::size_t>(fileIndex);
-  if (isPage_[index]) {
-    studied_[index] = AnchorIndex::PageDigests(fileIndex, document);
-  }
-}
-
-void LinkChecker::DocumentScanned(std::int32_t /*fileIndex*/,
-                                  const shared::text::DocumentBuffer& document) {
-  CloseSuggestion();
-  // The page's findings and web links get their places now, while it is at hand, and
-  // so do the links to anchors elsewhere that stand before the last of them (the walk
-  // passes them anyway); a later one is placed only if it fails, from the page read
-  // again: most lead somewhere, and placing them would mean walking the whole page.
-  std::uint32_t walked = 0;
-  bool walk = false;
-  for (const Pending& item : pending_) {
-    if (item.what != Pending::What::Anchor) {
-      walk = true;
-      walked = std::max(walked, item.position);
-    }
-  }
-  if (walk) {
-    std::vector<std::uint32_t> positions;
-    std::vector<const Pending*> placed;
-    for (const Pending& item : pending_) {
-      if (item.what != Pending::What::Anchor || item.position <= walked) {
-        positions.push_back(item.position);
-        placed.push_back(&item);
-      }
-    }
-    const std::vector<LineColumn> places = LineColumnsAt(document, positions);
-    for (std::size_t i = 0; i < placed.size(); ++i) {
-      const Pending& item = *placed[i];
-      switch (item.what) {
-        case Pending::What::Found:
-          found_[item.index].at = places[i];
-          break;
-        case Pending::What::Anchor:
-          anchorChecks_[item.index].at = places[i];
-          break;
-        case Pending::What::External:
-          external_[item.index].at = places[i];
-          break;
-      }
-    }
-  }
-  pending_.clear();
-  currentFile_ = -1;
+  linksChecked_ += verdict.linksChecked;
 }
 
 void LinkChecker::PlaceUnplaced() {
   std::vector<std::size_t> unplaced;
   for (std::size_t i = 0; i < found_.size(); ++i) {
-    if (found_[i].hasUrl && !found_[i].at) {
+    if (found_[i].hasUrl && !found_[i].placed) {
       unplaced.push_back(i);
     }
   }
@@ -247,6 +189,7 @@ void LinkChecker::PlaceUnplaced() {
             shared::text::LoadDocument(fileSystem_, files_.Entry(static_cast<std::size_t>(file)))) {
       const std::vector<LineColumn> places = LineColumnsAt(*document, positions);
       for (std::size_t i = first; i < end; ++i) {
+        found_[unplaced[i]].placed = true;
         found_[unplaced[i]].at = places[i - first];
       }
     }
@@ -266,32 +209,19 @@ void LinkChecker::AddOrphans() {
     if (linkedTo_[i] || start[i]) {
       continue;
     }
-    found_.push_back(Found{FindingKind::Orphan, false, false, static_cast<std::int32_t>(i), 0,
-                           std::nullopt, 0, 0, static_cast<std::int32_t>(i), 0, 0, -1, 0, 0});
+    const auto file = static_cast<std::int32_t>(i);
+    found_.push_back(FoundLink{FindingKind::Orphan, false, false, false, file, 0, {}, 0, 0, file,
+                               0, 0, -1, 0, 0});
   }
 }
 
-void LinkChecker::KeepTexts(Found& found) {
-  if (found.targetFile >= 0) {
-    const std::string& path = files_.Entry(static_cast<std::size_t>(found.targetFile));
-    found.targetStart = Keep(path);
-    found.targetLength = static_cast<std::uint32_t>(path.size());
-  }
-  if (found.suggestionRecord >= 0) {
-    if (const auto suggestion = SuggestionOf(table_.record(found.suggestionRecord))) {
-      found.suggestionStart = Keep(*suggestion);
-      found.suggestionLength = static_cast<std::uint32_t>(suggestion->size());
-    } else {
-      found.suggestionRecord = -1;
-    }
-  }
-}
-
-Finding LinkChecker::MakeFinding(const Found& found) const {
+Finding LinkChecker::MakeFinding(const FoundLink& found) const {
   Finding finding;
   finding.kind = found.kind;
   finding.fileIndex = found.fileIndex;
-  finding.at = found.at;
+  if (found.placed) {
+    finding.at = found.at;
+  }
   finding.position = found.position;
   finding.folderLink = found.folderLink;
   if (found.hasUrl) {
@@ -303,7 +233,7 @@ Finding LinkChecker::MakeFinding(const Found& found) const {
   }
   if (found.kind == FindingKind::Orphan) {
     const std::string_view path = finding.target;
-    const std::string* tree = resolver_.TreeOf(path);
+    const std::string* tree = TreeOf(settings_.site, path);
     finding.shownPath = path;
     if (tree != nullptr && path.size() > tree->size()) {
       finding.shownPath.remove_prefix(tree->size() + (*tree == "/" ? 0 : 1));
@@ -313,18 +243,14 @@ Finding LinkChecker::MakeFinding(const Found& found) const {
 }
 
 CheckReport LinkChecker::Finish() {
-  CloseSuggestion();
-  pending_.clear();  // a file whose scan never finished gives no places
-  for (const AnchorCheck& check : anchorChecks_) {
+  for (const WaitingAnchor& check : waiting_) {
     if (!anchors_.PageRead(check.target) ||
         anchors_.Has(check.target, Text(check.fragmentStart, check.fragmentLength))) {
       continue;  // a page that could not be read has no anchors to judge by
     }
-    found_.push_back(Found{FindingKind::Anchor, false, true, check.fileIndex, check.position,
-                           check.at, check.urlStart, check.urlLength, check.target, 0, 0, -1, 0,
-                           0});
+    found_.push_back(AnchorFound(check));
   }
-  anchorChecks_.clear();
+  waiting_.clear();
   PlaceUnplaced();
   if (settings_.orphans) {
     AddOrphans();
@@ -333,20 +259,25 @@ CheckReport LinkChecker::Finish() {
   // key each (a page has one finding per position), sorted as numbers.
   std::vector<std::pair<std::uint64_t, std::uint32_t>> order(found_.size());
   for (std::size_t i = 0; i < found_.size(); ++i) {
-    const Found& f = found_[i];
+    const FoundLink& f = found_[i];
     order[i] = {(static_cast<std::uint64_t>(static_cast<std::uint32_t>(f.fileIndex)) << 33) |
                     (static_cast<std::uint64_t>(f.hasUrl) << 32) | f.position,
                 static_cast<std::uint32_t>(i)};
   }
   std::sort(order.begin(), order.end());
-  for (Found& found : found_) {
-    KeepTexts(found);
+  // The listed targets' paths, so that the report stands alone.
+  for (FoundLink& found : found_) {
+    if (found.targetFile >= 0) {
+      const std::string& path = files_.Entry(static_cast<std::size_t>(found.targetFile));
+      found.targetStart = Keep(path);
+      found.targetLength = static_cast<std::uint32_t>(path.size());
+    }
   }
   CheckReport report;
   report.findings.reserve(found_.size());
   std::int32_t lastFile = -1;
   for (const auto& [key, index] : order) {
-    const Found& f = found_[index];
+    const FoundLink& f = found_[index];
     report.findings.push_back(MakeFinding(f));
     ++report.counts[static_cast<std::size_t>(f.kind)];
     if (f.fileIndex != lastFile) {

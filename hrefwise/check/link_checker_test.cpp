@@ -54,7 +54,7 @@ CheckReport Check(const std::vector<Page>& pages, const Tweak& tweak = {}, unsig
   scan::ScanContext context{files, table, options, observer, fs, shared::text::PathStyle::Posix};
   if (workers > 0) {
     context.jobs = workers;
-    context.study = &checker;
+    checker.StudyIn(context);
   }
   EXPECT_EQ(scan::RunScan(context), scan::ScanOutcome::Done);
   return checker.Finish();

@@ -133,9 +133,19 @@ std::string SpelledAsListed(std::string_view writtenPath, std::string_view liste
   return spelled;
 }
 
-LinkResolver::LinkResolver(const setup::FileList& files, const scan::ScanOptions& options,
-                           const scan::LinkTable& table, Site site, shared::text::PathStyle style)
-    : files_(files), options_(options), table_(table), site_(std::move(site)), style_(style) {
+namespace {
+
+void FoldCase(std::string& text) {
+  for (char& ch : text) {
+    if (ch >= 'A' && ch <= 'Z') {
+      ch = static_cast<char>(ch - 'A' + 'a');
+    }
+  }
+}
+
+}  // namespace
+
+ListedPaths::ListedPaths(const setup::FileList& files) : files_(files) {
   exact_.reserve(files.Count());
   folded_.reserve(files.Count());
   for (std::size_t i = 0; i < files.Count(); ++i) {
@@ -146,26 +156,18 @@ LinkResolver::LinkResolver(const setup::FileList& files, const scan::ScanOptions
   }
 }
 
-void LinkResolver::FoldCase(std::string& text) {
-  for (char& ch : text) {
-    if (ch >= 'A' && ch <= 'Z') {
-      ch = static_cast<char>(ch - 'A' + 'a');
-    }
-  }
-}
-
-std::int32_t LinkResolver::FindExactly(const std::string& path) const {
+std::int32_t ListedPaths::FindExactly(const std::string& path) const {
   const auto it = exact_.find(path);
   return it == exact_.end() ? -1 : it->second;
 }
 
-void LinkResolver::FindListed(const std::string& path, std::int32_t& listed,
-                              std::int32_t& caseListed) {
+void ListedPaths::FindListed(const std::string& path, std::string& room, std::int32_t& listed,
+                             std::int32_t& caseListed) const {
   // One lookup without regard to letter case answers most paths: none listed, or the
   // first so listed is the very path.
-  foldedPath_.assign(path);
-  FoldCase(foldedPath_);
-  const auto it = folded_.find(foldedPath_);
+  room.assign(path);
+  FoldCase(room);
+  const auto it = folded_.find(room);
   listed = -1;
   caseListed = -1;
   if (it == folded_.end()) {
@@ -181,8 +183,8 @@ void LinkResolver::FindListed(const std::string& path, std::int32_t& listed,
   }
 }
 
-const std::string* LinkResolver::TreeOf(std::string_view path) const {
-  for (const std::string& tree : site_.trees) {
+const std::string* TreeOf(const Site& site, std::string_view path) {
+  for (const std::string& tree : site.trees) {
     const bool atRoot = tree == "/";
     if (path.size() >= tree.size() && path.compare(0, tree.size(), tree) == 0 &&
         (path.size() == tree.size() || atRoot || path[tree.size()] == '/')) {
@@ -192,6 +194,16 @@ const std::string* LinkResolver::TreeOf(std::string_view path) const {
   return nullptr;
 }
 
+LinkResolver::LinkResolver(const setup::FileList& files, const ListedPaths& listed,
+                           const scan::ScanOptions& options, const scan::SavedFromIndex& savedFrom,
+                           const Site& site, shared::text::PathStyle style)
+    : files_(files),
+      listed_(listed),
+      options_(options),
+      savedFrom_(savedFrom),
+      site_(site),
+      style_(style) {}
+
 void LinkResolver::ResolveLocal(std::string path, LinkTarget& link) {
   link.kind = LinkKind::Local;
   const bool absolute = path.starts_with('/');
@@ -200,19 +212,19 @@ void LinkResolver::ResolveLocal(std::string path, LinkTarget& link) {
     link.leavesSite = true;
     return;
   }
-  if (TreeOf(link.path) == nullptr) {
+  if (TreeOf(site_, link.path) == nullptr) {
     link.leavesSite = true;
     return;
   }
   if (!link.folderLink) {
-    FindListed(link.path, link.listed, link.caseListed);
+    listed_.FindListed(link.path, foldedPath_, link.listed, link.caseListed);
     return;
   }
   const std::string folder = link.path == "/" ? std::string() : link.path;
   for (const std::string& name : site_.indexNames) {
     const std::string candidate = folder + "/" + name;
     std::int32_t listed = -1, caseListed = -1;
-    FindListed(candidate, listed, caseListed);
+    listed_.FindListed(candidate, foldedPath_, listed, caseListed);
     if (listed >= 0) {
       link.listed = listed;
       link.caseListed = -1;
@@ -293,10 +305,10 @@ LinkTarget LinkResolver::ResolveTarget(std::string_view beforeFragment,
   }
   // Pages saved from a web address are found by it, as the scan finds them.
   const auto savedOrWeb = [&](std::string_view address) {
-    const std::int32_t saved = scan::FindSavedFrom(table_, address);
+    const std::int32_t saved = savedFrom_.Find(address);
     if (saved >= 0) {
       link.kind = LinkKind::Local;
-      link.listed = table_.savedFrom(saved).fileIndex;
+      link.listed = savedFrom_.entry(saved).fileIndex;
       link.path = files_.Entry(static_cast<std::size_t>(link.listed));
     } else {
       link.kind = LinkKind::Web;

@@ -55,39 +55,53 @@ struct ResolvedLink {
 // fragment itself when it has none, else the decoded text kept in `room`.
 std::string_view DecodeFragment(std::string_view fragment, std::string& room);
 
+// The listed files by path, with letter case and without regard to ASCII letter case (as
+// the file list's duplicate rule compares): made once, then only read, by every
+// resolver at once.
+class ListedPaths {
+ public:
+  explicit ListedPaths(const setup::FileList& files);
+  // The listed file at exactly `path`, or -1.
+  std::int32_t FindExactly(const std::string& path) const;
+  // The listed file at exactly `path` (`listed`), else the first listed without regard
+  // to letter case (`caseListed`); `room` holds the folded path.
+  void FindListed(const std::string& path, std::string& room, std::int32_t& listed,
+                  std::int32_t& caseListed) const;
+
+ private:
+  const setup::FileList& files_;
+  std::unordered_map<std::string, std::int32_t> exact_;   // path -> first index
+  std::unordered_map<std::string, std::int32_t> folded_;  // path, A-Z folded -> first index
+};
+
+// The first tree of `site` that holds `path` (compared with letter case, as the server's
+// file system does), or nullptr.
+const std::string* TreeOf(const Site& site, std::string_view path);
+
+// One resolver per thread: it keeps the answers of the folder it is in. The saved-from
+// index is only read (the scan fills it before the pages are scanned).
 class LinkResolver {
  public:
-  LinkResolver(const setup::FileList& files, const scan::ScanOptions& options,
-               const scan::LinkTable& table, Site site,
-               shared::text::PathStyle style = shared::text::NativePathStyle());
+  LinkResolver(const setup::FileList& files, const ListedPaths& listed,
+               const scan::ScanOptions& options, const scan::SavedFromIndex& savedFrom,
+               const Site& site, shared::text::PathStyle style = shared::text::NativePathStyle());
 
   // Resolves `url` (as written, surrounding white space removed) of page `fileIndex`.
   // The views of the answer look into `url`.
   ResolvedLink Resolve(std::string_view url, std::int32_t fileIndex);
 
-  // The listed file at exactly `path`, or -1.
-  std::int32_t FindExactly(const std::string& path) const;
-  // The first tree that holds `path` (compared with letter case, as the server's file
-  // system does), or nullptr.
-  const std::string* TreeOf(std::string_view path) const;
-  const Site& site() const { return site_; }
 
  private:
   LinkTarget ResolveTarget(std::string_view beforeFragment, std::string_view writtenPath);
   void ResolveLocal(std::string path, LinkTarget& target);
-  // The listed file at exactly `path` (`listed`), else the first listed without regard
-  // to ASCII letter case, as the file list's duplicate rule compares (`caseListed`).
-  void FindListed(const std::string& path, std::int32_t& listed, std::int32_t& caseListed);
-  static void FoldCase(std::string& text);
 
   const setup::FileList& files_;
+  const ListedPaths& listed_;
   const scan::ScanOptions& options_;
-  const scan::LinkTable& table_;
-  Site site_;
+  const scan::SavedFromIndex& savedFrom_;
+  const Site& site_;
   shared::text::PathStyle style_;
-  std::unordered_map<std::string, std::int32_t> exact_;   // path -> first index
-  std::unordered_map<std::string, std::int32_t> folded_;  // path, A-Z folded -> first index
-  std::string foldedPath_;                                // room for a lookup
+  std::string foldedPath_;  // room for a lookup
   // The targets of the values met on the pages of one folder (consecutive in the list),
   // by the value before its fragment: the same values recur from page to page.
   std::int32_t folderOf_ = -1;  // the page whose folder `folder_` is

@@ -53,7 +53,7 @@ int RunCheckCommand(const std::vector<std::string>& argv) {
                                                   static_cast<std::int32_t>(files.Count()));
   scan::ScanContext context{files, table, arguments.common.scanOptions, observer, fs};
   context.recordFingerprints = false;  // nothing is rewritten after a check
-  context.study = &checker;            // the pages' anchors are read on the workers
+  checker.StudyIn(context);            // the links are judged on the workers
   context.jobs = arguments.common.jobs;
   CatchInterrupts();
   const scan::ScanOutcome outcome = scan::RunScan(context);

@@ -75,10 +75,20 @@ class ScanObserver {
 // reports nothing: it runs on the worker that loaded the file, for several files at once
 // on several cores, before the file's results are handed on. What it works out it keeps
 // per file, for the observer to take up in file order.
+// Several files are studied at once, each on one worker from Study to Studied.
 class DocumentStudy {
  public:
   virtual ~DocumentStudy() = default;
+  // Before the file's scanners run.
   virtual void Study(std::int32_t fileIndex, const shared::text::DocumentBuffer& document) = 0;
+  // Each URL value the file's scanners take, as UrlTaken reports it, with
+  // `url.firstRecord` counted in the file's own records.
+  virtual void StudyUrl(const shared::text::DocumentBuffer& /*document*/,
+                        const TakenUrl& /*url*/) {}
+  // The file's scanners have ended (stopped or not) and its proposals are settled:
+  // `records` are the file's own, numbered from 0.
+  virtual void Studied(std::int32_t /*fileIndex*/, const shared::text::DocumentBuffer& /*document*/,
+                       const LinkTable& /*records*/) {}
 };
 
 // Everything one scan works on; the references must outlive the scan. The scanners are

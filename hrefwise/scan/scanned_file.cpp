@@ -12,8 +12,13 @@ namespace {
 class FileReports final : public ScanObserver {
  public:
   FileReports(ScannedFile& out, ScanObserver* direct, PassBoard& board, std::int32_t fileIndex,
-              bool keepUrls)
-      : out_(out), direct_(direct), board_(board), fileIndex_(fileIndex), keepUrls_(keepUrls) {}
+              bool keepUrls, DocumentStudy* study)
+      : out_(out),
+        direct_(direct),
+        board_(board),
+        fileIndex_(fileIndex),
+        keepUrls_(keepUrls),
+        study_(study) {}
 
   void AddLogLine(const std::string& line) override {
     out_.reports.push_back(ScannedFile::Report{false, line, {}});
@@ -29,7 +34,10 @@ class FileReports final : public ScanObserver {
   bool PollEscape() override {
     return direct_ != nullptr ? direct_->PollEscape() : board_.Stopping();
   }
-  void UrlTaken(const shared::text::DocumentBuffer&, const TakenUrl& url) override {
+  void UrlTaken(const shared::text::DocumentBuffer& document, const TakenUrl& url) override {
+    if (study_ != nullptr) {
+      study_->StudyUrl(document, url);
+    }
     if (keepUrls_) {
       out_.reports.push_back(ScannedFile::Report{true, std::string(url.value), url});
     }
@@ -41,6 +49,7 @@ class FileReports final : public ScanObserver {
   PassBoard& board_;
   std::int32_t fileIndex_;
   bool keepUrls_;
+  DocumentStudy* study_;
 };
 
 void AppendRecords(LinkTable& table, LinkTable& records, std::int32_t from, std::int32_t to) {
@@ -80,7 +89,7 @@ void ScanListedFile(const ScanContext& run, std::int32_t fileIndex, ClassifyCach
     run.study->Study(fileIndex, document);
   }
   FileReports reports(out, inlineRun ? &run.observer : nullptr, board, fileIndex,
-                      run.observer.WantsTakenUrls());
+                      run.observer.WantsTakenUrls(), run.study);
   ScanContext context{run.files, out.records, run.options, reports, run.fileSystem, run.style};
   context.scratch = &scratch;
   context.savedFrom = &run.table.savedFromIndex();
@@ -100,6 +109,9 @@ void ScanListedFile(const ScanContext& run, std::int32_t fileIndex, ClassifyCach
   }
   // The page's records have all voted now: its proposals can be settled.
   SettlePageProposals(context, fileIndex);
+  if (run.study != nullptr) {
+    run.study->Studied(fileIndex, document, out.records);
+  }
 }
 
 std::int32_t MergeScannedFile(const ScanContext& run, std::int32_t fileIndex, ScannedFile& file) {
