@@ -18,9 +18,21 @@ std::vector<bool> PagesOf(const setup::FileList& files, shared::text::PathStyle 
 }
 
 FoundLink AnchorFound(const WaitingAnchor& check) {
-  return FoundLink{FindingKind::Anchor, false, true, check.placed, check.fileIndex,
-                   check.position, check.at, check.urlStart, check.urlLength, check.target,
-                   0, 0, -1, 0, 0};
+  return FoundLink{FindingKind::Anchor,
+                   false,
+                   true,
+                   check.placed,
+                   check.fileIndex,
+                   check.position,
+                   check.at,
+                   check.urlStart,
+                   check.urlLength,
+                   check.target,
+                   0,
+                   0,
+                   -1,
+                   0,
+                   0};
 }
 
 }  // namespace
@@ -34,9 +46,16 @@ LinkChecker::LinkChecker(const setup::FileList& files, const scan::ScanOptions& 
       fileSystem_(fileSystem),
       listed_(files),
       isPage_(PagesOf(files, style)),
-      ground_{files,           listed_, options,           table.savedFromIndex(),
-              settings_.site,  settings_.ignore, isPage_, settings_.orphans,
-              settings_.external, style},
+      ground_{files,
+              listed_,
+              options,
+              table.savedFromIndex(),
+              settings_.site,
+              settings_.ignore,
+              isPage_,
+              settings_.orphans,
+              settings_.external,
+              style},
       judgeHere_(ground_),
       slots_(files.Count()),
       linkedTo_(files.Count(), false) {}
@@ -135,8 +154,9 @@ void LinkChecker::TakeVerdict(std::int32_t fileIndex, FileVerdict& verdict) {
   std::size_t stays = 0;
   for (const WaitingAnchor& check : verdict.anchors) {
     if (!anchors_.PageRead(check.target) ||
-        !anchors_.Has(check.target, std::string_view(verdict.texts)
-                                        .substr(check.fragmentStart, check.fragmentLength))) {
+        !anchors_.Has(
+            check.target,
+            std::string_view(verdict.texts).substr(check.fragmentStart, check.fragmentLength))) {
       verdict.anchors[stays++] = check;
     }
   }
@@ -210,8 +230,8 @@ void LinkChecker::AddOrphans() {
       continue;
     }
     const auto file = static_cast<std::int32_t>(i);
-    found_.push_back(FoundLink{FindingKind::Orphan, false, false, false, file, 0, {}, 0, 0, file,
-                               0, 0, -1, 0, 0});
+    found_.push_back(FoundLink{
+        FindingKind::Orphan, false, false, false, file, 0, {}, 0, 0, file, 0, 0, -1, 0, 0});
   }
 }
 

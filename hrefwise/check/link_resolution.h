@@ -90,7 +90,6 @@ class LinkResolver {
   // The views of the answer look into `url`.
   ResolvedLink Resolve(std::string_view url, std::int32_t fileIndex);
 
-
  private:
   LinkTarget ResolveTarget(std::string_view beforeFragment, std::string_view writtenPath);
   void ResolveLocal(std::string path, LinkTarget& target);

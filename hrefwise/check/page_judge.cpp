@@ -135,9 +135,15 @@ void PageJudge::Judge(const scan::TakenUrl& url, std::string_view value, std::ui
   const std::uint32_t urlStart = Keep(value);
   const std::uint32_t fragmentStart = Keep(fragment);
   pending_.push_back({Pending::What::Anchor, out_->anchors.size(), position});
-  out_->anchors.push_back(WaitingAnchor{page, target, position, urlStart,
-                                        static_cast<std::uint32_t>(value.size()), fragmentStart,
-                                        static_cast<std::uint32_t>(fragment.size()), false, {}});
+  out_->anchors.push_back(WaitingAnchor{page,
+                                        target,
+                                        position,
+                                        urlStart,
+                                        static_cast<std::uint32_t>(value.size()),
+                                        fragmentStart,
+                                        static_cast<std::uint32_t>(fragment.size()),
+                                        false,
+                                        {}});
 }
 
 void PageJudge::AddFound(FindingKind kind, std::uint32_t position, std::string_view url,
@@ -145,9 +151,21 @@ void PageJudge::AddFound(FindingKind kind, std::uint32_t position, std::string_v
   pending_.push_back({Pending::What::Found, out_->found.size(), position});
   const std::uint32_t urlStart = Keep(url);
   const std::uint32_t targetStart = Keep(targetText);
-  out_->found.push_back(FoundLink{kind, folderLink, true, false, file_, position, {}, urlStart,
-                                  static_cast<std::uint32_t>(url.size()), targetFile, targetStart,
-                                  static_cast<std::uint32_t>(targetText.size()), -1, 0, 0});
+  out_->found.push_back(FoundLink{kind,
+                                  folderLink,
+                                  true,
+                                  false,
+                                  file_,
+                                  position,
+                                  {},
+                                  urlStart,
+                                  static_cast<std::uint32_t>(url.size()),
+                                  targetFile,
+                                  targetStart,
+                                  static_cast<std::uint32_t>(targetText.size()),
+                                  -1,
+                                  0,
+                                  0});
 }
 
 void PageJudge::CloseSuggestion(std::int32_t recordEnd) {

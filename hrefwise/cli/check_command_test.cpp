@@ -139,5 +139,75 @@ TEST(CheckOutputTest, EscapesAnnotationsAsTheFormatRequires) {
   EXPECT_EQ(ShownPath("/a.htm", "/"), "a.htm");
 }
 
+// A tree with every finding kind spread over many files, pages whose fragments lead to
+// pages before and after them, a saved page, a UTF-16 page, style sheets and scripts:
+// the workers judge the files side by side, the output must still be that of one job.
+TEST(CheckCommandJobsTest, EveryJobCountGivesTheOutputOfOneJob) {
+  shared::fs::TempTree tree;
+  const std::string saved = "http://www.example.com/saved.htm";
+  const std::string savedComment =
+      "<!-- saved from url=(00" + std::to_string(saved.size()) + ")" + saved + " -->\n";
+  ASSERT_TRUE(
+      tree.Write("site/index.htm",
+                 "<a href=\"d0/p0.htm#s1\">x</a><a href=\"www.example.com/saved.htm\">s</a>"));
+  ASSERT_TRUE(
+      tree.Write("site/saved.htm", savedComment + "<h1 id=\"top2\">t</h1><a href=\"#nope\">n</a>"));
+  ASSERT_TRUE(tree.Write("site/img/Logo.gif", "GIF89a"));
+  ASSERT_TRUE(tree.Write("site/img/pic.gif", "GIF89a"));
+  ASSERT_TRUE(tree.Write("site/old/unlinked.htm", "<p>nothing links here</p>"));
+  std::string wide = "\xFF\xFE";
+  for (char ch :
+       std::string("<p>\n\t<a href=\"gone.htm\">g</a> <a href=\"../img/logo.gif\">c</a>")) {
+    wide += ch;
+    wide += '\0';
+  }
+  ASSERT_TRUE(tree.Write("site/d1/wide.htm", wide));
+  for (int folder = 0; folder < 4; ++folder) {
+    const std::string d = "site/d" + std::to_string(folder) + "/";
+    ASSERT_TRUE(tree.Write(d + "style.css",
+                           "a { background: url(\"../img/gone.png\") }\n"
+                           "b { background: url(../img/pic.gif) }"));
+    ASSERT_TRUE(tree.Write(d + "code.js", "var u = \"http://example.com/x\";"));
+    for (int page = 0; page < 12; ++page) {
+      const std::string next = "p" + std::to_string((page + 5) % 12) + ".htm";
+      std::string text = "<html><head><link rel=\"stylesheet\" href=\"style.css\"></head><body>\n";
+      text += "<h2 id=\"s" + std::to_string(page) + "\">s</h2>\r\n";
+      text += "<a href=\"" + next + "#s" + std::to_string((page + 5) % 12) + "\">ok</a>\r";
+      text += "<a href=\"" + next + "#missing\">anchor</a>\n";
+      text += "<a href=\"#s" + std::to_string(page) + "\">self</a><a href=\"#nothere\">self</a>\n";
+      text +=
+          "<img src=\"pic.gif\"> <img src=\"../img/LOGO.gif\"> caf\xC3\xA9 <a "
+          "href=\"../../../x.htm\">o</a>\n";
+      text += "<a href=\"http://example.org/p" + std::to_string(page) + "\">web</a>";
+      text += "<a href=\"gone" + std::to_string(page % 3) + ".htm?q=1\">g</a><a href=\"../d" +
+              std::to_string((folder + 1) % 4) + "/\">dir</a>\n";
+      text += "<script src=\"code.js\"></script><a href=\"" + saved + "#top2\">saved</a>";
+      if (page % 4 == 3) {
+        // Only links to anchors elsewhere: their failures are placed after the scan.
+        text =
+            "<a href=\"p0.htm#s0\">ok</a>\n<a href=\"p11.htm#zz\">late</a>"
+            "<a href=\"../saved.htm#gone\">late</a>";
+      }
+      ASSERT_TRUE(tree.Write(d + "p" + std::to_string(page) + ".htm", text + "</body></html>"));
+    }
+  }
+  for (const std::string format : {"text", "json", "github"}) {
+    const std::string options = "check --orphans --external --format=" + format + " site";
+    const CliRun one = RunCliIn(tree.Root(), options + " --jobs=1");
+    EXPECT_EQ(one.status, 1);
+    if (format == "text") {
+      for (const char* kind :
+           {": broken: ", ": case: ", ": anchor: ", ": outside: ", ": orphan: ", ": external: "}) {
+        EXPECT_NE(one.out.find(kind), std::string::npos) << kind << "\n" << one.out;
+      }
+    }
+    for (const int jobs : {2, 3, 8}) {
+      const CliRun many = RunCliIn(tree.Root(), options + " --jobs=" + std::to_string(jobs));
+      EXPECT_EQ(many.status, one.status) << format << ", " << jobs << " jobs";
+      EXPECT_EQ(many.out, one.out) << format << ", " << jobs << " jobs";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace hrefwise::cli

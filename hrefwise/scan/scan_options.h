@@ -83,8 +83,8 @@ class DocumentStudy {
   virtual void Study(std::int32_t fileIndex, const shared::text::DocumentBuffer& document) = 0;
   // Each URL value the file's scanners take, as UrlTaken reports it, with
   // `url.firstRecord` counted in the file's own records.
-  virtual void StudyUrl(const shared::text::DocumentBuffer& /*document*/,
-                        const TakenUrl& /*url*/) {}
+  virtual void StudyUrl(const shared::text::DocumentBuffer& /*document*/, const TakenUrl& /*url*/) {
+  }
   // The file's scanners have ended (stopped or not) and its proposals are settled:
   // `records` are the file's own, numbered from 0.
   virtual void Studied(std::int32_t /*fileIndex*/, const shared::text::DocumentBuffer& /*document*/,
