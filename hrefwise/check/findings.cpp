@@ -99,4 +99,28 @@ std::string SummaryLine(const CheckReport& report, bool withOrphans) {
   return line;
 }
 
+Finding FindingList::operator[](std::size_t index) const {
+  const KeptFinding& kept = kept_[index];
+  const std::string_view texts(*texts_);
+  Finding finding;
+  finding.kind = kept.kind;
+  finding.fileIndex = kept.fileIndex;
+  if (kept.placed) {
+    finding.at = kept.at;
+  }
+  finding.position = kept.position;
+  finding.folderLink = kept.folderLink;
+  const std::string_view url = texts.substr(kept.urlStart, kept.urlLength);
+  if (kept.kind == FindingKind::Orphan) {
+    finding.shownPath = url;
+  } else if (kept.hasUrl) {
+    finding.url = url;
+  }
+  finding.target = texts.substr(kept.targetStart, kept.targetLength);
+  if (kept.suggestionRecord >= 0) {
+    finding.suggestion = texts.substr(kept.suggestionStart, kept.suggestionLength);
+  }
+  return finding;
+}
+
 }  // namespace hrefwise::check

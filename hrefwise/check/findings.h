@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -37,6 +38,61 @@ struct Finding {
   std::string_view shownPath;  // an orphan: its path below its tree
 };
 
+// A finding as a check keeps it, its texts in a text buffer (of the file's verdict while
+// it is judged, then the report's): a tree with many broken links has hundreds of
+// thousands of them.
+struct KeptFinding {
+  FindingKind kind;
+  bool folderLink;
+  bool hasUrl;
+  bool placed;
+  std::int32_t fileIndex;
+  std::uint32_t position;
+  LineColumn at;  // when placed
+  // The URL as written; an orphan's: its path below its tree.
+  std::uint32_t urlStart, urlLength;
+  std::int32_t targetFile;  // the listed target, or -1: the text below
+  std::uint32_t targetStart, targetLength;
+  std::int32_t suggestionRecord;  // while the file is judged: the record whose proposal is
+                                  // suggested, or -1; then whether the text below is one
+  std::uint32_t suggestionStart, suggestionLength;
+};
+
+// The findings of a report in order, each made into a Finding when it is looked at.
+class FindingList {
+ public:
+  class Iterator {
+   public:
+    using value_type = Finding;
+    using difference_type = std::ptrdiff_t;
+    Iterator(const FindingList* list, std::size_t index) : list_(list), index_(index) {}
+    Finding operator*() const { return (*list_)[index_]; }
+    Iterator& operator++() {
+      ++index_;
+      return *this;
+    }
+    bool operator==(const Iterator& other) const { return index_ == other.index_; }
+
+   private:
+    const FindingList* list_;
+    std::size_t index_;
+  };
+
+  FindingList() = default;
+  FindingList(std::vector<KeptFinding> kept, std::shared_ptr<const std::string> texts)
+      : kept_(std::move(kept)), texts_(std::move(texts)) {}
+
+  std::size_t size() const { return kept_.size(); }
+  bool empty() const { return kept_.empty(); }
+  Finding operator[](std::size_t index) const;
+  Iterator begin() const { return {this, 0}; }
+  Iterator end() const { return {this, kept_.size()}; }
+
+ private:
+  std::vector<KeptFinding> kept_;
+  std::shared_ptr<const std::string> texts_;
+};
+
 // A web link, listed with the findings on request; never fetched.
 struct ExternalLink {
   std::int32_t fileIndex = 0;
@@ -46,7 +102,7 @@ struct ExternalLink {
 };
 
 struct CheckReport {
-  std::vector<Finding> findings;  // by file list order, then position (an orphan first)
+  FindingList findings;  // by file list order, then position (an orphan first)
   std::vector<ExternalLink> external;
   std::int64_t linksChecked = 0;  // distinct local and web values looked at
   std::array<std::int64_t, kFindingKinds> counts{};

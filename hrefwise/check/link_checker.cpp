@@ -17,8 +17,8 @@ std::vector<bool> PagesOf(const setup::FileList& files, shared::text::PathStyle 
   return pages;
 }
 
-FoundLink AnchorFound(const WaitingAnchor& check) {
-  return FoundLink{FindingKind::Anchor,
+KeptFinding AnchorFound(const WaitingAnchor& check) {
+  return KeptFinding{FindingKind::Anchor,
                    false,
                    true,
                    check.placed,
@@ -164,7 +164,7 @@ void LinkChecker::TakeVerdict(std::int32_t fileIndex, FileVerdict& verdict) {
   if (!verdict.found.empty() || !verdict.anchors.empty()) {
     const auto base = static_cast<std::uint32_t>(texts_->size());
     texts_->append(verdict.texts);
-    for (FoundLink& found : verdict.found) {
+    for (KeptFinding& found : verdict.found) {
       found.urlStart += base;
       found.targetStart += base;
       found.suggestionStart += base;
@@ -230,36 +230,9 @@ void LinkChecker::AddOrphans() {
       continue;
     }
     const auto file = static_cast<std::int32_t>(i);
-    found_.push_back(FoundLink{
+    found_.push_back(KeptFinding{
         FindingKind::Orphan, false, false, false, file, 0, {}, 0, 0, file, 0, 0, -1, 0, 0});
   }
-}
-
-Finding LinkChecker::MakeFinding(const FoundLink& found) const {
-  Finding finding;
-  finding.kind = found.kind;
-  finding.fileIndex = found.fileIndex;
-  if (found.placed) {
-    finding.at = found.at;
-  }
-  finding.position = found.position;
-  finding.folderLink = found.folderLink;
-  if (found.hasUrl) {
-    finding.url = Text(found.urlStart, found.urlLength);
-  }
-  finding.target = Text(found.targetStart, found.targetLength);
-  if (found.suggestionRecord >= 0) {
-    finding.suggestion = Text(found.suggestionStart, found.suggestionLength);
-  }
-  if (found.kind == FindingKind::Orphan) {
-    const std::string_view path = finding.target;
-    const std::string* tree = TreeOf(settings_.site, path);
-    finding.shownPath = path;
-    if (tree != nullptr && path.size() > tree->size()) {
-      finding.shownPath.remove_prefix(tree->size() + (*tree == "/" ? 0 : 1));
-    }
-  }
-  return finding;
 }
 
 CheckReport LinkChecker::Finish() {
@@ -276,36 +249,39 @@ CheckReport LinkChecker::Finish() {
     AddOrphans();
   }
   // In file list order, an orphan before the links of its page, then by position: one
-  // key each (a page has one finding per position), sorted as numbers.
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> order(found_.size());
-  for (std::size_t i = 0; i < found_.size(); ++i) {
-    const FoundLink& f = found_[i];
-    order[i] = {(static_cast<std::uint64_t>(static_cast<std::uint32_t>(f.fileIndex)) << 33) |
-                    (static_cast<std::uint64_t>(f.hasUrl) << 32) | f.position,
-                static_cast<std::uint32_t>(i)};
-  }
-  std::sort(order.begin(), order.end());
-  // The listed targets' paths, so that the report stands alone.
-  for (FoundLink& found : found_) {
-    if (found.targetFile >= 0) {
-      const std::string& path = files_.Entry(static_cast<std::size_t>(found.targetFile));
-      found.targetStart = Keep(path);
-      found.targetLength = static_cast<std::uint32_t>(path.size());
-    }
-  }
+  // key each (a page has one finding per position), sorted as numbers, in place.
+  const auto key = [](const KeptFinding& f) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(f.fileIndex)) << 33) |
+           (static_cast<std::uint64_t>(f.hasUrl) << 32) | f.position;
+  };
+  std::sort(found_.begin(), found_.end(),
+            [&](const KeptFinding& a, const KeptFinding& b) { return key(a) < key(b); });
   CheckReport report;
-  report.findings.reserve(found_.size());
   std::int32_t lastFile = -1;
-  for (const auto& [key, index] : order) {
-    const FoundLink& f = found_[index];
-    report.findings.push_back(MakeFinding(f));
+  for (KeptFinding& f : found_) {
+    // The listed targets' paths, so that the report stands alone.
+    if (f.targetFile >= 0) {
+      const std::string& path = files_.Entry(static_cast<std::size_t>(f.targetFile));
+      f.targetStart = Keep(path);
+      f.targetLength = static_cast<std::uint32_t>(path.size());
+    }
+    if (f.kind == FindingKind::Orphan) {
+      // Shown below its tree, in the place of a URL.
+      std::uint32_t skip = 0;
+      const std::string* tree = TreeOf(settings_.site, Text(f.targetStart, f.targetLength));
+      if (tree != nullptr && f.targetLength > tree->size()) {
+        skip = static_cast<std::uint32_t>(tree->size() + (*tree == "/" ? 0 : 1));
+      }
+      f.urlStart = f.targetStart + skip;
+      f.urlLength = f.targetLength - skip;
+    }
     ++report.counts[static_cast<std::size_t>(f.kind)];
     if (f.fileIndex != lastFile) {
       ++report.filesWithFindings;
       lastFile = f.fileIndex;
     }
   }
-  found_.clear();
+  report.findings = FindingList(std::move(found_), texts_);
   report.external = std::move(external_);
   std::stable_sort(report.external.begin(), report.external.end(),
                    [](const ExternalLink& a, const ExternalLink& b) {

@@ -83,7 +83,6 @@ class LinkChecker : public scan::DocumentStudy {
     return std::string_view(*texts_).substr(start, length);
   }
   std::uint32_t Keep(std::string_view text);
-  Finding MakeFinding(const FoundLink& found) const;
 
   const setup::FileList& files_;
   const scan::LinkTable& table_;
@@ -100,7 +99,7 @@ class LinkChecker : public scan::DocumentStudy {
   std::vector<std::unique_ptr<FileSlot>> slots_;        // by file index
 
   std::shared_ptr<std::string> texts_ = std::make_shared<std::string>();
-  std::vector<FoundLink> found_;
+  std::vector<KeptFinding> found_;
   std::vector<ExternalLink> external_;
   std::vector<WaitingAnchor> waiting_;
   AnchorIndex anchors_;  // of the pages taken up

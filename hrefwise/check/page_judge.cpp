@@ -151,7 +151,7 @@ void PageJudge::AddFound(FindingKind kind, std::uint32_t position, std::string_v
   pending_.push_back({Pending::What::Found, out_->found.size(), position});
   const std::uint32_t urlStart = Keep(url);
   const std::uint32_t targetStart = Keep(targetText);
-  out_->found.push_back(FoundLink{kind,
+  out_->found.push_back(KeptFinding{kind,
                                   folderLink,
                                   true,
                                   false,
@@ -183,7 +183,7 @@ void PageJudge::End(const shared::text::DocumentBuffer& document, const scan::Li
   CloseSuggestion(records.recordCount());
   // The suggestions are the settled proposals; the texts are copied, so that the verdict
   // stands alone.
-  for (FoundLink& found : out_->found) {
+  for (KeptFinding& found : out_->found) {
     if (found.suggestionRecord < 0) {
       continue;
     }

@@ -18,24 +18,6 @@
 
 namespace hrefwise::check {
 
-// A link or file found to be a finding, its texts kept in a text buffer (a FileVerdict's,
-// then the checker's): a tree with many broken links has hundreds of thousands of them.
-struct FoundLink {
-  FindingKind kind;
-  bool folderLink;
-  bool hasUrl;
-  bool placed;
-  std::int32_t fileIndex;
-  std::uint32_t position;
-  LineColumn at;  // when placed
-  std::uint32_t urlStart, urlLength;
-  std::int32_t targetFile;  // the listed target, or -1: the text below
-  std::uint32_t targetStart, targetLength;
-  std::int32_t suggestionRecord;  // while the file is judged: the record whose proposal is
-                                  // suggested, or -1; then whether the text below is one
-  std::uint32_t suggestionStart, suggestionLength;
-};
-
 // A fragment that waits for its target's anchors; placed only if it fails, from the page
 // read again, unless the walk for the page's findings passed it.
 struct WaitingAnchor {
@@ -51,7 +33,7 @@ struct WaitingAnchor {
 // What one file's links were found to be; its text offsets count in `texts`.
 struct FileVerdict {
   std::string texts;
-  std::vector<FoundLink> found;
+  std::vector<KeptFinding> found;
   std::vector<WaitingAnchor> anchors;  // fragments to pages, its own included, that failed
                                        // or wait for the page's anchors
   std::vector<ExternalLink> external;
