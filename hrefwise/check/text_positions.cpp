@@ -1,6 +1,7 @@
 #include "hrefwise/check/text_positions.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <numeric>
 #include <string_view>
@@ -17,6 +18,22 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 bool HasByte(std::uint64_t word, unsigned char byte) {
   const std::uint64_t x = word ^ (kOnes * byte);
   return ((x - kOnes) & ~x & kHighBits) != 0;
+}
+
+// The LF bytes in [begin, end), eight at a time: a page's walk to its last finding counts
+// every line break before it.
+std::int64_t CountLineFeeds(const char* begin, const char* end) {
+  constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Full;
+  std::int64_t count = 0;
+  for (; end - begin >= 8; begin += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, begin, sizeof word);
+    const std::uint64_t x = word ^ (kOnes * '\n');
+    // The high bit of each byte that is zero in x, exactly (no borrow between bytes).
+    const std::uint64_t zero = ~(((x & kLowBits) + kLowBits) | x) & kHighBits;
+    count += std::popcount(zero);
+  }
+  return count + std::count(begin, end, '\n');
 }
 
 // Walks a text forward from its start, keeping the line and column of the character at
@@ -169,7 +186,7 @@ void PlacesInLfText(std::string_view text, std::int64_t mark,
     if (target > at) {
       const char* begin = text.data() + at;
       const char* end = text.data() + target;
-      const auto breaks = std::count(begin, end, '\n');
+      const auto breaks = CountLineFeeds(begin, end);
       if (breaks > 0) {
         line += static_cast<std::int32_t>(breaks);
         // The last break of the range (memrchr is not on every system).
