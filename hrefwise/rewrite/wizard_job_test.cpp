@@ -115,9 +115,13 @@ void RegisterStepPictures() {
   }
 }
 
+// The pictures go where HREFWISE_SHOTS names, else into the system's temporary folder,
+// never into the folder the test was started from (a source tree).
 std::string ShotPath(const std::string& name) {
   const char* folder = std::getenv("HREFWISE_SHOTS");
-  return folder != nullptr ? std::string(folder) + "/" + name : name;
+  return (folder != nullptr ? std::filesystem::path(folder)
+                            : std::filesystem::temp_directory_path()) /
+         name;
 }
 
 // The fix options that match the choices made on the link deletion options page.
