@@ -107,7 +107,8 @@ TEST_F(CheckCommandTest, UsageErrorsExitWithTwoAndOneLine) {
   const std::string err = tree.Path("err.txt");
   for (const char* arguments :
        {"", "--format=xml site", "--bogus site", "missing", "--root=missing site",
-        "--ignore-file=missing.txt site", "--index= site"}) {
+        "--ignore-file=missing.txt site", "--index= site", "--orphans --start=missing.htm site",
+        "--start=site site"}) {
     const CliRun run = Check(arguments, err);
     EXPECT_EQ(run.status, 2) << arguments;
     EXPECT_TRUE(run.out.empty()) << arguments;

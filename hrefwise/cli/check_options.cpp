@@ -150,7 +150,13 @@ std::optional<std::string> MakeCheckSettings(const CheckArguments& arguments,
 
   if (!arguments.startPages.empty()) {
     for (const std::string& page : arguments.startPages) {
-      settings.startPages.push_back(AbsoluteNormalPath(page));
+      // A mistyped start page would otherwise leave the real ones reported as orphans.
+      const std::string path = AbsoluteNormalPath(page);
+      const auto info = fs.Examine(path);
+      if (!info || info->kind != shared::fs::EntryKind::File) {
+        return "no such file: " + page;
+      }
+      settings.startPages.push_back(path);
     }
   } else {
     for (const std::string& given : arguments.common.paths) {
