@@ -63,7 +63,7 @@ bool IsLink(const std::string& path) {
 // the same file and left out) and a page reached through a link into another folder: each
 // file is repaired where the link leads, once, with its backup beside it; the links stay
 // links, and reverto-cli gives the tree back byte for byte.
-TEST(FixSpecialFilesTest, APageListedThroughALinkIsRepairedWhereItLeadsAndTheLinkStays) {
+TEST(FixLinkedAndProtectedPagesTest, APageListedThroughALinkIsRepairedWhereItLeadsAndTheLinkStays) {
   shared::fs::TempTree tree;
   const std::string page = "<a href=\"r_c.htm\">x</a>\n";
   const std::string other = "<a href=\"r_c.htm\">y</a>\n";
