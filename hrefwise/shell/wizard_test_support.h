@@ -18,11 +18,14 @@
 namespace hrefwise::shell::testing {
 
 // A fresh folder under the system's temporary folder, removed again at the end.
+// The folder is named after the test program that made it first: the child of a death
+// test, which starts the program again and never returns from it (the program's end
+// unwinds nothing), uses its parent's folders, which the parent removes.
 class TempFolder {
  public:
   explicit TempFolder(const std::string& name)
       : path_(std::filesystem::temp_directory_path() /
-              ("hrefwise_" + name + "_" + std::to_string(getpid()))) {
+              ("hrefwise_" + name + "_" + ProgramId())) {
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
@@ -40,6 +43,21 @@ class TempFolder {
   }
 
  private:
+  // The process id of the first test program of this run, kept in the environment that
+  // a death test's child inherits.
+  static std::string ProgramId() {
+    static const std::string id = [] {
+      constexpr const char* kVariable = "HREFWISE_TEST_FOLDER_ID";
+      if (const char* inherited = std::getenv(kVariable)) {
+        return std::string(inherited);
+      }
+      const std::string own = std::to_string(getpid());
+      setenv(kVariable, own.c_str(), 1);
+      return own;
+    }();
+    return id;
+  }
+
   std::filesystem::path path_;
 };
 
