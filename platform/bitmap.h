@@ -35,8 +35,12 @@ struct Bitmap {
   }
 };
 
-// Decodes an image file held in memory (BMP, PNG, GIF, ICO: what the backend reads) into
-// a 24-bit bitmap. Provided by the platform backend.
+// Decodes an image file held in memory into a 24-bit bitmap, with the platform's own
+// reader, the same on every backend. The platform promises one format: the uncompressed
+// Windows bitmap (BMP, "BM"), 1, 4 or 8 bits per pixel with a palette or 24 or 32 bits,
+// rows in either order; the programs ship their bitmaps in it. Anything else (compressed
+// bitmaps, PNG, JPEG, ...) and any file too short for what its headers say gives
+// nullopt. GIF pictures are not read here but by their own reader (hrefwise/pictures).
 std::optional<Bitmap> DecodeImageFile(std::span<const std::uint8_t> bytes);
 
 }  // namespace platform

@@ -3,9 +3,6 @@
 #include <QBitmap>
 #include <QPixmap>
 
-#include <cstddef>
-#include <limits>
-
 #include "platform/resources.h"
 
 namespace platform::qt {
@@ -65,35 +62,3 @@ std::optional<QCursor> CursorResource(int number) {
 }
 
 }  // namespace platform::qt
-
-// Declared in platform/bitmap.h, the backend-neutral interface: defined here, outside the
-// Qt namespace, because the backend's image readers do the decoding.
-namespace platform {
-
-std::optional<Bitmap> DecodeImageFile(std::span<const std::uint8_t> bytes) {
-  // Qt takes the length as an int; no picture file of the programs comes near that.
-  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-    return std::nullopt;
-  }
-  QImage image;
-  if (!image.loadFromData(bytes.data(), static_cast<int>(bytes.size())) || image.isNull()) {
-    return std::nullopt;
-  }
-  image = image.convertToFormat(QImage::Format_RGB32);
-  std::optional<Bitmap> bitmap = Bitmap::Create(image.width(), image.height(), 24);
-  if (!bitmap) {
-    return std::nullopt;
-  }
-  for (int y = 0; y < image.height(); ++y) {
-    const auto* source = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    std::uint8_t* target = bitmap->TopDownRow(y);
-    for (int x = 0; x < image.width(); ++x) {
-      target[3 * x] = static_cast<std::uint8_t>(qBlue(source[x]));
-      target[3 * x + 1] = static_cast<std::uint8_t>(qGreen(source[x]));
-      target[3 * x + 2] = static_cast<std::uint8_t>(qRed(source[x]));
-    }
-  }
-  return bitmap;
-}
-
-}  // namespace platform

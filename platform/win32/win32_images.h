@@ -1,6 +1,5 @@
 // Pictures for Win32: DIB sections from the platform's bitmaps, icons from icon and PNG
-// files, cursors from the project's cursor format, and the image files the backend
-// decodes itself (DecodeImageFile: uncompressed BMP).
+// files, cursors from the project's cursor format.
 #pragma once
 
 #include "platform/win32/windows_api.h"

@@ -1,18 +1,16 @@
-// Image files decoded by the backend into the platform's bitmaps: rows and colours in the
-// bitmap's layout whatever the file's own row order and pixel form, and nothing for data
-// that is not a whole picture.
+// Image files decoded by the platform's own reader into its bitmaps: rows and colours in
+// the bitmap's layout whatever the file's own row order and pixel form, the bitmaps the
+// programs ship, and nothing for data that is not a whole picture of the one promised
+// format.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
-
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/bitmap.h"
-#include "platform/qt/test_harness.h"
 
 namespace platform {
 namespace {
@@ -21,6 +19,13 @@ void Put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value
   for (int i = 0; i < 4; ++i) {
     bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
   }
+}
+
+// `file` with its 32-bit field at `at` set to `value`.
+std::vector<std::uint8_t> WithField(std::vector<std::uint8_t> file, std::size_t at,
+                                    std::uint32_t value) {
+  Put32(file, at, value);
+  return file;
 }
 
 // A Windows bitmap file: headers, `palette` (blue, green, red, 0 each), then `pixels` as
@@ -56,12 +61,7 @@ std::string PixelAt(const Bitmap& bitmap, int x, int y) {
 const std::vector<std::uint8_t> kPalette = {0, 0, 255, 0, 255, 0, 0, 0};
 const std::vector<std::uint8_t> kPalettePixels = {1, 0, 0, 0, 0, 1, 0, 0};
 
-class ImagesTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { testing::EnsureApplication(); }
-};
-
-TEST_F(ImagesTest, DecodesPaletteAndTrueColourBitmapsInBothRowOrders) {
+TEST(DecodeImageFile, DecodesPaletteAndTrueColourBitmapsInBothRowOrders) {
   const std::vector<std::uint8_t> paletteFile = BitmapFile(2, 2, 8, kPalette, kPalettePixels);
   const std::optional<Bitmap> palette = DecodeImageFile(paletteFile);
   ASSERT_TRUE(palette);
@@ -85,37 +85,75 @@ TEST_F(ImagesTest, DecodesPaletteAndTrueColourBitmapsInBothRowOrders) {
   EXPECT_EQ(PixelAt(*trueColour, 2, 1), "1,2,3");
 }
 
-TEST_F(ImagesTest, DecodesAPngWithItsPixels) {
-  QImage source(3, 2, QImage::Format_RGB32);
-  source.fill(qRgb(10, 20, 30));
-  source.setPixel(2, 1, qRgb(200, 100, 50));
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  ASSERT_TRUE(source.save(&buffer, "PNG"));
-  const auto* data = reinterpret_cast<const std::uint8_t*>(png.constData());
-  const std::optional<Bitmap> bitmap =
-      DecodeImageFile(std::span(data, static_cast<std::size_t>(png.size())));
-  ASSERT_TRUE(bitmap);
-  EXPECT_EQ(bitmap->width, 3);
-  EXPECT_EQ(PixelAt(*bitmap, 0, 0), "10,20,30");
-  EXPECT_EQ(PixelAt(*bitmap, 2, 1), "200,100,50");
+TEST(DecodeImageFile, ReadsPacked1And4BitRowsAnd32BitPixels) {
+  // Palette black, white, red, green; rows padded to four bytes, the bottom row first.
+  const std::vector<std::uint8_t> palette = {0, 0, 0, 0, 255, 255, 255, 0,
+                                             0, 0, 255, 0, 0, 255, 0, 0};
+  // 1 bit, 10 pixels a row: the top row alternates from white, the bottom one is black but
+  // for its last pixel.
+  const std::optional<Bitmap> mono = DecodeImageFile(BitmapFile(
+      10, 2, 1, std::vector<std::uint8_t>(palette.begin(), palette.begin() + 8),
+      {0x00, 0x40, 0, 0, 0xAA, 0x80, 0, 0}));
+  ASSERT_TRUE(mono);
+  EXPECT_EQ(PixelAt(*mono, 0, 0), "255,255,255");
+  EXPECT_EQ(PixelAt(*mono, 1, 0), "0,0,0");
+  EXPECT_EQ(PixelAt(*mono, 8, 0), "255,255,255");
+  EXPECT_EQ(PixelAt(*mono, 8, 1), "0,0,0");
+  EXPECT_EQ(PixelAt(*mono, 9, 1), "255,255,255");
+
+  // 4 bits, three pixels: red, green, white on one row; an index past the palette
+  // (0xF) stays black.
+  const std::optional<Bitmap> nibbles =
+      DecodeImageFile(BitmapFile(4, 1, 4, palette, {0x23, 0x1F, 0, 0}));
+  ASSERT_TRUE(nibbles);
+  EXPECT_EQ(PixelAt(*nibbles, 0, 0), "255,0,0");
+  EXPECT_EQ(PixelAt(*nibbles, 1, 0), "0,255,0");
+  EXPECT_EQ(PixelAt(*nibbles, 2, 0), "255,255,255");
+  EXPECT_EQ(PixelAt(*nibbles, 3, 0), "0,0,0");
+
+  // 32 bits: blue, green, red and a fourth byte that is not a colour.
+  const std::optional<Bitmap> wide =
+      DecodeImageFile(BitmapFile(2, 1, 32, {}, {10, 20, 30, 99, 40, 50, 60, 0}));
+  ASSERT_TRUE(wide);
+  EXPECT_EQ(wide->bitsPerPixel, 24);
+  EXPECT_EQ(PixelAt(*wide, 0, 0), "30,20,10");
+  EXPECT_EQ(PixelAt(*wide, 1, 0), "60,50,40");
 }
 
-TEST_F(ImagesTest, GivesNothingForDataThatIsNoPicture) {
+// Every bitmap that a program ships is in the promised format.
+TEST(DecodeImageFile, ReadsTheBitmapsTheProgramsShip) {
+  std::ifstream in(HREFWISE_ART_DIR "/reverto_banner.bmp", std::ios::binary);
+  ASSERT_TRUE(in) << HREFWISE_ART_DIR;
+  const std::vector<std::uint8_t> banner{std::istreambuf_iterator<char>(in),
+                                         std::istreambuf_iterator<char>()};
+  const std::optional<Bitmap> bitmap = DecodeImageFile(banner);
+  ASSERT_TRUE(bitmap);
+  EXPECT_EQ(bitmap->width, 338);
+  EXPECT_EQ(bitmap->height, 49);
+}
+
+TEST(DecodeImageFile, GivesNothingForDataThatIsNoPictureOfTheFormat) {
   const std::vector<std::uint8_t> good = BitmapFile(2, 2, 8, kPalette, kPalettePixels);
   const std::vector<std::uint8_t> noise = {'B', 'M', 0xFF, 0x13, 0x00, 0x7A, 0x01};
   struct Case {
     const char* what;
     std::vector<std::uint8_t> bytes;
   };
-  std::vector<std::uint8_t> zeroWidth = good;
-  Put32(zeroWidth, 18, 0);
+  const std::vector<std::uint8_t> sixteenBits = BitmapFile(2, 1, 16, {}, {1, 2, 3, 4});
+  const std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A,
+                                         0,    0,   0,   13,  'I',  'H',  'D',  'R'};
   const Case cases[] = {
       {"empty", {}},
       {"noise after a bitmap's mark", noise},
       {"the headers alone", std::vector<std::uint8_t>(good.begin(), good.begin() + 54)},
-      {"zero width", zeroWidth},
+      {"a row short", std::vector<std::uint8_t>(good.begin(), good.end() - 1)},
+      {"zero width", WithField(good, 18, 0)},
+      {"run-length compressed", WithField(good, 30, 1)},  // BI_RLE8
+      {"16 bits per pixel", sixteenBits},
+      {"a palette past the file", WithField(good, 46, 0x40000000)},
+      {"a height of -2^31", WithField(good, 22, 0x80000000)},
+      {"pixels past the file", WithField(good, 10, 0xFFFFFFF0)},
+      {"a PNG file", png},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(DecodeImageFile(c.bytes)) << c.what;
