@@ -87,13 +87,13 @@ TEST(DecodeImageFile, DecodesPaletteAndTrueColourBitmapsInBothRowOrders) {
 
 TEST(DecodeImageFile, ReadsPacked1And4BitRowsAnd32BitPixels) {
   // Palette black, white, red, green; rows padded to four bytes, the bottom row first.
-  const std::vector<std::uint8_t> palette = {0, 0, 0, 0, 255, 255, 255, 0,
-                                             0, 0, 255, 0, 0, 255, 0, 0};
+  const std::vector<std::uint8_t> palette = {0, 0, 0,   0, 255, 255, 255, 0,
+                                             0, 0, 255, 0, 0,   255, 0,   0};
   // 1 bit, 10 pixels a row: the top row alternates from white, the bottom one is black but
   // for its last pixel.
-  const std::optional<Bitmap> mono = DecodeImageFile(BitmapFile(
-      10, 2, 1, std::vector<std::uint8_t>(palette.begin(), palette.begin() + 8),
-      {0x00, 0x40, 0, 0, 0xAA, 0x80, 0, 0}));
+  const std::optional<Bitmap> mono = DecodeImageFile(
+      BitmapFile(10, 2, 1, std::vector<std::uint8_t>(palette.begin(), palette.begin() + 8),
+                 {0x00, 0x40, 0, 0, 0xAA, 0x80, 0, 0}));
   ASSERT_TRUE(mono);
   EXPECT_EQ(PixelAt(*mono, 0, 0), "255,255,255");
   EXPECT_EQ(PixelAt(*mono, 1, 0), "0,0,0");
