@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/bitmap.h"
+#include "platform/little_endian.h"
 
 namespace platform {
 namespace {
@@ -13,28 +14,18 @@ constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::size_t kInfoHeaderSize = 40;
 constexpr std::int32_t kMaxSide = 32768;
 
-std::uint32_t Read32(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return static_cast<std::uint32_t>(bytes[at]) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
-         (static_cast<std::uint32_t>(bytes[at + 2]) << 16) |
-         (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
-}
-
-std::uint16_t Read16(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-}
-
 }  // namespace
 
 std::optional<Bitmap> DecodeImageFile(std::span<const std::uint8_t> bytes) {
   if (bytes.size() < kFileHeaderSize + kInfoHeaderSize || bytes[0] != 'B' || bytes[1] != 'M') {
     return std::nullopt;
   }
-  const std::uint32_t dataOffset = Read32(bytes, 10);
-  const std::uint32_t headerSize = Read32(bytes, 14);
-  const auto width = static_cast<std::int32_t>(Read32(bytes, 18));
-  const auto rawHeight = static_cast<std::int32_t>(Read32(bytes, 22));
-  const int bits = Read16(bytes, 28);
-  const std::uint32_t compression = Read32(bytes, 30);
+  const std::uint32_t dataOffset = ReadLittle32(bytes, 10);
+  const std::uint32_t headerSize = ReadLittle32(bytes, 14);
+  const auto width = static_cast<std::int32_t>(ReadLittle32(bytes, 18));
+  const auto rawHeight = static_cast<std::int32_t>(ReadLittle32(bytes, 22));
+  const int bits = ReadLittle16(bytes, 28);
+  const std::uint32_t compression = ReadLittle32(bytes, 30);
   const bool indexed = bits == 1 || bits == 4 || bits == 8;
   if (headerSize < kInfoHeaderSize || (!indexed && bits != 24 && bits != 32) ||
       compression != kUncompressed || width <= 0 || width > kMaxSide || rawHeight == 0 ||
@@ -45,7 +36,7 @@ std::optional<Bitmap> DecodeImageFile(std::span<const std::uint8_t> bytes) {
   const int height = topDown ? -rawHeight : rawHeight;
   const std::size_t stride = ((static_cast<std::size_t>(width) * bits + 31) / 32) * 4;
   // The palette of an indexed picture: blue, green, red, unused for each colour.
-  std::size_t colours = indexed ? Read32(bytes, 46) : 0;
+  std::size_t colours = indexed ? ReadLittle32(bytes, 46) : 0;
   if (indexed && colours == 0) {
     colours = std::size_t{1} << bits;
   }

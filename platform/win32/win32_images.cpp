@@ -4,18 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/little_endian.h"
+
 namespace platform::win32 {
 namespace {
-
-std::uint32_t Read32(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return static_cast<std::uint32_t>(bytes[at]) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
-         (static_cast<std::uint32_t>(bytes[at + 2]) << 16) |
-         (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
-}
-
-std::uint16_t Read16(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-}
 
 bool IsPng(std::span<const std::uint8_t> bytes) {
   static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
@@ -59,10 +51,10 @@ HICON IconFromImageFile(std::span<const std::uint8_t> bytes, int size) {
     return IconFromEntry(bytes, size);
   }
   // An .ico file: reserved 0, type 1, the count, then 16-byte entries.
-  if (bytes.size() < 6 || Read16(bytes, 0) != 0 || Read16(bytes, 2) != 1) {
+  if (bytes.size() < 6 || ReadLittle16(bytes, 0) != 0 || ReadLittle16(bytes, 2) != 1) {
     return nullptr;
   }
-  const std::size_t count = Read16(bytes, 4);
+  const std::size_t count = ReadLittle16(bytes, 4);
   std::size_t best = count;
   int bestDistance = 1 << 30;
   for (std::size_t i = 0; i < count && 6 + 16 * (i + 1) <= bytes.size(); ++i) {
@@ -78,8 +70,8 @@ HICON IconFromImageFile(std::span<const std::uint8_t> bytes, int size) {
     return nullptr;
   }
   const std::size_t at = 6 + 16 * best;
-  const std::uint32_t length = Read32(bytes, at + 8);
-  const std::uint32_t offset = Read32(bytes, at + 12);
+  const std::uint32_t length = ReadLittle32(bytes, at + 8);
+  const std::uint32_t offset = ReadLittle32(bytes, at + 12);
   if (offset > bytes.size() || length > bytes.size() - offset) {
     return nullptr;
   }
