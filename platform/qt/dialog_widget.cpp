@@ -162,6 +162,22 @@ void DialogWidget::SendCommand(int id, int code) {
 
 // ---- the window
 
+int DialogWidget::TemplateId() const {
+  return templateId_;
+}
+
+Dialog* DialogWidget::Parent() const {
+  return parentDialog_;
+}
+
+bool DialogWidget::IsShown() const {
+  return shown_;
+}
+
+DialogBaseUnits DialogWidget::BaseUnits() const {
+  return base_;
+}
+
 void DialogWidget::SetText(std::string_view text) {
   setWindowTitle(ToQString(text));
 }

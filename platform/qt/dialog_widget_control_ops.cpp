@@ -21,6 +21,10 @@ namespace platform::qt {
 
 // ---- any control
 
+bool DialogWidget::HasControl(int id) const {
+  return Control(id) != nullptr;
+}
+
 void DialogWidget::EnableControl(int id, bool enable) {
   QWidget* widget = Control(id);
   if (widget == nullptr || widget->isEnabled() == enable) {

@@ -150,6 +150,14 @@ INT_PTR Win32Dialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+int Win32Dialog::TemplateId() const {
+  return templateId_;
+}
+
+Dialog* Win32Dialog::Parent() const {
+  return parent_;
+}
+
 void Win32Dialog::SetText(std::string_view text) {
   SetWindowTextW(window_, Wide(text).c_str());
 }

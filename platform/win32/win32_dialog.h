@@ -36,68 +36,12 @@ class Win32Dialog final : public Dialog {
   int Result() const { return result_; }
   void AdoptChild(std::unique_ptr<Win32Dialog> child) { children_.push_back(std::move(child)); }
 
-  // ---- the window itself
-  int TemplateId() const override { return templateId_; }
-  Dialog* Parent() const override { return parent_; }
-  void SetText(std::string_view text) override;
-  std::string Text() const override;
-  void Show(bool show) override;
-  bool IsShown() const override;
-  void Update() override;
-  void Move(int x, int y) override;
-  Rect Geometry() const override;
-  Rect MapDialogRect(const Rect& du) const override;
-  DialogBaseUnits BaseUnits() const override;
-  void PostCommand(int id, int code) override;
-  void End(int result) override;
-  bool SetIcon(int iconResource) override;
-  void BringToFront() override;
-
-  // ---- any control (win32_dialog_controls.cpp)
-  bool HasControl(int id) const override;
-  void EnableControl(int id, bool enable) override;
-  bool IsControlEnabled(int id) const override;
-  void SetControlText(int id, std::string_view text) override;
-  std::string ControlText(int id) const override;
-  void SetFocus(int id) override;
-  int FocusedControl() const override;
-  void SettleFocus() override;
-  Rect ControlRect(int id) const override;
-  void SetTextColour(int id, Colour colour) override;
-  void SetClickable(int id, bool clickable) override;
-  bool SetControlCursor(int id, int cursorResource) override;
-  int TextWidth(std::string_view text) const override;
-  void CheckButton(int id, int state) override;
-  int IsButtonChecked(int id) const override;
-  void CheckRadioButton(int firstId, int lastId, int checkId) override;
-
-  // ---- list boxes (win32_dialog_lists.cpp)
-  int ListCount(int id) const override;
-  int ListAdd(int id, std::string_view text) override;
-  int ListInsert(int id, int index, std::string_view text) override;
-  bool ListDelete(int id, int index) override;
-  void ListReset(int id) override;
-  std::string ListText(int id, int index) const override;
-  void ListSetItemData(int id, int index, std::int64_t data) override;
-  std::int64_t ListItemData(int id, int index) const override;
-  void ListSetCaret(int id, int index, bool partialOk) override;
-  int ListCaret(int id) const override;
-  void ListSetHorizontalExtent(int id, int pixels) override;
-  int ListHorizontalExtent(int id) const override;
-  int ListSelection(int id) const override;
-  void ListSetSelection(int id, int index) override;
-  std::vector<int> ListSelectedItems(int id) const override;
-  void ListSelectItem(int id, int index, bool selected) override;
-  int ListTopIndex(int id) const override;
-  void ListSetTopIndex(int id, int index) override;
-
-  // ---- progress bars and pictures (win32_dialog_controls.cpp)
-  void ProgressSetRange(int id, int low, int high) override;
-  void ProgressSetPosition(int id, int position) override;
-  int ProgressPosition(int id) const override;
-  std::pair<int, int> ProgressRange(int id) const override;
-  bool SetImage(int id, const Bitmap* bitmap) override;
-  bool HasImage(int id) const override;
+  // Every operation of platform::Dialog: the window itself in win32_dialog.cpp, controls,
+  // buttons, progress bars and pictures in win32_dialog_controls.cpp, list boxes in
+  // win32_dialog_lists.cpp.
+#define HREFWISE_DIALOG_OPERATION(...) __VA_ARGS__ override;
+#include "platform/dialog_operations.inc"
+#undef HREFWISE_DIALOG_OPERATION
 
   // Message handling for the dialog procedure (win32_dialog.cpp).
   INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
