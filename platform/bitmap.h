@@ -2,6 +2,9 @@
 // rows bottom-up (the first row in memory is the bottom row of the picture), each row
 // `stride` bytes, pixels as blue, green, red (24 bits) or blue, green, red, unused
 // (32 bits). Plain data: the pictures are decoded and composed without the platform.
+//
+// Backend-neutral (bitmap.cpp, image_file.cpp): a backend defines nothing here, and shows
+// a Bitmap through Dialog::SetImage. Callable from any thread.
 #pragma once
 
 #include <cstddef>

@@ -5,6 +5,11 @@
 // HrefwiseResources.cmake), which turns each file into a generated source that registers
 // its bytes here before main runs. Add them to an executable (a program or a test), not
 // to a static library, so that the linker keeps the registration.
+//
+// Backend-neutral (resources.cpp): a backend defines nothing here; it reads its icons and
+// cursors through FindResource. The table is written before main and only read after
+// it, so FindResource may be called from any thread; RegisterResource only before other
+// threads start.
 #pragma once
 
 #include <cstddef>

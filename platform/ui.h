@@ -1,8 +1,15 @@
 // The user-interface services of the platform: the application object, building dialogs
 // from templates, the message loop, Esc polling, cursors and system colours.
 //
-// Everything runs on one thread. Long jobs run inside a message handler; they keep the
-// window alive with PumpMessages and look for Esc with PollEscape.
+// The backend's duty: define every symbol declared here (platform/qt/application.cpp and
+// event_loop.cpp; platform/win32/application.cpp), its dialogs being the backend's own
+// implementation of Dialog (dialog.h), and make RunModalDialog and CreateChildDialog
+// build them from the template as dialog_template.h and dialog_units.h describe.
+//
+// Threads: every call runs on the user-interface thread, the one that made the
+// Application, except ProgramDirectory and TerminateProcess, which any thread may call.
+// Long jobs run inside a message handler; they keep the window alive with PumpMessages
+// and look for Esc with PollEscape.
 #pragma once
 
 #include <memory>

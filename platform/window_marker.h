@@ -4,6 +4,13 @@
 // The owner announces its window under a title; a knocker with the same title (and the
 // same user) asks each announced window of that title for its marker. Each running copy
 // of the owner answers separately; the first found is the one knocked on.
+//
+// The backend's duty: define AnnounceWindow and KnockWindow (platform/qt/window_marker.cpp
+// over local sockets, answered while the owner pumps messages;
+// platform/win32/window_marker.cpp over the window's user-data slot and FindWindowExW,
+// read by the knocker itself).
+//
+// Threads: both calls, and the announcement's life, on the user-interface thread.
 #pragma once
 
 #include <cstdint>
