@@ -15,11 +15,11 @@ bool IsBlank(char ch) {
 
 // A proposal as the user would write it: without the quotes the rewriter adds.
 std::optional<std::string_view> SuggestionOf(const scan::LinkRecord& record) {
-  std::string_view text = record.newText;
+  std::string_view text = record.newText();
   if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
     text = text.substr(1, text.size() - 2);
   }
-  if (text.empty() || text == record.foundText) {
+  if (text.empty() || text == record.foundText()) {
     return std::nullopt;
   }
   return text;

@@ -177,7 +177,7 @@ TEST_F(InterruptTest, ProgressLineAndCtrlCStopTheScanKeepingItsRecords) {
   for (std::size_t i = 0; i < kept.size(); ++i) {
     ASSERT_EQ(kept[i].fileIndex, all[i].fileIndex) << i;
     ASSERT_EQ(kept[i].valuePos, all[i].valuePos) << i;
-    ASSERT_EQ(kept[i].foundText, all[i].foundText) << i;
+    ASSERT_EQ(kept[i].foundText(), all[i].foundText()) << i;
   }
 
   // Quiet, or standard error not a terminal: no progress line.

@@ -79,7 +79,7 @@ TEST(PlanRoundTripTest, EveryScannerFixtureRewritesFromItsPlanAsFromItsScan) {
         ReadPlan(Cli("scan --quiet --json " + search + Quote(tree.Path("kept"))).out, error);
     ASSERT_TRUE(plan.has_value()) << error;
     for (std::int32_t i = 0; i < plan->table.recordCount(); ++i) {
-      scan::SetNewText(plan->table, i, plan->table.record(i).foundText);
+      scan::SetNewText(plan->table, i, plan->table.record(i).foundText());
     }
     setup::FileList list;
     list.AppendBlock(plan->files);

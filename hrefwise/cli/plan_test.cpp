@@ -57,14 +57,14 @@ TEST(PlanTest, ReadsBackWhatTheScanWrote) {
   EXPECT_EQ(plan->status, "Done (2 change(s) in 2 file(s))");
   ASSERT_EQ(plan->table.recordCount(), 2);
   const scan::LinkRecord& first = plan->table.record(0);
-  EXPECT_EQ(first.newText, "???file://\\s\\b\xE9.gif");
-  EXPECT_EQ(first.foundText, "b\xE9.gif");
+  EXPECT_EQ(first.newText(), "???file://\\s\\b\xE9.gif");
+  EXPECT_EQ(first.foundText(), "b\xE9.gif");
   EXPECT_EQ(first.fileIndex, 1);
   EXPECT_EQ(first.tagPos, 3);
   EXPECT_EQ(first.valuePos, 12u);
   EXPECT_EQ(first.valueLength, 9);
   EXPECT_EQ(first.quoteWidth, 1);
-  EXPECT_EQ(plan->table.record(1).newText, "\"\"");
+  EXPECT_EQ(plan->table.record(1).newText(), "\"\"");
   EXPECT_EQ(plan->table.record(1).tagPos, -1);
   ASSERT_EQ(plan->table.savedFromCount(), 1);
   EXPECT_EQ(plan->table.savedFrom(0).fileIndex, 1);

@@ -82,9 +82,9 @@ void WriteScanMembers(JsonWriter& json, const setup::FileList& files, const scan
     json.Key("quoteWidth");
     json.Number(record.quoteWidth);
     json.Key("foundText");
-    json.String(record.foundText);
+    json.String(record.foundText());
     json.Key("newText");
-    json.String(record.newText);
+    json.String(record.newText());
     json.Key("kind");
     json.String(scan::LinkKindName(record.kind));
     json.EndInlineObject();

@@ -31,7 +31,7 @@ enum class Category {
 
 Category CategoryOf(std::string_view foundText, std::string_view newText);
 inline Category CategoryOf(const scan::LinkRecord& record) {
-  return CategoryOf(record.foundText, record.newText);
+  return CategoryOf(record.foundText(), record.newText());
 }
 
 // True for the proposals that ask for an empty value: "" and exactly two double quotes.

@@ -17,10 +17,10 @@ void AppendFolded(std::string& out, std::string_view text) {
 // One key for the pair (foundText, newText) folded; the length prefix keeps pairs that
 // join to the same text apart.
 std::string GroupKey(const scan::LinkRecord& record) {
-  std::string key = std::to_string(record.foundText.size());
+  std::string key = std::to_string(record.foundText().size());
   key.push_back(':');
-  AppendFolded(key, record.foundText);
-  AppendFolded(key, record.newText);
+  AppendFolded(key, record.foundText());
+  AppendFolded(key, record.newText());
   return key;
 }
 
@@ -45,12 +45,12 @@ std::string GroupLineText(const scan::LinkRecord& record, std::int32_t count) {
   }
   line += std::to_string(count);
   line += kUrlCountEnd;
-  line += record.foundText;
+  line += record.foundText();
   if (category == Category::DoNotChange || category == Category::Delete) {
     line.push_back('"');
   } else {
     line += kWithText;
-    line += ParseNewText(record.newText).value;
+    line += ParseNewText(record.newText()).value;
     line.push_back('"');
   }
   return line;
@@ -64,7 +64,7 @@ ResultGrouping GroupResults(const scan::LinkTable& table, bool hideDelete, bool 
   std::unordered_map<std::string, std::int32_t> groupOfKey;
   for (std::int32_t i = 0; i < count; ++i) {
     const scan::LinkRecord& record = table.record(i);
-    const bool empty = IsEmptyProposal(record.newText);
+    const bool empty = IsEmptyProposal(record.newText());
     if ((hideDelete && empty) || (hideReplace && !empty)) {
       continue;
     }

@@ -27,10 +27,9 @@ TEST(GroupLineText, BuildsTheLineOfEachCategory) {
       {"???file://x", 12, "REPLACE (relative path, 12 URL(s)): \"img/logo.gif\" with \"file://x\""},
   };
   for (const Case& c : cases) {
-    scan::LinkRecord record;
-    record.foundText = "img/logo.gif";
-    record.newText = c.proposal;
-    EXPECT_EQ(GroupLineText(record, c.count), c.line);
+    LinkTable table;
+    Add(table, c.proposal, "img/logo.gif");
+    EXPECT_EQ(GroupLineText(table.record(0), c.count), c.line);
   }
 }
 

@@ -110,7 +110,7 @@ void DoNotChange(platform::Dialog& page) {
     return;
   }
   const std::int32_t first = State().groupRecords[static_cast<std::size_t>(group)].front();
-  SetEditText(page, Table().record(first).foundText);
+  SetEditText(page, Table().record(first).foundText());
   ApplyReplacement();
 }
 
@@ -252,7 +252,7 @@ void ShowSelectedGroup() {
   }
   const scan::LinkRecord& first =
       Table().record(state.groupRecords[static_cast<std::size_t>(group)].front());
-  const NewTextParts parts = ParseNewText(first.newText);
+  const NewTextParts parts = ParseNewText(first.newText());
   SetEditText(*state.page, parts.value);
   state.page->CheckButton(kUseRelativePathBox, parts.marker ? 1 : 0);
 }
@@ -280,7 +280,7 @@ void ApplyReplacement() {
       page.CheckButton(kUseRelativePathBox, 0);
     }
     SetNewText(Table(), record,
-               ReplacementNewText(Table().record(record).newText, editText, relativeWanted, style));
+               ReplacementNewText(Table().record(record).newText(), editText, relativeWanted, style));
   }
   if (members.empty()) {
     platform::SetCursorShape(platform::CursorShape::Arrow);

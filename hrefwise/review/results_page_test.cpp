@@ -81,7 +81,7 @@ class ResultsPageTest : public ::testing::Test {
   static std::vector<std::string> Lines(platform::Dialog& page) {
     return ListLines(page, kResultsList);
   }
-  static std::string NewText(int record) { return CurrentLinkTable().record(record).newText; }
+  static std::string NewText(int record) { return std::string(CurrentLinkTable().record(record).newText()); }
   static void Select(platform::Dialog& page, int line) {
     platform::testing::UserSelectListItems(page, kResultsList, {line});
   }

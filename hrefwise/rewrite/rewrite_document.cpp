@@ -101,7 +101,7 @@ class Rewriter {
         !RecordFitsDocument(document_, record)) {
       return true;
     }
-    if (!review::IsEmptyProposal(record.newText)) {
+    if (!review::IsEmptyProposal(record.newText())) {
       return HandleReplace(index, record);
     }
     return HandleDelete(record);
@@ -116,10 +116,10 @@ class Rewriter {
     }
     // A value that is to stay as found keeps its bytes: writing the found text back would
     // write it decoded and without the control characters the scan left out.
-    if (record.newText == record.foundText) {
+    if (record.newText() == record.foundText()) {
       return true;
     }
-    const std::string_view newText = record.newText;
+    const std::string_view newText = record.newText();
     if (newText.starts_with(review::kRelativeMarker)) {
       const std::string relative = ApplyRelativePathRule(
           documentPath_, newText.substr(review::kRelativeMarker.size()), style_);
@@ -141,7 +141,7 @@ class Rewriter {
       case DeleteTreatment::None:
         return true;
       case DeleteTreatment::MakeEmpty:
-        return WriteNewValue(document_, output_, writePos_, record.newText, record);
+        return WriteNewValue(document_, output_, writePos_, record.newText(), record);
       case DeleteTreatment::WriteHash:
         return WriteNewValue(document_, output_, writePos_, "#", record);
       case DeleteTreatment::ReplaceImage:
@@ -170,7 +170,7 @@ class Rewriter {
       case scan::LinkKind::Refresh:
         return RemoveWholeTag(record);
       default:
-        return WriteNewValue(document_, output_, writePos_, record.newText, record);
+        return WriteNewValue(document_, output_, writePos_, record.newText(), record);
     }
   }
 
@@ -242,7 +242,7 @@ class Rewriter {
   bool WriteReplacement(const scan::LinkRecord& record, const std::string& url) {
     std::string value =
         options_.useRelativePaths ? ApplyRelativePathRule(documentPath_, url, style_) : url;
-    if (record.newText == "\"\"") {
+    if (record.newText() == "\"\"") {
       value = "\"" + value + "\"";
     }
     return WriteNewValue(document_, output_, writePos_, value, record);

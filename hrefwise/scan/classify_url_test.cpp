@@ -40,7 +40,7 @@ std::vector<Made> Classify(Scene& scene, const std::string& html, std::int32_t f
   std::vector<Made> records;
   for (const LinkRecord& record : scene.table.records()) {
     EXPECT_EQ(record.valuePos, static_cast<std::uint32_t>(valuePos));
-    records.push_back({record.newText, record.foundText});
+    records.push_back({std::string(record.newText()), std::string(record.foundText())});
   }
   return records;
 }
@@ -178,7 +178,7 @@ TEST(ClassifyUrl, SavedFromMatchKeepsTheQuery) {
     shared::text::FindAttribute(document, "href", 0, nullptr, &valuePos);
     ClassifyUrl(scene.context, document, 0, 0, static_cast<std::uint32_t>(valuePos));
     return scene.table.recordCount() == 0 ? std::string("(none)")
-                                          : scene.table.records().back().newText;
+                                          : std::string(scene.table.records().back().newText());
   };
   EXPECT_EQ(classify("<a href=\"http://e.com/show?id=1\">"), "saved.htm?id=1");
   EXPECT_EQ(classify("<a href=\"HTTP://E.COM/show?id=2%203#t\">"), "sub/page.htm?id=2%203#t");
@@ -283,8 +283,8 @@ TEST(ClassifyUrl, RecordsCarryLengthQuoteWidthAndPositionInEveryEncoding) {
       const auto valuePos = static_cast<std::uint32_t>(testing::Offset(c.valueIndex, encoding));
       ASSERT_EQ(ClassifyUrl(scene.context, document, 0, c.tagPos, valuePos), 1) << c.text;
       const LinkRecord& record = scene.table.record(0);
-      EXPECT_EQ(record.newText, c.newText) << c.text;
-      EXPECT_EQ(record.foundText, c.foundText) << c.text;
+      EXPECT_EQ(record.newText(), c.newText) << c.text;
+      EXPECT_EQ(record.foundText(), c.foundText) << c.text;
       EXPECT_EQ(record.fileIndex, 0);
       EXPECT_EQ(record.tagPos, c.tagPos);
       EXPECT_EQ(record.valuePos, valuePos);

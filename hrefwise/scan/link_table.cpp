@@ -46,6 +46,7 @@ std::optional<LinkKind> LinkKindFromName(std::string_view name) {
 
 void ClearLinkTable(LinkTable& table) {
   table.records_.clear();
+  table.texts_.Clear();
   table.savedFrom_.Clear();
   table.firstFile_ = 0;
   table.recordsByFile_.clear();
@@ -74,23 +75,38 @@ const shared::hash::FileFingerprint& LinkTable::ScannedFingerprint(std::int32_t 
 std::int32_t AddLinkRecord(LinkTable& table, std::string_view newText, std::string_view foundText,
                            std::int32_t fileIndex, std::int32_t tagPos, std::uint32_t valuePos,
                            std::int32_t valueLength, std::int32_t quoteWidth, LinkKind kind) {
-  return MoveLinkRecord(table, LinkRecord{std::string(newText), std::string(foundText), fileIndex,
-                                          tagPos, valuePos, valueLength, quoteWidth, kind});
+  LinkRecord record;
+  record.fileIndex = fileIndex;
+  record.tagPos = tagPos;
+  record.valuePos = valuePos;
+  record.valueLength = valueLength;
+  record.quoteWidth = quoteWidth;
+  record.kind = kind;
+  return table.Append(record, newText, foundText);
 }
 
-std::int32_t MoveLinkRecord(LinkTable& table, LinkRecord&& record) {
-  const auto index = static_cast<std::int32_t>(table.records_.size());
+std::int32_t CopyLinkRecord(LinkTable& table, const LinkRecord& record) {
+  return table.Append(record, record.newText(), record.foundText());
+}
+
+std::int32_t LinkTable::Append(const LinkRecord& fields, std::string_view newText,
+                               std::string_view foundText) {
+  const auto index = static_cast<std::int32_t>(records_.size());
+  LinkRecord record = fields;
+  record.foundText_ = texts_.Store(foundText);
+  // A proposal equal to the found value (a value left as it is) costs nothing more.
+  record.newText_ = newText == foundText ? record.foundText_ : texts_.Store(newText);
+  records_.push_back(record);
   const std::int32_t fileIndex = record.fileIndex;
-  table.records_.push_back(std::move(record));
   if (fileIndex >= 0) {
-    auto& byFile = table.recordsByFile_;
+    auto& byFile = recordsByFile_;
     if (byFile.empty()) {
-      table.firstFile_ = fileIndex;
-    } else if (fileIndex < table.firstFile_) {
-      byFile.insert(byFile.begin(), static_cast<std::size_t>(table.firstFile_ - fileIndex), {});
-      table.firstFile_ = fileIndex;
+      firstFile_ = fileIndex;
+    } else if (fileIndex < firstFile_) {
+      byFile.insert(byFile.begin(), static_cast<std::size_t>(firstFile_ - fileIndex), {});
+      firstFile_ = fileIndex;
     }
-    const auto slot = static_cast<std::size_t>(fileIndex - table.firstFile_);
+    const auto slot = static_cast<std::size_t>(fileIndex - firstFile_);
     if (slot >= byFile.size()) {
       byFile.resize(slot + 1);
     }
@@ -131,8 +147,12 @@ bool SetNewText(LinkTable& table, std::int32_t index, std::string_view text) {
   if (index < 0 || index >= table.recordCount()) {
     return false;
   }
-  table.records_[static_cast<std::size_t>(index)].newText.assign(text);
+  table.ReplaceNewText(table.records_[static_cast<std::size_t>(index)], text);
   return true;
+}
+
+void LinkTable::ReplaceNewText(LinkRecord& record, std::string_view text) {
+  record.newText_ = text == record.foundText() ? record.foundText_ : texts_.Store(text);
 }
 
 const std::vector<std::int32_t>& LinkTable::RecordsOfFile(std::int32_t fileIndex) const {

@@ -14,6 +14,15 @@
 // quotes) asks for the value to be made empty; a `newText` equal to `foundText` leaves
 // the value unchanged.
 //
+// A record is of fixed size: its two texts live in the table's text arena, where the
+// run's table stores each distinct text once, and the record holds their addresses.
+// Everything reads the texts as views through `newText()` and `foundText()`; a view (and
+// a copy of a record) stays valid until the table is cleared or destroyed. A changed
+// proposal (SetNewText: the review's edits, the settling of a page's namesakes) is
+// stored in the arena like any text, equal to an earlier one or new; the text it
+// replaces stays there unused until the table is cleared, which a scan's and a
+// review's edits can afford.
+//
 // Not thread-safe: one thread changes a table at a time, and nobody reads it meanwhile
 // (a scan's workers each fill a table of their own and read only the saved-from index).
 #pragma once
@@ -25,6 +34,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "hrefwise/scan/block_vector.h"
+#include "hrefwise/scan/text_arena.h"
 #include "shared/hash/file_fingerprint.h"
 
 namespace hrefwise::scan {
@@ -46,9 +57,14 @@ enum class LinkKind {
 std::string_view LinkKindName(LinkKind kind);
 std::optional<LinkKind> LinkKindFromName(std::string_view name);
 
+class LinkTable;
+
 struct LinkRecord {
-  std::string newText;         // the proposal, in the format above
-  std::string foundText;       // the value as found (control characters dropped, fragment kept)
+  // The proposal, in the format above.
+  std::string_view newText() const { return StoredText(newText_); }
+  // The value as found (control characters dropped, fragment kept).
+  std::string_view foundText() const { return StoredText(foundText_); }
+
   std::int32_t fileIndex = 0;  // index of the document in the file list
   // Offset of the "<" of the tag holding the value; kScriptStringTag for a string of
   // script text, kStyleUrlTag for the argument of a style "url(".
@@ -57,6 +73,11 @@ struct LinkRecord {
   std::int32_t valueLength = 0;  // characters the value occupies, quotes included
   std::int32_t quoteWidth = 0;   // characters opening (and closing) the value: 0, 1 or 2
   LinkKind kind = LinkKind::Tag;
+
+ private:
+  friend class LinkTable;
+  const char* newText_ = kEmptyStoredText;  // in the arena of the table holding the record
+  const char* foundText_ = kEmptyStoredText;
 };
 
 inline constexpr std::int32_t kScriptStringTag = -1;
@@ -88,8 +109,6 @@ class SavedFromIndex {
   std::unordered_map<std::string, std::int32_t> byAddress_;
 };
 
-class LinkTable;
-
 // Empties the table: no records, no saved-from entries.
 void ClearLinkTable(LinkTable& table);
 
@@ -99,8 +118,9 @@ std::int32_t AddLinkRecord(LinkTable& table, std::string_view newText, std::stri
                            std::int32_t valueLength, std::int32_t quoteWidth,
                            LinkKind kind = LinkKind::Tag);
 
-// Appends `record` (its texts moved, not copied) and returns its index.
-std::int32_t MoveLinkRecord(LinkTable& table, LinkRecord&& record);
+// Appends a copy of `record`, a record of another table (its texts stored in this one),
+// and returns its index.
+std::int32_t CopyLinkRecord(LinkTable& table, const LinkRecord& record);
 
 // Appends a saved-from entry.
 void AddSavedFromEntry(LinkTable& table, std::string_view url, std::int32_t fileIndex);
@@ -118,13 +138,27 @@ void RecordScannedFile(LinkTable& table, std::int32_t fileIndex,
 // and gives false.
 bool SetNewText(LinkTable& table, std::int32_t index, std::string_view text);
 
+using LinkRecords = BlockVector<LinkRecord>;
+
 class LinkTable {
  public:
+  // Whether equal texts are stored once: the run's table shares them; the short-lived
+  // table of one file that a scan's worker fills, copied into the run's at once, only
+  // appends.
+  enum class TextSharing { Shared, Plain };
+
+  LinkTable() : LinkTable(TextSharing::Shared) {}
+  explicit LinkTable(TextSharing sharing)
+      : texts_(sharing == TextSharing::Shared ? TextArena::Sharing::EqualTextsOnce
+                                              : TextArena::Sharing::Plain) {}
+  LinkTable(LinkTable&&) = default;
+  LinkTable& operator=(LinkTable&&) = default;
+
   std::int32_t recordCount() const { return static_cast<std::int32_t>(records_.size()); }
-  const LinkRecord& record(std::int32_t index) const { return records_[index]; }
-  const std::vector<LinkRecord>& records() const { return records_; }
-  // The records to be moved elsewhere (MoveLinkRecord) before the table is cleared.
-  std::vector<LinkRecord>& recordsToMove() { return records_; }
+  const LinkRecord& record(std::int32_t index) const {
+    return records_[static_cast<std::size_t>(index)];
+  }
+  const LinkRecords& records() const { return records_; }
 
   std::int32_t savedFromCount() const { return savedFrom_.count(); }
   const SavedFromEntry& savedFrom(std::int32_t index) const { return savedFrom_.entry(index); }
@@ -143,13 +177,18 @@ class LinkTable {
   friend std::int32_t AddLinkRecord(LinkTable&, std::string_view, std::string_view, std::int32_t,
                                     std::int32_t, std::uint32_t, std::int32_t, std::int32_t,
                                     LinkKind);
-  friend std::int32_t MoveLinkRecord(LinkTable&, LinkRecord&&);
+  friend std::int32_t CopyLinkRecord(LinkTable&, const LinkRecord&);
   friend void AddSavedFromEntry(LinkTable&, std::string_view, std::int32_t);
   friend std::int32_t FindSavedFrom(const LinkTable&, std::string_view);
   friend bool SetNewText(LinkTable&, std::int32_t, std::string_view);
   friend void RecordScannedFile(LinkTable&, std::int32_t, const shared::hash::FileFingerprint&);
 
-  std::vector<LinkRecord> records_;
+  std::int32_t Append(const LinkRecord& record, std::string_view newText,
+                      std::string_view foundText);
+  void ReplaceNewText(LinkRecord& record, std::string_view text);
+
+  LinkRecords records_;
+  TextArena texts_;
   SavedFromIndex savedFrom_;
   // fileIndex - firstFile_ -> record indices in table order. The list starts at the
   // lowest file with records, so that a table of one file's records (as each worker of a

@@ -21,15 +21,15 @@ TEST(LinkTable, RecordsKeepEveryFieldAndTheirOrder) {
   EXPECT_EQ(AddLinkRecord(table, "", "x y", 0, kScriptStringTag, 100, 5, 0), 2);
   ASSERT_EQ(table.recordCount(), 3);
   const LinkRecord& first = table.record(0);
-  EXPECT_EQ(first.newText, "b.gif");
-  EXPECT_EQ(first.foundText, "a.gif");
+  EXPECT_EQ(first.newText(), "b.gif");
+  EXPECT_EQ(first.foundText(), "a.gif");
   EXPECT_EQ(first.fileIndex, 2);
   EXPECT_EQ(first.tagPos, 12);
   EXPECT_EQ(first.valuePos, 20u);
   EXPECT_EQ(first.valueLength, 7);
   EXPECT_EQ(first.quoteWidth, 1);
-  EXPECT_EQ(table.record(1).newText, "\"\"");
-  EXPECT_EQ(table.record(2).newText, "");
+  EXPECT_EQ(table.record(1).newText(), "\"\"");
+  EXPECT_EQ(table.record(2).newText(), "");
   EXPECT_EQ(table.record(2).valuePos, table.record(1).valuePos);
   EXPECT_EQ(table.RecordsOfFile(0), (std::vector<std::int32_t>{1, 2}));
   EXPECT_EQ(table.RecordsOfFile(2), (std::vector<std::int32_t>{0}));
@@ -42,8 +42,8 @@ TEST(LinkTable, SetNewTextReplacesOnlyThatRecord) {
   AddLinkRecord(table, "a", "a", 0, 0, 0, 1, 0);
   AddLinkRecord(table, "b", "b", 0, 0, 0, 1, 0);
   EXPECT_TRUE(SetNewText(table, 1, "???file://x"));
-  EXPECT_EQ(table.record(0).newText, "a");
-  EXPECT_EQ(table.record(1).newText, "???file://x");
+  EXPECT_EQ(table.record(0).newText(), "a");
+  EXPECT_EQ(table.record(1).newText(), "???file://x");
   EXPECT_FALSE(SetNewText(table, 2, "z"));
   EXPECT_FALSE(SetNewText(table, -1, "z"));
 }
@@ -85,6 +85,41 @@ TEST(LinkTable, GrowsPastTheOldFixedCapacity) {
   ASSERT_EQ(table.recordCount(), kCount);
   EXPECT_EQ(table.record(kCount - 1).tagPos, kCount - 1);
   EXPECT_EQ(table.record(65536).valuePos, 65536u);
+}
+
+TEST(LinkTable, ACopiedRecordKeepsItsTextsWhenItsFirstTableIsCleared) {
+  LinkTable file(LinkTable::TextSharing::Plain);
+  AddLinkRecord(file, "new.htm", "old.htm", 4, 1, 2, 3, 1, LinkKind::Srcset);
+  AddLinkRecord(file, "same.htm", "same.htm", 4, 1, 9, 3, 1);
+  SetNewText(file, 0, "newer.htm");
+  LinkTable run;
+  AddLinkRecord(run, "new.htm", "x", 0, 0, 0, 1, 0);
+  EXPECT_EQ(CopyLinkRecord(run, file.record(0)), 1);
+  EXPECT_EQ(CopyLinkRecord(run, file.record(1)), 2);
+  ClearLinkTable(file);
+  AddLinkRecord(file, "overwrites", "the old room", 5, 0, 0, 1, 0);
+  EXPECT_EQ(run.record(1).newText(), "newer.htm");
+  EXPECT_EQ(run.record(1).foundText(), "old.htm");
+  EXPECT_EQ(run.record(1).kind, LinkKind::Srcset);
+  EXPECT_EQ(run.record(1).valueLength, 3);
+  EXPECT_EQ(run.record(2).newText(), "same.htm");
+  EXPECT_EQ(run.RecordsOfFile(4), (std::vector<std::int32_t>{1, 2}));
+}
+
+TEST(LinkTable, AProposalSetFromAnotherRecordsTextOrAgainKeepsEveryOtherRecord) {
+  LinkTable table;
+  for (int i = 0; i < 5000; ++i) {
+    AddLinkRecord(table, "\"\"", "gone" + std::to_string(i % 50) + ".htm", 0, i, 0, 1, 0);
+  }
+  for (int i = 0; i < 5000; i += 2) {
+    SetNewText(table, i, table.record(i + 1).foundText());
+    SetNewText(table, i + 1, "???file://edited");
+  }
+  for (int i = 0; i < 5000; i += 2) {
+    ASSERT_EQ(table.record(i).newText(), "gone" + std::to_string((i + 1) % 50) + ".htm");
+    ASSERT_EQ(table.record(i).foundText(), "gone" + std::to_string(i % 50) + ".htm");
+    ASSERT_EQ(table.record(i + 1).newText(), "???file://edited");
+  }
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ struct Expected {
   std::int32_t quoteWidth;
 };
 
-std::vector<LinkRecord> ScanWith(const std::string& text, Encoding encoding, bool modern,
+testing::KeptRecords ScanWith(const std::string& text, Encoding encoding, bool modern,
                                  const std::string& path = "/s/p.htm") {
   std::vector<std::string> files = kSite;
   files[0] = path;
@@ -35,7 +35,7 @@ std::vector<LinkRecord> ScanWith(const std::string& text, Encoding encoding, boo
   const std::int32_t c = path.ends_with(".css") ? ScanStyleSheet(scene.context, document, path, 0)
                                                 : ScanPage(scene.context, document, path, 0);
   EXPECT_EQ(c - 1, scene.table.recordCount());
-  return scene.table.records();
+  return testing::KeptRecords(std::move(scene.table));
 }
 
 TEST(ModernLinks, EachKindIsFoundAndProposed) {
@@ -107,17 +107,17 @@ TEST(ModernLinks, EachKindIsFoundAndProposed) {
   };
   for (Encoding encoding : testing::kEncodings) {
     for (const Case& c : cases) {
-      const std::vector<LinkRecord> records = ScanWith(c.text, encoding, true);
+      const testing::KeptRecords records = ScanWith(c.text, encoding, true);
       ASSERT_EQ(records.size(), c.expected.size())
           << c.what << ", encoding " << static_cast<int>(encoding) << ", first found "
-          << (records.empty() ? "" : records[0].foundText) << ", last found "
-          << (records.empty() ? "" : records.back().foundText);
+          << (records.empty() ? "" : records[0].foundText()) << ", last found "
+          << (records.empty() ? "" : records.back().foundText());
       for (std::size_t i = 0; i < records.size(); ++i) {
         const LinkRecord& r = records[i];
         const Expected& e = c.expected[i];
         const std::string where = std::string(c.what) + " #" + std::to_string(i);
-        EXPECT_EQ(r.foundText, e.foundText) << where;
-        EXPECT_EQ(r.newText, e.newText) << where;
+        EXPECT_EQ(r.foundText(), e.foundText) << where;
+        EXPECT_EQ(r.newText(), e.newText) << where;
         EXPECT_EQ(r.kind, e.kind) << where;
         ASSERT_NE(c.text.find(e.at), std::string::npos) << where;
         EXPECT_EQ(r.valuePos,
@@ -139,9 +139,9 @@ TEST(ModernLinks, StyleSheetsGiveTheirImports) {
     const std::string text = "@import 'gone.css';\n@import \"x.css\";\na{b:url(\"q.gif\")}";
     const auto records = ScanWith(text, encoding, true, "/s/y.css");
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[0].foundText, "q.gif");
+    EXPECT_EQ(records[0].foundText(), "q.gif");
     EXPECT_EQ(records[0].kind, LinkKind::Tag);
-    EXPECT_EQ(records[1].foundText, "gone.css");
+    EXPECT_EQ(records[1].foundText(), "gone.css");
     EXPECT_EQ(records[1].kind, LinkKind::Import);
     EXPECT_EQ(records[1].valuePos, testing::Offset(8, encoding));
     EXPECT_EQ(ScanWith(text, encoding, false, "/s/y.css").size(), 1u);
@@ -152,7 +152,7 @@ TEST(ModernLinks, ScriptBlocksAreSkippedAsForTheClassicKinds) {
   const std::string text = "<script>x='<video src=a.mp4>'</script><video src=b.mp4>";
   std::vector<std::string> found;
   for (const LinkRecord& r : ScanWith(text, Encoding::Ansi, true)) {
-    found.push_back(r.foundText);
+    found.emplace_back(r.foundText());
   }
   EXPECT_EQ(found, std::vector<std::string>{"b.mp4"});
 }

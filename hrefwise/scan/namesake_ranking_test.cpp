@@ -101,7 +101,7 @@ void ExpectProposals(const PageCase& c) {
   ASSERT_EQ(RunScan(scene.context), ScanOutcome::Done) << c.what;
   std::vector<std::string> proposals;
   for (const LinkRecord& record : scene.table.records()) {
-    proposals.push_back(record.newText);
+    proposals.emplace_back(record.newText());
   }
   EXPECT_EQ(proposals, c.proposals) << c.what;
 }

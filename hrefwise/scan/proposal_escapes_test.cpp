@@ -37,7 +37,7 @@ std::vector<Made> ClassifyFirst(Scene& scene, const shared::text::DocumentBuffer
   ClassifyUrl(scene.context, document, 0, tagPos, static_cast<std::uint32_t>(valuePos));
   std::vector<Made> made;
   for (const LinkRecord& record : scene.table.records()) {
-    made.push_back({record.newText, record.foundText});
+    made.push_back({std::string(record.newText()), std::string(record.foundText())});
   }
   return made;
 }

@@ -35,8 +35,8 @@ TEST(RunScan, BothPassesLogAndResolveSavedPages) {
   };
   EXPECT_EQ(scene.observer.log, log);
   ASSERT_EQ(scene.table.recordCount(), 2);
-  EXPECT_EQ(scene.table.record(0).newText, "a.htm");
-  EXPECT_EQ(scene.table.record(1).newText, "\"\"");
+  EXPECT_EQ(scene.table.record(0).newText(), "a.htm");
+  EXPECT_EQ(scene.table.record(1).newText(), "\"\"");
   EXPECT_EQ(ScanStatusText(ScanStatus::Done, 2, 4), "Done (2 change(s) in 4 file(s))");
   // Every file advances the overall bar in both passes, read or not.
   EXPECT_EQ(scene.observer.fileProgress.size(), 8u);
@@ -130,7 +130,7 @@ TEST(RunScan, QueriesStayOutOfThePathInEveryFinder) {
     ASSERT_EQ(RunScan(scene.context), ScanOutcome::Done);
     std::vector<std::string> proposals;
     for (const LinkRecord& record : scene.table.records()) {
-      proposals.push_back(record.foundText + " -> " + record.newText);
+      proposals.push_back(std::string(record.foundText()) + " -> " + std::string(record.newText()));
     }
     std::sort(proposals.begin(), proposals.end());
     const std::vector<std::string> expected = {

@@ -16,7 +16,7 @@ using testing::Scene;
 
 struct Outcome {
   ScanOutcome outcome;
-  std::vector<LinkRecord> records;
+  testing::KeptRecords records{LinkTable()};
   std::vector<std::string> log;
   std::vector<std::int32_t> progress;  // the files reported done, in order
 };
@@ -46,7 +46,7 @@ class ScanJobsTest : public ::testing::Test {
     scene.observer.escapeAtPoll = escapeAtPoll;
     Outcome out;
     out.outcome = RunScan(scene.context);
-    out.records = scene.table.records();
+    out.records.table = std::move(scene.table);
     out.log = scene.observer.log;
     for (const auto& [index, count] : scene.observer.fileProgress) {
       out.progress.push_back(index);
@@ -58,13 +58,13 @@ class ScanJobsTest : public ::testing::Test {
   std::vector<std::string> paths;
 };
 
-void ExpectSameRecords(const std::vector<LinkRecord>& a, const std::vector<LinkRecord>& b,
+void ExpectSameRecords(const testing::KeptRecords& a, const testing::KeptRecords& b,
                        std::size_t count) {
   ASSERT_LE(count, a.size());
   ASSERT_LE(count, b.size());
   for (std::size_t i = 0; i < count; ++i) {
-    ASSERT_EQ(a[i].newText, b[i].newText) << i;
-    ASSERT_EQ(a[i].foundText, b[i].foundText) << i;
+    ASSERT_EQ(a[i].newText(), b[i].newText()) << i;
+    ASSERT_EQ(a[i].foundText(), b[i].foundText()) << i;
     ASSERT_EQ(a[i].fileIndex, b[i].fileIndex) << i;
     ASSERT_EQ(a[i].tagPos, b[i].tagPos) << i;
     ASSERT_EQ(a[i].valuePos, b[i].valuePos) << i;

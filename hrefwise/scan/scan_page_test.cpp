@@ -171,7 +171,7 @@ TEST_F(ScanPageTest, APageMovedAwayGetsTheBestFilesOfTheSameName) {
     platform::PumpMessages();
     std::vector<std::string> proposals;
     for (const LinkRecord& record : CurrentLinkTable().records()) {
-      proposals.push_back(record.newText);
+      proposals.emplace_back(record.newText());
     }
     EXPECT_EQ(proposals,
               (std::vector<std::string>{"../../c-api/intro.htm", "../../c-api/index.htm?x#top",

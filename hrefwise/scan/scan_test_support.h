@@ -84,6 +84,20 @@ struct Scene {
   ScanContext context;
 };
 
+// The records of a scene's table, kept after the scene has gone (a record's texts live
+// in its table).
+struct KeptRecords {
+  explicit KeptRecords(LinkTable&& from) : table(std::move(from)) {}
+  std::size_t size() const { return table.records().size(); }
+  bool empty() const { return table.records().empty(); }
+  const LinkRecord& operator[](std::size_t index) const { return table.records()[index]; }
+  const LinkRecord& back() const { return table.records().back(); }
+  LinkRecords::const_iterator begin() const { return table.records().begin(); }
+  LinkRecords::const_iterator end() const { return table.records().end(); }
+
+  LinkTable table;
+};
+
 struct ExpectedRecord {
   std::string newText;
   std::string foundText;

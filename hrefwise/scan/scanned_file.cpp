@@ -52,10 +52,10 @@ class FileReports final : public ScanObserver {
   DocumentStudy* study_;
 };
 
-void AppendRecords(LinkTable& table, LinkTable& records, std::int32_t from, std::int32_t to) {
-  std::vector<LinkRecord>& moved = records.recordsToMove();
+void AppendRecords(LinkTable& table, const LinkTable& records, std::int32_t from,
+                   std::int32_t to) {
   for (std::int32_t r = from; r < to; ++r) {
-    MoveLinkRecord(table, std::move(moved[static_cast<std::size_t>(r)]));
+    CopyLinkRecord(table, records.record(r));
   }
 }
 

@@ -24,7 +24,7 @@ struct ScannedFile {
   // The file as read; empty when it is not scanned (its kind, or it could not be read).
   std::optional<shared::text::DocumentBuffer> document;
   shared::hash::FileFingerprint fingerprint;
-  LinkTable records;  // what its scanner made, indices from 0
+  LinkTable records{LinkTable::TextSharing::Plain};  // what its scanner made, from 0
   // A log line, or a URL value taken (its value kept here, its firstRecord counted in
   // `records`), in the order the scanner reported them.
   struct Report {

@@ -15,7 +15,7 @@ using testing::Scene;
 enum class Scanner { Page, Script, StyleSheet };
 
 // The records that scanning `text` with `scanner` makes, the page at /s/ beside `listed`.
-std::vector<LinkRecord> Scan(const std::string& text, Encoding encoding, Scanner scanner,
+testing::KeptRecords Scan(const std::string& text, Encoding encoding, Scanner scanner,
                              std::vector<std::string> listed = {}) {
   const std::string path = scanner == Scanner::Page     ? "/s/p.htm"
                            : scanner == Scanner::Script ? "/s/p.js"
@@ -28,10 +28,10 @@ std::vector<LinkRecord> Scan(const std::string& text, Encoding encoding, Scanner
                              ? ScanScript(scene.context, document, path, 0)
                              : ScanStyleSheet(scene.context, document, path, 0);
   EXPECT_EQ(c - 1, scene.table.recordCount());
-  return scene.table.records();
+  return testing::KeptRecords(std::move(scene.table));
 }
 
-void ExpectRecords(const std::vector<LinkRecord>& actual,
+void ExpectRecords(const testing::KeptRecords& actual,
                    const std::vector<ExpectedRecord>& expected, Encoding encoding,
                    const std::string& what) {
   ASSERT_EQ(actual.size(), expected.size()) << what;
@@ -39,8 +39,8 @@ void ExpectRecords(const std::vector<LinkRecord>& actual,
     const LinkRecord& r = actual[i];
     const ExpectedRecord& e = expected[i];
     const std::string where = what + " #" + std::to_string(i);
-    EXPECT_EQ(r.newText, e.newText) << where;
-    EXPECT_EQ(r.foundText, e.foundText) << where;
+    EXPECT_EQ(r.newText(), e.newText) << where;
+    EXPECT_EQ(r.foundText(), e.foundText) << where;
     EXPECT_EQ(r.tagPos, e.tagPos < 0 ? e.tagPos : testing::Offset(e.tagPos, encoding)) << where;
     EXPECT_EQ(r.valuePos, testing::Offset(e.valuePos, encoding)) << where;
     EXPECT_EQ(r.valueLength, e.valueLength) << where;
@@ -104,12 +104,12 @@ TEST(ScriptStrings, HttpsIsSearchedAfterHttp) {
     const std::string script = "a='https://h/1.htm';\nb=\"http://h/2.htm\";\nc='ftp://h/3'";
     std::vector<std::string> found;
     for (const LinkRecord& r : Scan(script, encoding, Scanner::Script)) {
-      found.push_back(r.foundText);
+      found.emplace_back(r.foundText());
     }
     EXPECT_EQ(found, (std::vector<std::string>{"http://h/2.htm", "https://h/1.htm", "ftp://h/3"}));
     found.clear();
     for (const LinkRecord& r : Scan("<script>" + script + "</script>", encoding, Scanner::Page)) {
-      found.push_back(r.foundText);
+      found.emplace_back(r.foundText());
     }
     EXPECT_EQ(found, (std::vector<std::string>{"http://h/2.htm", "https://h/1.htm", "ftp://h/3"}));
   }
@@ -132,7 +132,7 @@ TEST(WholeAttributeNames, ALongerNameIsNotTheAttribute) {
     for (const Case& c : cases) {
       std::vector<std::string> found;
       for (const LinkRecord& r : Scan(c.text, encoding, Scanner::Page)) {
-        found.push_back(r.foundText);
+        found.emplace_back(r.foundText());
       }
       EXPECT_EQ(found, c.found) << c.text;
     }

@@ -29,7 +29,7 @@ std::vector<std::string> FoundTexts(const std::string& text, Encoding encoding, 
   EXPECT_EQ(c - 1, scene.table.recordCount());
   std::vector<std::string> found;
   for (const LinkRecord& record : scene.table.records()) {
-    found.push_back(record.foundText);
+    found.emplace_back(record.foundText());
   }
   return found;
 }

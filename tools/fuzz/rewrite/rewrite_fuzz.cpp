@@ -57,8 +57,8 @@ rewrite::DeletionOptions TreatmentOf(unsigned char bits) {
 scan::LinkTable Unchanged(const scan::LinkTable& table) {
   scan::LinkTable unchanged;
   for (const scan::LinkRecord& r : table.records()) {
-    if (!review::IsEmptyProposal(r.foundText)) {
-      scan::AddLinkRecord(unchanged, r.foundText, r.foundText, r.fileIndex, r.tagPos, r.valuePos,
+    if (!review::IsEmptyProposal(r.foundText())) {
+      scan::AddLinkRecord(unchanged, r.foundText(), r.foundText(), r.fileIndex, r.tagPos, r.valuePos,
                           r.valueLength, r.quoteWidth, r.kind);
     }
   }
@@ -72,7 +72,7 @@ bool SameRecords(const scan::LinkTable& a, const scan::LinkTable& b) {
   for (std::int32_t i = 0; i < a.recordCount(); ++i) {
     const scan::LinkRecord& x = a.record(i);
     const scan::LinkRecord& y = b.record(i);
-    if (x.newText != y.newText || x.foundText != y.foundText || x.fileIndex != y.fileIndex ||
+    if (x.newText() != y.newText() || x.foundText() != y.foundText() || x.fileIndex != y.fileIndex ||
         x.tagPos != y.tagPos || x.valuePos != y.valuePos || x.valueLength != y.valueLength ||
         x.quoteWidth != y.quoteWidth || x.kind != y.kind) {
       return false;
