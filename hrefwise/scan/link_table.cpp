@@ -89,6 +89,21 @@ std::int32_t CopyLinkRecord(LinkTable& table, const LinkRecord& record) {
   return table.Append(record, record.newText(), record.foundText());
 }
 
+LinkTable::LinkTable(const LinkTable& other) : texts_(other.texts_.sharing()) { *this = other; }
+
+LinkTable& LinkTable::operator=(const LinkTable& other) {
+  if (this == &other) {
+    return *this;
+  }
+  ClearLinkTable(*this);
+  for (const LinkRecord& record : other.records_) {
+    CopyLinkRecord(*this, record);
+  }
+  savedFrom_ = other.savedFrom_;
+  scannedFiles_ = other.scannedFiles_;
+  return *this;
+}
+
 std::int32_t LinkTable::Append(const LinkRecord& fields, std::string_view newText,
                                std::string_view foundText) {
   const auto index = static_cast<std::int32_t>(records_.size());

@@ -151,6 +151,9 @@ class LinkTable {
   explicit LinkTable(TextSharing sharing)
       : texts_(sharing == TextSharing::Shared ? TextArena::Sharing::EqualTextsOnce
                                               : TextArena::Sharing::Plain) {}
+  // A copy stores the texts anew in an arena of its own.
+  LinkTable(const LinkTable& other);
+  LinkTable& operator=(const LinkTable& other);
   LinkTable(LinkTable&&) = default;
   LinkTable& operator=(LinkTable&&) = default;
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace hrefwise::scan {
 namespace {
 
@@ -120,6 +122,19 @@ TEST(LinkTable, AProposalSetFromAnotherRecordsTextOrAgainKeepsEveryOtherRecord) 
     ASSERT_EQ(table.record(i).foundText(), "gone" + std::to_string(i % 50) + ".htm");
     ASSERT_EQ(table.record(i + 1).newText(), "???file://edited");
   }
+}
+
+TEST(LinkTable, ACopyOfATableOutlivesTheOriginal) {
+  auto original = std::make_unique<LinkTable>();
+  AddLinkRecord(*original, "b.htm", "a.htm", 3, 1, 2, 3, 1);
+  AddSavedFromEntry(*original, "http://a/", 3);
+  const LinkTable copy = *original;
+  original.reset();
+  ASSERT_EQ(copy.recordCount(), 1);
+  EXPECT_EQ(copy.record(0).newText(), "b.htm");
+  EXPECT_EQ(copy.record(0).foundText(), "a.htm");
+  EXPECT_EQ(copy.RecordsOfFile(3), (std::vector<std::int32_t>{0}));
+  EXPECT_EQ(FindSavedFrom(copy, "http://a/"), 0);
 }
 
 }  // namespace

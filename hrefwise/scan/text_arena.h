@@ -42,6 +42,8 @@ class TextArena {
   // Forgets every text. A plain arena keeps its last block for the texts to come.
   void Clear();
 
+  Sharing sharing() const { return sharing_; }
+
   // Bytes held in blocks, used or not (for the benchmarks' accounting).
   std::size_t BytesReserved() const { return reserved_; }
 
