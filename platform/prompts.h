@@ -1,7 +1,7 @@
 // Message boxes, the common file dialogs, the shell and help: the services that talk to
 // the user or to other programs. Each goes through the current Prompts object: the real
-// one of the backend, or a scripted one installed by the tests (platform/qt/test_harness.h)
-// so that no test ever waits for a person.
+// one of the backend, or a scripted one installed by the tests
+// (platform/testing/scripted_prompts.h) so that no test ever waits for a person.
 //
 // The backend's duty: define BackendPrompts (platform/qt/qt_prompts.cpp,
 // platform/win32/win32_prompts.cpp); the switch and the shorthands are prompts.cpp's.

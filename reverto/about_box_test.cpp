@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/qt/test_harness.h"
+#include "platform/testing/test_harness.h"
 #include "platform/ui.h"
 #include "reverto/resources/about_dialog.h"
 #include "reverto/resources/main_dialog.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/dialog.h"
-#include "platform/qt/test_harness.h"
+#include "platform/testing/test_harness.h"
 #include "reverto/main_window.h"
 #include "reverto/resources/main_dialog.h"
 #include "shared/fs/file_system.h"

@@ -11,7 +11,7 @@
 #include "hrefwise/resources/dialogs/about_dialog.h"
 #include "hrefwise/resources/dialogs/frame_dialog.h"
 #include "platform/dialog.h"
-#include "platform/qt/test_harness.h"
+#include "platform/testing/test_harness.h"
 #include "platform/ui.h"
 
 namespace hrefwise::pictures {

@@ -8,7 +8,7 @@
 #include "hrefwise/shell/step_picture.h"
 #include "hrefwise/shell/step_table.h"
 #include "platform/dialog.h"
-#include "platform/qt/test_harness.h"
+#include "platform/testing/test_harness.h"
 
 namespace hrefwise::pictures {
 namespace {

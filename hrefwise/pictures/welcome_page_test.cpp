@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QColor>
-#include <QImage>
 #include <algorithm>
-#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "hrefwise/pictures/gif_resource.h"
@@ -17,7 +15,7 @@
 #include "hrefwise/resources/dialogs/welcome_dialog.h"
 #include "hrefwise/setup/file_list_page.h"
 #include "platform/dialog.h"
-#include "platform/qt/test_harness.h"
+#include "platform/testing/test_harness.h"
 #include "platform/ui.h"
 
 namespace hrefwise::pictures {
@@ -133,15 +131,10 @@ TEST(WelcomePage, LogoIsBlendedIntoTheFaceColour) {
   const auto logo = BuildWelcomeLogo(mask, picture, face);
   ASSERT_TRUE(logo.has_value());
 
-  const std::string shot =
-      (std::filesystem::temp_directory_path() / "hrefwise_welcome_logo_test.png").string();
-  ASSERT_TRUE(pt::SaveScreenshot(*f.welcome, shot));
-  const QImage image(QString::fromStdString(shot));
-  std::filesystem::remove(shot);
-  ASSERT_FALSE(image.isNull());
-  const platform::Rect at = f.welcome->ControlRect(kWelcomeLogo);
-  const int width = std::min(kLogoWidth, at.width);
-  const int height = std::min(kLogoHeight, at.height);
+  const std::optional<pt::Capture> shown = pt::CaptureControl(*f.welcome, kWelcomeLogo);
+  ASSERT_TRUE(shown.has_value());
+  const int width = std::min(kLogoWidth, shown->width);
+  const int height = std::min(kLogoHeight, shown->height);
 
   int faceSeen = 0, pictureSeen = 0, blendSeen = 0;
   for (int y = 0; y < height; ++y) {
@@ -149,16 +142,16 @@ TEST(WelcomePage, LogoIsBlendedIntoTheFaceColour) {
       const std::size_t memoryRow = static_cast<std::size_t>(kLogoHeight - 1 - y);
       const std::size_t source = memoryRow * 3 * kLogoWidth + 3 * x;
       const std::size_t target = memoryRow * 4 * kLogoWidth + 4 * x;
-      const QColor shown = image.pixelColor(at.x + x, at.y + y);
-      ASSERT_EQ(shown.blue(), logo->pixels[target]) << x << "," << y;
-      ASSERT_EQ(shown.green(), logo->pixels[target + 1]) << x << "," << y;
-      ASSERT_EQ(shown.red(), logo->pixels[target + 2]) << x << "," << y;
+      const platform::Colour pixel = shown->At(x, y);
+      ASSERT_EQ(pixel, platform::Rgb(logo->pixels[target + 2], logo->pixels[target + 1],
+                                     logo->pixels[target]))
+          << x << "," << y;
       const std::uint8_t a = mask.pixels[source];
       if (a == 0) {
-        ASSERT_EQ(platform::Rgb(shown.red(), shown.green(), shown.blue()), face);
+        ASSERT_EQ(pixel, face);
         ++faceSeen;
       } else if (a == 255) {
-        ASSERT_EQ(shown.blue(), picture.pixels[source]);
+        ASSERT_EQ((pixel >> 16) & 0xFF, picture.pixels[source]);
         ++pictureSeen;
       } else {
         ++blendSeen;

@@ -5,10 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QListWidget>
-#include <QMouseEvent>
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -20,7 +16,7 @@
 #include "hrefwise/shell/step_table.h"
 #include "hrefwise/shell/wizard_frame.h"
 #include "hrefwise/shell/wizard_test_support.h"
-#include "platform/qt/test_harness.h"
+#include "platform/testing/test_harness.h"
 #include "platform/ui.h"
 
 namespace hrefwise::review {
@@ -85,26 +81,10 @@ class ResultsPageTest : public ::testing::Test {
   static void Select(platform::Dialog& page, int line) {
     platform::testing::UserSelectListItems(page, kResultsList, {line});
   }
-  // A mouse click on a line of the results list (the only list shown on this step): it
-  // becomes the current line and the selected one.
-  static void ClickLine(int line) {
-    for (QWidget* widget : QApplication::allWidgets()) {
-      auto* list = qobject_cast<QListWidget*>(widget);
-      if (list != nullptr && list->isVisible()) {
-        QListWidgetItem* item = list->item(line);
-        ASSERT_NE(item, nullptr);
-        const QPoint centre = list->visualItemRect(item).center();
-        QMouseEvent press(QEvent::MouseButtonPress, centre, list->viewport()->mapToGlobal(centre),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(list->viewport(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, centre,
-                            list->viewport()->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QCoreApplication::sendEvent(list->viewport(), &release);
-        return;
-      }
-    }
-    FAIL() << "no results list shown";
+  // A mouse click on a line of the results list: it becomes the current line and the
+  // selected one.
+  static void ClickLine(platform::Dialog& page, int line) {
+    ASSERT_TRUE(platform::testing::ClickListLine(page, kResultsList, line));
   }
   static bool EditingEnabled(platform::Dialog& page) {
     const int ids[] = {kBrowseButton, kDoNotChangeButton, kReplacementEdit, kApplyButton,
@@ -313,7 +293,7 @@ TEST_F(ResultsPageTest, ApplyStoresTheEditTextForEveryRecordOfTheGroup) {
 // that line's value.
 TEST_F(ResultsPageTest, ApplyOnAClickedLineKeepsTheBoxOnThatGroup) {
   OnResultsPage(kMixed, [&](platform::Dialog&, platform::Dialog& page) {
-    ClickLine(2);
+    ClickLine(page, 2);
     TypeText(page, kReplacementEdit, "pics/logo.gif");
     Click(page, kApplyButton);
     platform::PumpMessages();
@@ -326,7 +306,7 @@ TEST_F(ResultsPageTest, ApplyOnAClickedLineKeepsTheBoxOnThatGroup) {
               "REPLACE (2 URL(s)): \"img/logo.GIF\" with \"pics/logo.gif\"");
     EXPECT_EQ(page.ListText(kResultsList, 3), "DELETE (1 URL(s)): \"x y.gif\"");
 
-    ClickLine(3);  // a later click on another line still shows that line's group
+    ClickLine(page, 3);  // a later click on another line still shows that line's group
     EXPECT_EQ(page.ControlText(kReplacementEdit), "");
   });
 }

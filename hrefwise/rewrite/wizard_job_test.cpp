@@ -32,8 +32,8 @@
 #include "hrefwise/shell/step_table.h"
 #include "hrefwise/shell/wizard_frame.h"
 #include "hrefwise/shell/wizard_test_support.h"
-#include "platform/qt/test_harness.h"
 #include "platform/resources.h"
+#include "platform/testing/test_harness.h"
 #include "platform/ui.h"
 
 namespace hrefwise::rewrite {

@@ -16,7 +16,7 @@
 #include "hrefwise/setup/setup_page_test_support.h"
 #include "hrefwise/shell/step_table.h"
 #include "hrefwise/shell/wizard_frame.h"
-#include "platform/qt/test_harness.h"
+#include "platform/testing/test_harness.h"
 #include "platform/ui.h"
 #include "shared/fs/file_system.h"
 
@@ -26,9 +26,9 @@ namespace {
 using namespace hrefwise::resources;
 using platform::FileSelection;
 using platform::testing::Click;
-using shell::testing::ListLines;
 using platform::testing::ScriptedPrompts;
 using platform::testing::UserSelectListItems;
+using shell::testing::ListLines;
 
 constexpr int kExtentMargin = 180;
 

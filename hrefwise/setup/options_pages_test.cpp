@@ -14,7 +14,7 @@
 #include "hrefwise/setup/setup_page_test_support.h"
 #include "hrefwise/shell/step_table.h"
 #include "hrefwise/shell/wizard_frame.h"
-#include "platform/qt/test_harness.h"
+#include "platform/testing/test_harness.h"
 
 namespace hrefwise::setup {
 namespace {

@@ -13,7 +13,7 @@
 #include "hrefwise/shell/wizard_frame.h"
 #include "hrefwise/shell/wizard_test_support.h"
 #include "platform/dialog.h"
-#include "platform/qt/test_harness.h"
+#include "platform/testing/test_harness.h"
 
 namespace hrefwise::setup::testing {
 

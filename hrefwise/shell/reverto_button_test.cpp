@@ -21,7 +21,7 @@
 #include "hrefwise/shell/reverto_marker.h"
 #include "hrefwise/shell/wizard_test_support.h"
 #include "platform/prompts.h"
-#include "platform/qt/test_harness.h"
+#include "platform/testing/test_harness.h"
 #include "platform/ui.h"
 #include "platform/window_marker.h"
 

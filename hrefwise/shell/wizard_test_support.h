@@ -13,7 +13,7 @@
 
 #include "hrefwise/shell/wizard_frame.h"
 #include "platform/dialog.h"
-#include "platform/qt/test_harness.h"
+#include "platform/testing/test_harness.h"
 
 namespace hrefwise::shell::testing {
 
@@ -24,8 +24,7 @@ namespace hrefwise::shell::testing {
 class TempFolder {
  public:
   explicit TempFolder(const std::string& name)
-      : path_(std::filesystem::temp_directory_path() /
-              ("hrefwise_" + name + "_" + ProgramId())) {
+      : path_(std::filesystem::temp_directory_path() / ("hrefwise_" + name + "_" + ProgramId())) {
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }

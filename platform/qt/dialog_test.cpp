@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/qt/dialog_widget.h"
-#include "platform/qt/test_harness.h"
+#include "platform/testing/test_harness.h"
 #include "platform/ui.h"
 
 namespace platform {

@@ -192,6 +192,10 @@ void QueueModalAction(std::function<void(Dialog&)> action) {
   ModalActions().push_back(std::move(action));
 }
 
+DialogWidget* InnermostModalDialog() {
+  return ModalStack().empty() ? nullptr : ModalStack().back();
+}
+
 }  // namespace platform::qt
 
 namespace platform {

@@ -62,5 +62,7 @@ void EndModalLoop(DialogWidget& dialog, int result);
 // For the test harness: an action run once, with the dialog, when the next modal dialog
 // has been shown and its loop runs.
 void QueueModalAction(std::function<void(Dialog&)> action);
+// The innermost dialog whose modal loop runs, or nullptr.
+DialogWidget* InnermostModalDialog();
 
 }  // namespace platform::qt

@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "platform/qt/test_harness.h"
+#include "platform/testing/test_harness.h"
 #include "platform/ui.h"
 
 namespace platform {

@@ -8,7 +8,7 @@
 
 #include "platform/qt/dialog_widget.h"
 #include "platform/qt/group_frame.h"
-#include "platform/qt/test_harness.h"
+#include "platform/testing/test_harness.h"
 #include "platform/ui.h"
 
 namespace platform {

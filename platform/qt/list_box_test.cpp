@@ -12,7 +12,7 @@
 
 #include "platform/qt/dialog_widget.h"
 #include "platform/qt/list_box.h"
-#include "platform/qt/test_harness.h"
+#include "platform/testing/test_harness.h"
 #include "platform/ui.h"
 
 namespace platform {

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/qt/test_harness.h"
+#include "platform/testing/test_harness.h"
 #include "platform/ui.h"
 
 namespace platform {

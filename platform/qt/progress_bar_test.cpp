@@ -11,7 +11,7 @@
 
 #include "platform/qt/dialog_widget.h"
 #include "platform/qt/progress_bar.h"
-#include "platform/qt/test_harness.h"
+#include "platform/testing/test_harness.h"
 #include "platform/ui.h"
 
 namespace platform {

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/qt/test_harness.h"
+#include "platform/testing/test_harness.h"
 #include "platform/ui.h"
 #include "platform/window_marker.h"
 

@@ -14,7 +14,7 @@
 #include <unistd.h>
 #endif
 
-#include "platform/qt/test_harness.h"
+#include "platform/testing/test_harness.h"
 #include "platform/ui.h"
 #include "platform/window_marker.h"
 

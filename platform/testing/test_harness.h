@@ -1,10 +1,21 @@
-// Helpers for the tests of pages and boxes: the Qt backend offscreen (run the tests with
-// QT_QPA_PLATFORM=offscreen), scripted answers for every prompt, recorded shell opens,
-// help requests and program starts, user actions on controls, injected Esc presses, and
-// screenshots. No helper waits for a person or a display.
+// Driving the program's windows without a person: what a user does (clicks, keys, typing,
+// list lines), what the user sees (controls as drawn, pixels, screenshots), the running
+// modal dialogs, and waiting for the program. Used by the tests of pages and boxes and by
+// a program's test mode; scripted answers for the prompts come from scripted_prompts.h.
+// No helper waits for a person or a display of one (the Qt backend runs offscreen, the
+// Win32 one under Wine on a virtual display).
+//
+// The backend's duty: define every function below except PumpUntil (platform/qt/
+// qt_test_harness*.cpp, platform/win32/win32_test_harness*.cpp); the library
+// `platform_backend_testing` brings the backend's definitions with this folder's own.
+// Every call runs on the user-interface thread, the one that runs the dialogs. Calls
+// that act deliver their input at once (the handlers have run when they return), unless
+// they say they queue it; what the handlers post runs when the program pumps messages or
+// its modal loop runs (PumpUntil, WhenModalShown).
 #pragma once
 
-#include <deque>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,11 +25,12 @@
 
 #include "platform/dialog.h"
 #include "platform/dialog_template.h"
-#include "platform/prompts.h"
+#include "platform/testing/scripted_prompts.h"
 
 namespace platform::testing {
 
-// Creates the platform's application once for the test program.
+// Creates the platform's application once for the test program (a program in test mode
+// has its own).
 void EnsureApplication();
 
 // Builds a top-level dialog without running its modal loop (as RunModalDialog builds it:
@@ -27,67 +39,13 @@ void EnsureApplication();
 std::unique_ptr<Dialog> BuildDialog(const DialogTemplate& dialogTemplate, DialogProc proc,
                                     Dialog* owner = nullptr);
 
-// Answers every prompt from its queues and records what was asked, while it lives (it
-// installs itself on construction and restores the previous Prompts when destroyed).
-class ScriptedPrompts final : public Prompts {
- public:
-  struct MessageBoxCall {
-    int ownerTemplateId = -1;  // the owner's template id, -1 without owner
-    std::string caption;
-    std::string text;
-    MessageButtons buttons = MessageButtons::Ok;
-    MessageIcon icon = MessageIcon::None;
-    int defaultButton = 1;
-    bool taskModal = false;
-  };
-  struct FileDialogCall {
-    int ownerTemplateId = -1;
-    std::string title;
-    std::vector<std::pair<std::string, std::string>> filters;  // label, pattern
-    bool multipleSelection = false;
-    std::string startFolder;
-  };
-  struct FolderDialogCall {
-    int ownerTemplateId = -1;
-    std::string title;
-    std::string startFolder;
-  };
+// ---- the program's dialogs
 
-  ScriptedPrompts();
-  ~ScriptedPrompts() override;
-  ScriptedPrompts(const ScriptedPrompts&) = delete;
-  ScriptedPrompts& operator=(const ScriptedPrompts&) = delete;
-
-  // Answers, taken in order. A message box with no answer queued gets the answer of its
-  // default button (and counts in unscriptedMessageBoxes); a file or folder dialog with
-  // none queued is cancelled.
-  std::deque<Answer> messageBoxAnswers;
-  std::deque<std::optional<FileSelection>> fileAnswers;
-  std::deque<std::optional<std::string>> folderAnswers;
-  bool shellOpenSucceeds = true;
-  bool programStartSucceeds = true;
-  // Runs inside each message box before it answers (e.g. to look at the windows).
-  std::function<void(const MessageBoxCall&)> onMessageBox;
-
-  std::vector<MessageBoxCall> messageBoxes;
-  int unscriptedMessageBoxes = 0;
-  std::vector<FileDialogCall> fileDialogs;
-  std::vector<FolderDialogCall> folderDialogs;
-  std::vector<std::string> shellOpens;
-  std::vector<std::string> programStarts;
-  std::vector<std::string> helpRequests;
-
-  Answer MessageBox(Dialog* owner, const MessageBoxRequest& request) override;
-  std::optional<FileSelection> OpenFile(Dialog* owner, const OpenFileRequest& request) override;
-  std::optional<std::string> BrowseForFolder(Dialog* owner, std::string_view title,
-                                             std::string_view startFolder) override;
-  bool ShellOpen(Dialog* owner, std::string_view target) override;
-  bool StartProgram(std::string_view path) override;
-  void ShowHelp(std::string_view address) override;
-
- private:
-  Prompts* previous_;
-};
+// The innermost modal dialog whose loop runs (RunModalDialog), or nullptr.
+Dialog* CurrentModalDialog();
+// A live dialog built from the template `templateId` (top level or child), a shown one
+// before a hidden one; nullptr when there is none.
+Dialog* FindDialog(int templateId);
 
 // ---- what a user does
 
@@ -100,10 +58,15 @@ void TypeText(Dialog& dialog, int id, std::string_view text);
 // takes the first), so that a notifying list sends kSelChange.
 void UserSelectListItems(Dialog& dialog, int id, const std::vector<int>& rows);
 void UserDoubleClickListItem(Dialog& dialog, int id, int row);
+// A click of the left mouse button on the middle of a line of a list box: the line
+// becomes the caret line and (alone) the selected one, as the list box itself decides.
+// False when the list or the line does not exist or the list is disabled.
+bool ClickListLine(Dialog& dialog, int id, int line);
 
 enum class Key { Enter, Escape, F1, Tab, ShiftTab, Space, Up, Down, Left, Right };
 // Presses and releases the key on the control with the focus in the dialog's window (or
-// on the dialog when none has it), delivered at once.
+// on the dialog when none has it), delivered at once, with the dialog's own keyboard
+// handling (Tab, Enter, Esc, F1) as the modal loop gives it.
 void PressKey(Dialog& dialog, Key key);
 // Esc pressed and released, left waiting in the input queue as a press made during a
 // long job would be: only pumping or PollEscape takes it.
@@ -113,6 +76,14 @@ void RequestClose(Dialog& dialog);
 // Runs `action` with the next modal dialog as soon as it is shown and its loop runs.
 // Actions queue up: each modal dialog takes the next one.
 void WhenModalShown(std::function<void(Dialog&)> action);
+
+// ---- waiting
+
+// Pumps the program's messages (platform::PumpMessages) until `done` answers true, looking
+// at it before the first pump and after each; sleeps a moment whenever nothing was
+// waiting. True when `done` came true, false when `timeout` passed first.
+bool PumpUntil(const std::function<bool()>& done,
+               std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
 // ---- what the user sees
 
@@ -131,10 +102,25 @@ bool IsWaitCursorShown();
 // Whether the dialog's window draws the frame that marks the focused control (from the
 // start, not only after a first Tab).
 bool IsFocusFrameDrawn(Dialog& dialog);
+
+// The pixels of a control as it is drawn now (its whole window, frame included).
+struct Capture {
+  int width = 0;
+  int height = 0;
+  std::vector<Colour> pixels;  // row after row, the top row first
+  Colour At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+// nullopt when the control does not exist or cannot be drawn.
+std::optional<Capture> CaptureControl(Dialog& dialog, int id);
+// One pixel of a control as drawn (x, y from its top left corner); nullopt outside it.
+std::optional<Colour> ControlPixel(Dialog& dialog, int id, int x, int y);
 // Saves the dialog as it is drawn now to a PNG file; false on failure.
 bool SaveScreenshot(Dialog& dialog, const std::string& path);
 
-// The backend's own help window (when the real Prompts showed help).
+// The backend's own help window (when the real Prompts showed help). A backend whose
+// help is another program's (HTML Help) answers false to HasOwnHelpWindow, and the
+// others answer as for a help window never shown.
+bool HasOwnHelpWindow();
 bool IsHelpWindowShown();
 std::string HelpWindowTitle();
 std::string HelpWindowPage();  // the local file shown

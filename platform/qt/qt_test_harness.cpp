@@ -1,9 +1,11 @@
-#include "platform/qt/test_harness.h"
+#include "platform/testing/test_harness.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -24,23 +26,6 @@ using qt::DialogWidget;
 
 DialogWidget& Widget(Dialog& dialog) {
   return dynamic_cast<DialogWidget&>(dialog);
-}
-
-int OwnerId(Dialog* owner) {
-  return owner == nullptr ? -1 : owner->TemplateId();
-}
-
-Answer DefaultAnswer(const MessageBoxRequest& request) {
-  const bool second = request.defaultButton == 2;
-  switch (request.buttons) {
-    case MessageButtons::Ok:
-      return Answer::Ok;
-    case MessageButtons::OkCancel:
-      return second ? Answer::Cancel : Answer::Ok;
-    case MessageButtons::YesNo:
-      return second ? Answer::No : Answer::Yes;
-  }
-  return Answer::Ok;
 }
 
 // The receiver of injected input when no window has the focus.
@@ -73,75 +58,25 @@ std::unique_ptr<Dialog> BuildDialog(const DialogTemplate& dialogTemplate, Dialog
   return dialog;
 }
 
-ScriptedPrompts::ScriptedPrompts() : previous_(&CurrentPrompts()) {
-  InstallPrompts(this);
+Dialog* CurrentModalDialog() {
+  return qt::InnermostModalDialog();
 }
 
-ScriptedPrompts::~ScriptedPrompts() {
-  // Going back to the backend's own Prompts unless another scripted one was active.
-  InstallPrompts(previous_ == this ? nullptr : previous_);
-}
-
-Answer ScriptedPrompts::MessageBox(Dialog* owner, const MessageBoxRequest& request) {
-  MessageBoxCall call{
-      OwnerId(owner), std::string(request.caption), std::string(request.text), request.buttons,
-      request.icon,   request.defaultButton,        request.taskModal};
-  messageBoxes.push_back(call);
-  if (onMessageBox) {
-    onMessageBox(call);
+Dialog* FindDialog(int templateId) {
+  DialogWidget* hidden = nullptr;
+  for (QWidget* widget : QApplication::allWidgets()) {
+    auto* dialog = dynamic_cast<DialogWidget*>(widget);
+    if (dialog == nullptr || dialog->TemplateId() != templateId) {
+      continue;
+    }
+    if (dialog->isVisible()) {
+      return dialog;
+    }
+    if (hidden == nullptr) {
+      hidden = dialog;
+    }
   }
-  if (messageBoxAnswers.empty()) {
-    ++unscriptedMessageBoxes;
-    return DefaultAnswer(request);
-  }
-  const Answer answer = messageBoxAnswers.front();
-  messageBoxAnswers.pop_front();
-  return answer;
-}
-
-std::optional<FileSelection> ScriptedPrompts::OpenFile(Dialog* owner,
-                                                       const OpenFileRequest& request) {
-  FileDialogCall call{OwnerId(owner),
-                      std::string(request.title),
-                      {},
-                      request.multipleSelection,
-                      request.startFolder};
-  for (const FileFilter& filter : request.filters) {
-    call.filters.emplace_back(std::string(filter.label), std::string(filter.pattern));
-  }
-  fileDialogs.push_back(std::move(call));
-  if (fileAnswers.empty()) {
-    return std::nullopt;
-  }
-  std::optional<FileSelection> answer = std::move(fileAnswers.front());
-  fileAnswers.pop_front();
-  return answer;
-}
-
-std::optional<std::string> ScriptedPrompts::BrowseForFolder(Dialog* owner, std::string_view title,
-                                                            std::string_view startFolder) {
-  folderDialogs.push_back(
-      FolderDialogCall{OwnerId(owner), std::string(title), std::string(startFolder)});
-  if (folderAnswers.empty()) {
-    return std::nullopt;
-  }
-  std::optional<std::string> answer = std::move(folderAnswers.front());
-  folderAnswers.pop_front();
-  return answer;
-}
-
-bool ScriptedPrompts::ShellOpen(Dialog*, std::string_view target) {
-  shellOpens.emplace_back(target);
-  return shellOpenSucceeds;
-}
-
-bool ScriptedPrompts::StartProgram(std::string_view path) {
-  programStarts.emplace_back(path);
-  return programStartSucceeds;
-}
-
-void ScriptedPrompts::ShowHelp(std::string_view address) {
-  helpRequests.emplace_back(address);
+  return hidden;
 }
 
 void Click(Dialog& dialog, int id) {
@@ -192,6 +127,22 @@ void UserDoubleClickListItem(Dialog& dialog, int id, int row) {
   }
   UserSelectListItems(dialog, id, {row});
   emit list->itemDoubleClicked(list->item(row));
+}
+
+bool ClickListLine(Dialog& dialog, int id, int line) {
+  auto* list = dynamic_cast<qt::ListBox*>(Widget(dialog).Control(id));
+  if (list == nullptr || !list->isEnabled() || list->item(line) == nullptr) {
+    return false;
+  }
+  const QPoint centre = list->visualItemRect(list->item(line)).center();
+  const QPoint global = list->viewport()->mapToGlobal(centre);
+  QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(list->viewport(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(list->viewport(), &release);
+  return true;
 }
 
 void PressKey(Dialog& dialog, Key key) {
@@ -302,9 +253,43 @@ bool IsWaitCursorShown() {
   return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
 }
 
+std::optional<Capture> CaptureControl(Dialog& dialog, int id) {
+  QWidget* control = Widget(dialog).Control(id);
+  if (control == nullptr) {
+    return std::nullopt;
+  }
+  const QImage image = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  if (image.isNull()) {
+    return std::nullopt;
+  }
+  Capture capture;
+  capture.width = image.width();
+  capture.height = image.height();
+  capture.pixels.reserve(static_cast<std::size_t>(capture.width) * capture.height);
+  for (int y = 0; y < capture.height; ++y) {
+    for (int x = 0; x < capture.width; ++x) {
+      const QRgb pixel = image.pixel(x, y);
+      capture.pixels.push_back(Rgb(qRed(pixel), qGreen(pixel), qBlue(pixel)));
+    }
+  }
+  return capture;
+}
+
+std::optional<Colour> ControlPixel(Dialog& dialog, int id, int x, int y) {
+  const std::optional<Capture> capture = CaptureControl(dialog, id);
+  if (!capture || x < 0 || y < 0 || x >= capture->width || y >= capture->height) {
+    return std::nullopt;
+  }
+  return capture->At(x, y);
+}
+
 bool SaveScreenshot(Dialog& dialog, const std::string& path) {
   DialogWidget& widget = Widget(dialog);
   return widget.grab().save(qt::ToQString(path), "PNG");
+}
+
+bool HasOwnHelpWindow() {
+  return true;
 }
 
 bool IsHelpWindowShown() {
