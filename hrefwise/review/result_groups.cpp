@@ -1,28 +1,75 @@
 #include "hrefwise/review/result_groups.h"
 
 #include <string_view>
-#include <unordered_map>
 
 #include "hrefwise/review/new_text.h"
+#include "shared/text/document_buffer.h"
 
 namespace hrefwise::review {
 namespace {
 
-void AppendFolded(std::string& out, std::string_view text) {
-  for (char ch : text) {
-    out.push_back(ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch);
-  }
+// The hash of the pair (foundText, newText) with ASCII letters folded; the found text's
+// length keeps pairs that join to the same text apart.
+std::uint64_t FoldedPairHash(const scan::LinkRecord& record) {
+  constexpr std::uint64_t kPrime = 0x100000001b3u;
+  std::uint64_t hash = 0xcbf29ce484222325u;
+  const auto mix = [&](std::string_view text) {
+    for (char ch : text) {
+      hash = (hash ^ shared::text::kUpperAscii[static_cast<unsigned char>(ch)]) * kPrime;
+    }
+  };
+  mix(record.foundText());
+  hash = (hash ^ record.foundText().size()) * kPrime;
+  mix(record.newText());
+  return hash ^ (hash >> 29);
 }
 
-// One key for the pair (foundText, newText) folded; the length prefix keeps pairs that
-// join to the same text apart.
-std::string GroupKey(const scan::LinkRecord& record) {
-  std::string key = std::to_string(record.foundText().size());
-  key.push_back(':');
-  AppendFolded(key, record.foundText());
-  AppendFolded(key, record.newText());
-  return key;
+bool SamePairNoCase(const scan::LinkRecord& a, const scan::LinkRecord& b) {
+  return shared::text::EqualsNoCase(a.foundText(), b.foundText()) &&
+         shared::text::EqualsNoCase(a.newText(), b.newText());
 }
+
+// The groups by their pair of texts: an open-addressed set of group numbers (-1 free),
+// the texts read from each group's first record, so that no key is copied.
+class GroupIndex {
+ public:
+  // The group of `record`'s pair, or -1 with `slot` where a new group is to go.
+  std::int32_t Find(const scan::LinkTable& table, const std::vector<ResultGroup>& groups,
+                    const scan::LinkRecord& record, std::size_t& slot) {
+    if ((used_ + 1) * 2 > slots_.size()) {
+      Grow(table, groups);
+    }
+    const std::size_t mask = slots_.size() - 1;
+    for (slot = FoldedPairHash(record) & mask;; slot = (slot + 1) & mask) {
+      const std::int32_t group = slots_[slot];
+      if (group < 0 ||
+          SamePairNoCase(table.record(groups[static_cast<std::size_t>(group)].firstRecord),
+                         record)) {
+        return group;
+      }
+    }
+  }
+  void Add(std::size_t slot, std::int32_t group) {
+    slots_[slot] = group;
+    ++used_;
+  }
+
+ private:
+  void Grow(const scan::LinkTable& table, const std::vector<ResultGroup>& groups) {
+    slots_.assign(slots_.empty() ? 1024 : slots_.size() * 2, -1);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t group = 0; group < groups.size(); ++group) {
+      std::size_t slot = FoldedPairHash(table.record(groups[group].firstRecord)) & mask;
+      while (slots_[slot] >= 0) {
+        slot = (slot + 1) & mask;
+      }
+      slots_[slot] = static_cast<std::int32_t>(group);
+    }
+  }
+
+  std::vector<std::int32_t> slots_;
+  std::size_t used_ = 0;
+};
 
 }  // namespace
 
@@ -61,25 +108,25 @@ ResultGrouping GroupResults(const scan::LinkTable& table, bool hideDelete, bool 
   ResultGrouping result;
   const std::int32_t count = table.recordCount();
   result.recordGroup.assign(static_cast<std::size_t>(count), -1);
-  std::unordered_map<std::string, std::int32_t> groupOfKey;
+  GroupIndex index;
   for (std::int32_t i = 0; i < count; ++i) {
     const scan::LinkRecord& record = table.record(i);
     const bool empty = IsEmptyProposal(record.newText());
     if ((hideDelete && empty) || (hideReplace && !empty)) {
       continue;
     }
-    std::string key = GroupKey(record);
-    const auto found = groupOfKey.find(key);
-    if (found != groupOfKey.end()) {
-      result.recordGroup[static_cast<std::size_t>(i)] = found->second;
-      ++result.groups[static_cast<std::size_t>(found->second)].count;
+    std::size_t slot = 0;
+    const std::int32_t found = index.Find(table, result.groups, record, slot);
+    if (found >= 0) {
+      result.recordGroup[static_cast<std::size_t>(i)] = found;
+      ++result.groups[static_cast<std::size_t>(found)].count;
       continue;
     }
     if (result.stopped) {
       continue;
     }
     const auto group = static_cast<std::int32_t>(result.groups.size());
-    groupOfKey.emplace(std::move(key), group);
+    index.Add(slot, group);
     result.recordGroup[static_cast<std::size_t>(i)] = group;
     result.groups.push_back(ResultGroup{i, 1, {}});
     if (stopRequested && stopRequested()) {
