@@ -10,6 +10,7 @@
 #include "hrefwise/cli/check_output.h"
 #include "hrefwise/cli/file_list_builder.h"
 #include "hrefwise/cli/terminal_progress.h"
+#include "hrefwise/scan/run_model.h"
 #include "hrefwise/scan/scan_driver.h"
 
 namespace hrefwise::cli {
@@ -33,9 +34,9 @@ int RunCheckCommand(const std::vector<std::string>& argv) {
     return kExitUsage;
   }
   shared::fs::FileSystem& fs = shared::fs::RealFileSystem();
-  setup::FileList files;
-  if (auto error =
-          BuildFileList(arguments.common.paths, arguments.common.includeSubfolders, fs, files)) {
+  scan::RunModel run;
+  if (auto error = BuildFileList(arguments.common.paths, arguments.common.includeSubfolders, fs,
+                                 run.EditFiles())) {
     std::cerr << kCommandName << *error << "\n";
     return kExitUsage;
   }
@@ -46,12 +47,15 @@ int RunCheckCommand(const std::vector<std::string>& argv) {
   }
   CheckOutputOptions output{settings.orphans, settings.external, AbsoluteNormalPath(".")};
 
-  scan::LinkTable table;
-  check::LinkChecker checker(files, arguments.common.scanOptions, table, std::move(settings), fs);
+  // The checker reads the list and the table until it has finished.
+  const scan::RunInUse hold(run);
+  const setup::FileList& files = hold.files();
+  check::LinkChecker checker(files, arguments.common.scanOptions, hold.table(), std::move(settings),
+                             fs);
   const bool showProgress = !arguments.common.quiet && isatty(STDERR_FILENO) == 1;
   check::CheckingObserver<CheckProgress> observer(checker, showProgress,
                                                   static_cast<std::int32_t>(files.Count()));
-  scan::ScanContext context{files, table, arguments.common.scanOptions, observer, fs};
+  scan::ScanContext context{files, hold.table(), arguments.common.scanOptions, observer, fs};
   context.recordFingerprints = false;  // nothing is rewritten after a check
   checker.StudyIn(context);            // the links are judged on the workers
   context.jobs = arguments.common.jobs;

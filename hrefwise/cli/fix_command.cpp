@@ -16,6 +16,7 @@
 #include "hrefwise/cli/terminal_progress.h"
 #include "hrefwise/rewrite/process_files.h"
 #include "hrefwise/rewrite/processing_status.h"
+#include "hrefwise/scan/run_model.h"
 #include "hrefwise/scan/scan_driver.h"
 #include "shared/fs/file_system.h"
 #include "shared/hash/sha256.h"
@@ -95,11 +96,13 @@ int RunFixCommand(const std::vector<std::string>& argv) {
 
   std::optional<Plan> plan;
   std::vector<std::string> files;
-  setup::FileList fileList;
-  if (auto error = BuildFileList(arguments.paths, arguments.includeSubfolders, fs, fileList)) {
+  scan::RunModel run;
+  if (auto error =
+          BuildFileList(arguments.paths, arguments.includeSubfolders, fs, run.EditFiles())) {
     std::cerr << kCommand << *error << "\n";
     return kExitUsage;
   }
+  const setup::FileList& fileList = run.files();
   files = fileList.Entries();
   if (fix.planPath) {
     std::string text;
@@ -132,7 +135,7 @@ int RunFixCommand(const std::vector<std::string>& argv) {
   }
 
   CatchInterrupts();
-  scan::LinkTable scanned;
+  const scan::LinkTable& scanned = run.table();
   const scan::LinkTable* table = &scanned;
   std::vector<std::string> scanLog;
   std::string scanStatus;
@@ -143,9 +146,13 @@ int RunFixCommand(const std::vector<std::string>& argv) {
     planEntries = PlanEntriesOf(*plan);
   } else {
     PlanningObserver observer(showProgress, files.size());
-    scan::ScanContext context{fileList, scanned, arguments.scanOptions, observer, fs};
-    context.jobs = arguments.jobs;
-    const scan::ScanOutcome outcome = scan::RunScan(context);
+    scan::ScanOutcome outcome = scan::ScanOutcome::Done;
+    {
+      const scan::RunInUse hold(run);
+      scan::ScanContext context{hold.files(), hold.table(), arguments.scanOptions, observer, fs};
+      context.jobs = arguments.jobs;
+      outcome = scan::RunScan(context);
+    }
     observer.ClearProgress();
     if (outcome == scan::ScanOutcome::TooManyFiles) {
       std::cerr << kCommand << TooManyFilesLine() << "\n";
@@ -171,11 +178,13 @@ int RunFixCommand(const std::vector<std::string>& argv) {
   }
 
   FixProcessingObserver observer(showProgress);
-  const rewrite::ProcessingResult result =
-      rewrite::ProcessFiles(fs, files, *table, fix.deletion, observer,
-                            shared::text::NativePathStyle(),
-                            plan ? rewrite::RecordSource::Plan : rewrite::RecordSource::Scan,
-                            arguments.jobs);
+  rewrite::ProcessingResult result;
+  {
+    const scan::RunInUse hold(run);
+    result = rewrite::ProcessFiles(
+        fs, files, *table, fix.deletion, observer, shared::text::NativePathStyle(),
+        plan ? rewrite::RecordSource::Plan : rewrite::RecordSource::Scan, arguments.jobs);
+  }
   observer.ClearProgress();
   bool synced = true;
   if (fix.sync) {

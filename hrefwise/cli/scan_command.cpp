@@ -9,6 +9,7 @@
 #include "hrefwise/cli/planning_observer.h"
 #include "hrefwise/cli/scan_output.h"
 #include "hrefwise/cli/terminal_progress.h"
+#include "hrefwise/scan/run_model.h"
 #include "hrefwise/scan/scan_driver.h"
 #include "shared/fs/file_system.h"
 
@@ -20,20 +21,26 @@ int RunScanCommand(const std::vector<std::string>& argv) {
     return kExitUsage;
   }
   shared::fs::FileSystem& fs = shared::fs::RealFileSystem();
-  setup::FileList files;
-  if (auto error = BuildFileList(arguments.paths, arguments.includeSubfolders, fs, files)) {
+  scan::RunModel run;
+  if (auto error =
+          BuildFileList(arguments.paths, arguments.includeSubfolders, fs, run.EditFiles())) {
     std::cerr << "hrefwise-cli scan: " << *error << "\n";
     return kExitUsage;
   }
+  const setup::FileList& files = run.files();
+  const scan::LinkTable& table = run.table();
 
   const bool showProgress = !arguments.quiet && StandardErrorIsTerminal();
   PlanningObserver observer(showProgress, files.Count());
-  scan::LinkTable table;
-  scan::ScanContext context{files, table, arguments.scanOptions, observer, fs};
-  context.recordFingerprints = arguments.json;  // only the plan needs them
-  context.jobs = arguments.jobs;
   CatchInterrupts();
-  const scan::ScanOutcome outcome = scan::RunScan(context);
+  scan::ScanOutcome outcome = scan::ScanOutcome::Done;
+  {
+    const scan::RunInUse hold(run);
+    scan::ScanContext context{hold.files(), hold.table(), arguments.scanOptions, observer, fs};
+    context.recordFingerprints = arguments.json;  // only the plan needs them
+    context.jobs = arguments.jobs;
+    outcome = scan::RunScan(context);
+  }
   observer.ClearProgress();
   if (outcome == scan::ScanOutcome::TooManyFiles) {
     std::cerr << "hrefwise-cli scan: " << TooManyFilesLine() << "\n";

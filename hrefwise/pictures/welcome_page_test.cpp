@@ -26,6 +26,7 @@ namespace pt = platform::testing;
 
 // A frame with the file list page and the welcome page in it, as the wizard makes them.
 struct WelcomeFixture {
+  scan::RunModel run;  // before the pages, which work on it
   std::unique_ptr<platform::Dialog> frame;
   platform::Dialog* fileList = nullptr;
   platform::Dialog* welcome = nullptr;
@@ -34,7 +35,12 @@ struct WelcomeFixture {
     pt::EnsureApplication();
     frame = pt::BuildDialog(FrameDialog(),
                             [](platform::Dialog&, const platform::Message&) { return false; });
-    fileList = platform::CreateChildDialog(FileListDialog(), &setup::FileListPageProc, *frame);
+    fileList = platform::CreateChildDialog(
+        FileListDialog(),
+        [this](platform::Dialog& page, const platform::Message& message) {
+          return setup::FileListPageProc(page, message, run);
+        },
+        *frame);
     welcome = platform::CreateChildDialog(WelcomeDialog(), &WelcomePageProc, *frame);
   }
 };

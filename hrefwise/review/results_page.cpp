@@ -7,7 +7,6 @@
 #include "hrefwise/review/new_text.h"
 #include "hrefwise/review/replacement_text.h"
 #include "hrefwise/review/result_groups.h"
-#include "hrefwise/scan/scan_page.h"
 #include "hrefwise/shell/html_file_filters.h"
 #include "hrefwise/shell/list_extent.h"
 #include "hrefwise/shell/refresh_pacer.h"
@@ -30,6 +29,7 @@ constexpr int kEditingControls[] = {kBrowseButton, kDoNotChangeButton, kReplacem
 
 struct PageState {
   platform::Dialog* page = nullptr;
+  scan::RunModel* run = nullptr;  // the frame's, given with every message
   std::vector<std::int32_t> recordGroup;
   // The records of each listed group, in table order.
   std::vector<std::vector<std::int32_t>> groupRecords;
@@ -48,8 +48,12 @@ PageState& State() {
   return state;
 }
 
-scan::LinkTable& Table() {
-  return scan::CurrentLinkTable();
+const scan::LinkTable& Table() {
+  return State().run->table();
+}
+
+scan::LinkTable& EditTable() {
+  return State().run->EditTable();
 }
 
 void UpdateResultsExtent(platform::Dialog& page, std::string_view text) {
@@ -116,12 +120,15 @@ void DoNotChange(platform::Dialog& page) {
 
 }  // namespace
 
-bool ResultsPageProc(platform::Dialog& page, const platform::Message& message) {
+bool ResultsPageProc(platform::Dialog& page, const platform::Message& message,
+                     scan::RunModel& run) {
   PageState& state = State();
+  state.run = &run;
   switch (message.kind) {
     case platform::MessageKind::Init:
       state = PageState();
       state.page = &page;
+      state.run = &run;
       return true;
     case platform::MessageKind::Show:
       if (message.shown) {
@@ -279,7 +286,7 @@ void ApplyReplacement() {
     if (!(relativeWanted && TakesRelativeMarker(editText, style))) {
       page.CheckButton(kUseRelativePathBox, 0);
     }
-    SetNewText(Table(), record,
+    SetNewText(EditTable(), record,
                ReplacementNewText(Table().record(record).newText(), editText, relativeWanted, style));
   }
   if (members.empty()) {

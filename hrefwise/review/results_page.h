@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "hrefwise/scan/run_model.h"
+
 namespace platform {
 class Dialog;
 struct Message;
@@ -26,7 +28,8 @@ inline constexpr std::string_view kResultsBusyLabel = "Press ESC to stop";
 inline constexpr std::string_view kResultsStoppedLabel = "Stopped";
 inline constexpr std::string_view kResultsCountLabel = "URLs found: ";
 
-bool ResultsPageProc(platform::Dialog& page, const platform::Message& message);
+// The page lists and edits the records of `run`'s link table; `run` must outlive the page.
+bool ResultsPageProc(platform::Dialog& page, const platform::Message& message, scan::RunModel& run);
 
 // The page window recorded at its initialisation (nullptr before).
 platform::Dialog* ResultsPageWindow();

@@ -27,7 +27,6 @@ using platform::testing::Click;
 using platform::testing::ScriptedPrompts;
 using platform::testing::TypeText;
 using platform::testing::ViewControl;
-using scan::CurrentLinkTable;
 using shell::StepPageWindow;
 using shell::testing::ListLines;
 using shell::testing::RunWizardWith;
@@ -61,7 +60,7 @@ class ResultsPageTest : public ::testing::Test {
       EXPECT_EQ(shell::CurrentStep(), shell::kResultsStep);
       platform::PumpMessages();  // the fill
       EXPECT_TRUE(frame.IsControlEnabled(kFrameNextButton));
-      scan::LinkTable& table = CurrentLinkTable();
+      scan::LinkTable& table = shell::WizardRun()->EditTable();
       scan::ClearLinkTable(table);
       for (const Proposal& record : records) {
         scan::AddLinkRecord(table, record.proposed, record.found, 0, 0, 0, 1, 0);
@@ -77,7 +76,9 @@ class ResultsPageTest : public ::testing::Test {
   static std::vector<std::string> Lines(platform::Dialog& page) {
     return ListLines(page, kResultsList);
   }
-  static std::string NewText(int record) { return std::string(CurrentLinkTable().record(record).newText()); }
+  static std::string NewText(int record) {
+    return std::string(shell::WizardRun()->table().record(record).newText());
+  }
   static void Select(platform::Dialog& page, int line) {
     platform::testing::UserSelectListItems(page, kResultsList, {line});
   }

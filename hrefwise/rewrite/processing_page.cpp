@@ -10,9 +10,7 @@
 #include "hrefwise/resources/dialogs/processing_dialog.h"
 #include "hrefwise/rewrite/process_files.h"
 #include "hrefwise/rewrite/processing_status.h"
-#include "hrefwise/scan/scan_page.h"
 #include "hrefwise/setup/deletion_options_page.h"
-#include "hrefwise/setup/file_list_page.h"
 #include "hrefwise/shell/list_extent.h"
 #include "hrefwise/shell/refresh_pacer.h"
 #include "hrefwise/shell/shell_routines.h"
@@ -30,6 +28,7 @@ constexpr std::string_view kMessageCaption = "Hrefwise";
 constexpr unsigned kProcessingJobs = 0;
 
 struct PageState {
+  scan::RunModel* run = nullptr;  // the frame's, given with every message
   std::int32_t fileCount = 0;
   std::int32_t logWidest = 0;
 };
@@ -37,6 +36,10 @@ struct PageState {
 PageState& State() {
   static PageState state;
   return state;
+}
+
+scan::RunModel& Run() {
+  return *State().run;
 }
 
 // Appends the line and widens the sideways range; the caller brings it into view.
@@ -136,7 +139,7 @@ void StartRun(platform::Dialog& page) {
     frame->EnableControl(kFrameNextButton, false);
     frame->EnableControl(kFramePreviousButton, false);
   }
-  state.fileCount = static_cast<std::int32_t>(setup::CurrentFileList().Count());
+  state.fileCount = static_cast<std::int32_t>(Run().files().Count());
   SetProcessingProgress(page, 0, state.fileCount);
   state.logWidest = 0;
   shell::PollEscape();  // an Esc pressed before must not stop this run
@@ -147,17 +150,20 @@ void StartRun(platform::Dialog& page) {
 }
 
 void Run(platform::Dialog& page) {
-  const std::vector<std::string>& entries = setup::CurrentFileList().Entries();
+  const std::vector<std::string>& entries = Run().files().Entries();
   const std::vector<std::string> files(
       entries.begin(),
       entries.begin() +
           std::min<std::size_t>(entries.size(), static_cast<std::size_t>(State().fileCount)));
   PageProcessingObserver observer(page);
   shell::SetWizardBusy(0);
-  const ProcessingResult result =
-      ProcessFiles(shared::fs::RealFileSystem(), files, scan::CurrentLinkTable(),
-                   setup::ReadDeletionOptions(), observer, shared::text::NativePathStyle(),
-                   RecordSource::Scan, kProcessingJobs);
+  ProcessingResult result;
+  {
+    const scan::RunInUse hold(Run());
+    result = ProcessFiles(shared::fs::RealFileSystem(), files, hold.table(),
+                          setup::ReadDeletionOptions(), observer, shared::text::NativePathStyle(),
+                          RecordSource::Scan, kProcessingJobs);
+  }
   observer.ShowLatest();
   if (result.fatal) {
     shell::FatalError(kDiskWritingError);
@@ -176,7 +182,9 @@ void Run(platform::Dialog& page) {
 
 }  // namespace
 
-bool ProcessingPageProc(platform::Dialog& page, const platform::Message& message) {
+bool ProcessingPageProc(platform::Dialog& page, const platform::Message& message,
+                        scan::RunModel& run) {
+  State().run = &run;
   switch (message.kind) {
     case platform::MessageKind::Show:
       if (message.shown) {
@@ -195,7 +203,7 @@ bool ProcessingPageProc(platform::Dialog& page, const platform::Message& message
 
 void SetProcessingStatus(platform::Dialog& page, int mode, std::int64_t count) {
   const std::optional<std::string> text =
-      ProcessingStatusText(mode, count, scan::CurrentLinkTable().recordCount());
+      ProcessingStatusText(mode, count, Run().table().recordCount());
   if (text) {
     page.SetControlText(kProcessingStatusText, *text);
   }

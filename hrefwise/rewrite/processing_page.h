@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "hrefwise/scan/run_model.h"
+
 namespace platform {
 class Dialog;
 struct Message;
@@ -32,7 +34,10 @@ inline constexpr std::string_view kStartOverCaption = "&Start over";
 inline constexpr std::string_view kCancelQuestion =
     "There are still some files to be processed, are you sure you want to cancel?";
 
-bool ProcessingPageProc(platform::Dialog& page, const platform::Message& message);
+// The page rewrites the files of `run`'s list from its link table; `run` must outlive
+// the page.
+bool ProcessingPageProc(platform::Dialog& page, const platform::Message& message,
+                        scan::RunModel& run);
 
 // 0 "Press ESC to stop", 1 "Done (<count> of <records> URL(s) processed successfully)",
 // 2 "Stopped"; other modes change nothing.

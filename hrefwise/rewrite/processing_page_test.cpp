@@ -104,7 +104,7 @@ TEST_F(ProcessingPageTest, ARunRewritesEveryDocumentAndOffersToStartOver) {
                              ProcessingLogLine(root + "b.htm", 17, false),
                              ProcessingLogLine(root + "c.HTM", 21, false),
                          }));
-    const std::int32_t records = scan::CurrentLinkTable().recordCount();
+    const std::int32_t records = shell::WizardRun()->table().recordCount();
     EXPECT_EQ(page.ControlText(kProcessingStatusText), "Done (" + std::to_string(records) + " of " +
                                                            std::to_string(records) +
                                                            " URL(s) processed successfully)");
@@ -126,7 +126,7 @@ TEST_F(ProcessingPageTest, ARunRewritesEveryDocumentAndOffersToStartOver) {
 
     Click(frame, kFrameNextButton);  // start over
     EXPECT_EQ(shell::CurrentStep(), shell::kWelcomeStep);
-    EXPECT_EQ(setup::CurrentFileList().Count(), 0u);
+    EXPECT_EQ(shell::WizardRun()->files().Count(), 0u);
     return false;
   });
 }

@@ -208,13 +208,13 @@ TEST(WizardJob, AJobThroughThePagesWritesWhatTheCommandLineWritesForTheSameDecis
 
     // The decisions as a plan for the command line: the table as it stands now.
     std::vector<cli::PlanEntry> entries;
-    for (const std::string& path : setup::CurrentFileList().Entries()) {
+    for (const std::string& path : shell::WizardRun()->files().Entries()) {
       const std::string bytes = original.at(fs::relative(path, site).string());
       entries.push_back({path, static_cast<std::int64_t>(bytes.size()), cli::Sha256Hex(bytes)});
     }
     cli::JsonWriter json(plan);
     json.BeginObject();
-    cli::WriteScanMembers(json, setup::CurrentFileList(), scan::CurrentLinkTable(), {},
+    cli::WriteScanMembers(json, shell::WizardRun()->files(), shell::WizardRun()->table(), {},
                           scanPage.ControlText(kScanStatusText), entries);
     json.EndObject();
 
@@ -233,7 +233,7 @@ TEST(WizardJob, AJobThroughThePagesWritesWhatTheCommandLineWritesForTheSameDecis
 
     Click(frame, kFrameNextButton);  // start over: the welcome page and an empty list
     EXPECT_EQ(shell::CurrentStep(), shell::kWelcomeStep);
-    EXPECT_EQ(setup::CurrentFileList().Count(), 0u);
+    EXPECT_EQ(shell::WizardRun()->files().Count(), 0u);
     return false;
   });
 

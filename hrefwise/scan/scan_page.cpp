@@ -7,7 +7,6 @@
 #include "hrefwise/resources/dialogs/scan_dialog.h"
 #include "hrefwise/scan/saved_from.h"
 #include "hrefwise/scan/scan_driver.h"
-#include "hrefwise/setup/file_list_page.h"
 #include "hrefwise/setup/search_options_page.h"
 #include "hrefwise/shell/list_extent.h"
 #include "hrefwise/shell/refresh_pacer.h"
@@ -24,7 +23,7 @@ using namespace hrefwise::resources;
 constexpr std::string_view kMessageCaption = "Hrefwise";
 
 struct PageState {
-  LinkTable table;
+  RunModel* run = nullptr;  // the frame's, given with every message
   std::int32_t logExtent = 0;
   // The log and bars change with every report; the page is repainted and messages are
   // pumped once an interval, which is what the screen and the user can take in.
@@ -41,6 +40,10 @@ struct PageState {
 PageState& State() {
   static PageState state;
   return state;
+}
+
+RunModel& Run() {
+  return *State().run;
 }
 
 void RepaintAndPump(platform::Dialog& page) {
@@ -136,7 +139,7 @@ void EndScan(platform::Dialog& page, bool stopped, std::int32_t records) {
 
 void PrepareScan(platform::Dialog& page) {
   PageState& state = State();
-  ClearLinkTable(state.table);
+  ClearLinkTable(state.run->EditTable());
   state.logExtent = 0;
   state.lastLineToShow = false;
   page.ListReset(kScanLogList);
@@ -150,7 +153,7 @@ void PrepareScan(platform::Dialog& page) {
   SetStepProgress(page, 0, 2);
   shell::PollEscape();  // an Esc pressed before must not stop this scan
 
-  if (setup::CurrentFileList().Count() > kMaxScanFiles) {
+  if (Run().files().Count() > kMaxScanFiles) {
     platform::MessageBoxRequest request;
     request.text = kTooManyFilesMessage;
     request.caption = kMessageCaption;
@@ -188,18 +191,23 @@ class PassBusyState final : public ScanPassHooks {
 void RunPasses(platform::Dialog& page) {
   PageScanObserver observer(page);
   const ScanOptions options = ReadScanOptions();
-  ScanContext context{setup::CurrentFileList(), State().table, options, observer,
-                      shared::fs::RealFileSystem()};
-  context.jobs = 0;  // one worker per hardware thread; the results are those of one
-  PassBusyState busy(observer);
-  const ScanOutcome outcome = RunScan(context, &busy);
+  ScanOutcome outcome = ScanOutcome::Done;
+  {
+    const RunInUse hold(Run());
+    ScanContext context{hold.files(), hold.table(), options, observer,
+                        shared::fs::RealFileSystem()};
+    context.jobs = 0;  // one worker per hardware thread; the results are those of one
+    PassBusyState busy(observer);
+    outcome = RunScan(context, &busy);
+  }
   const bool stopped = outcome != ScanOutcome::Done;
-  EndScan(page, stopped, stopped ? 0 : State().table.recordCount());
+  EndScan(page, stopped, stopped ? 0 : Run().table().recordCount());
 }
 
 }  // namespace
 
-bool ScanPageProc(platform::Dialog& page, const platform::Message& message) {
+bool ScanPageProc(platform::Dialog& page, const platform::Message& message, RunModel& run) {
+  State().run = &run;
   switch (message.kind) {
     case platform::MessageKind::Show:
       if (message.shown) {
@@ -214,10 +222,6 @@ bool ScanPageProc(platform::Dialog& page, const platform::Message& message) {
     default:
       return false;
   }
-}
-
-LinkTable& CurrentLinkTable() {
-  return State().table;
 }
 
 ScanOptions ReadScanOptions() {
@@ -248,8 +252,8 @@ void SetScanStatus(platform::Dialog& page, int mode) {
     return;
   }
   page.SetControlText(kScanStatusText,
-                      ScanStatusText(static_cast<ScanStatus>(mode), State().table.recordCount(),
-                                     setup::CurrentFileList().Count()));
+                      ScanStatusText(static_cast<ScanStatus>(mode), Run().table().recordCount(),
+                                     Run().files().Count()));
 }
 
 std::int32_t LogExtent() {

@@ -1,5 +1,5 @@
 // The scan page (step 3, dialog 105): each time it is shown it empties the run's link
-// table and scans every file of the file list, showing a log, two progress bars and a
+// table and scans every file of the run's file list, showing a log, two progress bars and a
 // status line, and stops when the user presses Esc. Afterwards Previous is usable, and
 // Next when the scan ran to its end and made records.
 //
@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "hrefwise/scan/link_table.h"
+#include "hrefwise/scan/run_model.h"
 #include "hrefwise/scan/scan_options.h"
 
 namespace platform {
@@ -25,11 +26,9 @@ namespace hrefwise::scan {
 // The notification code of the command that starts the scan (control id 0).
 inline constexpr int kStartScanCode = 0xFFFF;
 
-bool ScanPageProc(platform::Dialog& page, const platform::Message& message);
-
-// The link table of the run: emptied whenever the scan page is shown, read and edited by
-// the results page, read by processing.
-LinkTable& CurrentLinkTable();
+// The page scans `run`'s file list into its link table, which it empties whenever it is
+// shown; `run` must outlive the page.
+bool ScanPageProc(platform::Dialog& page, const platform::Message& message, RunModel& run);
 
 // The search options page's boxes as the scan reads them (its defaults when the page
 // does not exist).

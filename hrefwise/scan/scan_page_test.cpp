@@ -98,7 +98,7 @@ TEST_F(ScanPageTest, AScanLogsBothPassesAndOpensTheWayOn) {
       EXPECT_TRUE(log[i].ends_with(kFoundEnd)) << log[i];
       EXPECT_EQ(log[i].find("logo.gif"), std::string::npos) << log[i];
     }
-    const LinkTable& table = CurrentLinkTable();
+    const LinkTable& table = shell::WizardRun()->table();
     EXPECT_GT(table.recordCount(), 0);
     EXPECT_EQ(page.ControlText(kScanStatusText),
               "Done (" + std::to_string(table.recordCount()) + " change(s) in 4 file(s))");
@@ -170,7 +170,7 @@ TEST_F(ScanPageTest, APageMovedAwayGetsTheBestFilesOfTheSameName) {
     GoToScan(frame, moved.Path().string(), /*savedFrom=*/false);
     platform::PumpMessages();
     std::vector<std::string> proposals;
-    for (const LinkRecord& record : CurrentLinkTable().records()) {
+    for (const LinkRecord& record : shell::WizardRun()->table().records()) {
       proposals.emplace_back(record.newText());
     }
     EXPECT_EQ(proposals,
@@ -187,7 +187,7 @@ TEST_F(ScanPageTest, TheModernLinksBoxCountsTheNextTimeTheScanRuns) {
     platform::PumpMessages();
     const auto kinds = [] {
       std::vector<LinkKind> found;
-      for (const LinkRecord& record : CurrentLinkTable().records()) {
+      for (const LinkRecord& record : shell::WizardRun()->table().records()) {
         if (record.kind != LinkKind::Tag) {
           found.push_back(record.kind);
         }
@@ -226,7 +226,7 @@ TEST_F(ScanPageTest, EscInEitherPassStopsTheScan) {
       EXPECT_EQ(frame.FocusedControl(), kFramePreviousButton);
       EXPECT_TRUE(frame.IsControlEnabled(kFrameExitButton));
       if (c.savedFrom) {
-        EXPECT_EQ(CurrentLinkTable().recordCount(), 0);  // pass two never ran
+        EXPECT_EQ(shell::WizardRun()->table().recordCount(), 0);  // pass two never ran
       }
       return false;
     });
@@ -260,7 +260,7 @@ TEST_F(ScanPageTest, AListOfMoreThan65535FilesIsRefusedAndOneFewerIsScanned) {
     platform::Dialog& files = *StepPageWindow(shell::kFileListStep);
     platform::testing::UserSelectListItems(files, kFileListBox, {0});
     Click(files, kRemoveButton);
-    EXPECT_EQ(setup::CurrentFileList().Count(), 65535u);
+    EXPECT_EQ(shell::WizardRun()->files().Count(), 65535u);
     Click(frame, kFrameNextButton);
     Click(frame, kFrameNextButton);
     platform::PumpMessages();

@@ -32,7 +32,7 @@ constexpr std::string_view kRemoveAllCaption = "Remove All";
 
 struct PageState {
   platform::Dialog* page = nullptr;
-  FileList list;
+  scan::RunModel* run = nullptr;  // the frame's, given with every message
   int widestEntry = 0;
   shared::fs::FileSystem* folderFileSystem = nullptr;  // nullptr: the machine's own
 };
@@ -40,6 +40,14 @@ struct PageState {
 PageState& State() {
   static PageState state;
   return state;
+}
+
+const FileList& Files() {
+  return State().run->files();
+}
+
+FileList& EditFiles() {
+  return State().run->EditFiles();
 }
 
 platform::Dialog* Frame() {
@@ -55,7 +63,7 @@ class PageObserver final : public AddObserver {
   bool StopRequested() override { return shell::PollEscape() == 1; }
 
   void FileAdded(std::size_t index) override {
-    const std::string& path = State().list.Entry(index);
+    const std::string& path = Files().Entry(index);
     page_.ListAdd(kFileListBox, path);
     page_.ListSetCaret(kFileListBox, page_.ListCount(kFileListBox) - 1, false);
     UpdateListExtent(path);
@@ -65,7 +73,7 @@ class PageObserver final : public AddObserver {
   void FolderBlockAdded(std::size_t first, std::size_t count,
                         const std::string& lastKeptPath) override {
     for (std::size_t i = first; i < first + count; ++i) {
-      page_.ListAdd(kFileListBox, State().list.Entry(i));
+      page_.ListAdd(kFileListBox, Files().Entry(i));
     }
     UpdateListExtent(lastKeptPath);
     page_.Update();
@@ -111,7 +119,7 @@ void AddFiles(platform::Dialog& page) {
     platform::RememberDialogFolder(kAddFilesTitle, picked->folder);
     ShowBusy();
     PageObserver observer(page);
-    AddSelectedFiles(State().list, AddFileSystem(), ParseMultiSelection(picked->AsSelectionBlock()),
+    AddSelectedFiles(EditFiles(), AddFileSystem(), ParseMultiSelection(picked->AsSelectionBlock()),
                      shared::text::NativePathStyle(), observer);
     ShowIdle(page, kAddFilesButton);
   }
@@ -128,7 +136,7 @@ void AddFolders(platform::Dialog& page) {
   const bool includeSubfolders = page.IsButtonChecked(kIncludeSubfoldersBox) != 0;
   ShowBusy();
   PageObserver observer(page);
-  AddFolder(State().list, AddFileSystem(), includeSubfolders, *folder,
+  AddFolder(EditFiles(), AddFileSystem(), includeSubfolders, *folder,
             shared::text::NativePathStyle(), observer);
   ShowIdle(page, kAddFoldersButton);
   shell::PumpMessages();
@@ -145,9 +153,9 @@ void RemoveSelected(platform::Dialog& page) {
     page.ListDelete(kFileListBox, *at);
     indices.push_back(static_cast<std::size_t>(*at));
   }
-  State().list.RemoveEntries(std::move(indices));
+  EditFiles().RemoveEntries(std::move(indices));
   UpdateListExtent("");
-  for (const std::string& entry : State().list.Entries()) {
+  for (const std::string& entry : Files().Entries()) {
     UpdateListExtent(entry);
   }
   UpdateNextButton();
@@ -183,11 +191,13 @@ void RemoveAll(platform::Dialog& page) {
 
 }  // namespace
 
-bool FileListPageProc(platform::Dialog& page, const platform::Message& message) {
+bool FileListPageProc(platform::Dialog& page, const platform::Message& message,
+                      scan::RunModel& run) {
+  State().run = &run;
   switch (message.kind) {
     case platform::MessageKind::Init:
       // A new page starts with an empty list, as its list box does.
-      State().list.Clear();
+      EditFiles().Clear();
       State().widestEntry = 0;
       State().page = &page;
       page.CheckButton(kIncludeSubfoldersBox, static_cast<int>(shell::CurrentSettings().step2Chk1));
@@ -230,12 +240,11 @@ platform::Dialog* FileListPageWindow() {
   return State().page;
 }
 
-const FileList& CurrentFileList() {
-  return State().list;
-}
-
 void EmptyFileList() {
-  State().list.Clear();
+  if (State().run == nullptr) {
+    return;
+  }
+  EditFiles().Clear();
   if (platform::Dialog* page = State().page) {
     page->ListReset(kFileListBox);
   }
@@ -267,7 +276,7 @@ void UpdateFilesAddedLabel(bool busy) {
     page->SetControlText(kFilesAddedLabel, kBusyLabel);
   } else {
     page->SetControlText(kFilesAddedLabel,
-                         std::string(kCountLabel) + std::to_string(State().list.Count()));
+                         std::string(kCountLabel) + std::to_string(Files().Count()));
   }
 }
 
@@ -277,7 +286,7 @@ void UpdateNextButton() {
   if (page == nullptr || frame == nullptr) {
     return;
   }
-  if (State().list.Empty()) {
+  if (Files().Empty()) {
     if (frame->FocusedControl() == kFrameNextButton) {
       page->SetFocus(kAddFilesButton);
     }
@@ -292,7 +301,7 @@ void UpdateRemoveButtons() {
   if (page == nullptr) {
     return;
   }
-  const bool any = !State().list.Empty();
+  const bool any = !Files().Empty();
   if (!any) {
     const int focused = page->FocusedControl();
     if (focused == kRemoveButton || focused == kRemoveAllButton) {

@@ -1,10 +1,11 @@
 // The file list page (step 1, dialog 103): the user builds the list of files that the
 // later steps search and repair. The page's list box shows exactly the entries of the
-// page's FileList; the later pages read the list through CurrentFileList.
+// run's file list (the run that the frame hands to every page).
 #pragma once
 
 #include <string_view>
 
+#include "hrefwise/scan/run_model.h"
 #include "hrefwise/setup/file_list.h"
 #include "shared/fs/file_system.h"
 
@@ -15,11 +16,12 @@ struct Message;
 
 namespace hrefwise::setup {
 
-bool FileListPageProc(platform::Dialog& page, const platform::Message& message);
+// The page works on `run`'s file list, which must outlive the page.
+bool FileListPageProc(platform::Dialog& page, const platform::Message& message,
+                      scan::RunModel& run);
 
 // The page window recorded at its initialisation (nullptr before).
 platform::Dialog* FileListPageWindow();
-const FileList& CurrentFileList();
 
 // Empties the list and its list box (the frame's restart after the last step).
 void EmptyFileList();

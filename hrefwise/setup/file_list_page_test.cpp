@@ -65,7 +65,7 @@ class FileListPageTest : public testing::SetupPageTest {
   // The list box's entries, which must be the list's own.
   static std::vector<std::string> Shown(platform::Dialog& page) {
     std::vector<std::string> entries = ListLines(page, kFileListBox);
-    EXPECT_EQ(entries, CurrentFileList().Entries());
+    EXPECT_EQ(entries, shell::WizardRun()->files().Entries());
     return entries;
   }
 
@@ -129,7 +129,7 @@ TEST_F(FileListPageTest, AddFilesAsksWithItsTitleAndFiltersAndAddsTheSelectionIn
     // already there; only the new one is added.
     AddFiles(page, {kPicked, {"B.HTM", "new.htm", "../d/x"}});
     EXPECT_EQ(Shown(page).size(), 5u);
-    EXPECT_EQ(CurrentFileList().Entry(4), Picked("new.htm"));
+    EXPECT_EQ(shell::WizardRun()->files().Entry(4), Picked("new.htm"));
     AddFiles(page, {kPicked, {"A.css"}});  // a single file: the full path alone
     EXPECT_EQ(Shown(page).size(), 5u);
     ExpectCountStates(frame, page, 5);

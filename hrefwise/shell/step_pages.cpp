@@ -17,15 +17,24 @@
 #include "hrefwise/setup/search_options_page.h"
 
 namespace hrefwise::shell {
+namespace {
+
+// A page that works on no part of the run.
+template <bool (*Proc)(platform::Dialog&, const platform::Message&)>
+bool WithoutRun(platform::Dialog& page, const platform::Message& message, scan::RunModel&) {
+  return Proc(page, message);
+}
+
+}  // namespace
 
 const std::array<StepPageEntry, kStepCount>& StepPages() {
   static const std::array<StepPageEntry, kStepCount> pages = {{
-      {&resources::WelcomeDialog, &pictures::WelcomePageProc},
+      {&resources::WelcomeDialog, &WithoutRun<&pictures::WelcomePageProc>},
       {&resources::FileListDialog, &setup::FileListPageProc},
-      {&resources::SearchOptionsDialog, &setup::SearchOptionsPageProc},
+      {&resources::SearchOptionsDialog, &WithoutRun<&setup::SearchOptionsPageProc>},
       {&resources::ScanDialog, &scan::ScanPageProc},
       {&resources::ResultsDialog, &review::ResultsPageProc},
-      {&resources::DeletionOptionsDialog, &setup::DeletionOptionsPageProc},
+      {&resources::DeletionOptionsDialog, &WithoutRun<&setup::DeletionOptionsPageProc>},
       {&resources::ProcessingDialog, &rewrite::ProcessingPageProc},
   }};
   return pages;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "hrefwise/resources/dialogs/frame_dialog.h"
+#include "hrefwise/scan/run_model.h"
 #include "hrefwise/setup/deletion_options_page.h"
 #include "hrefwise/setup/file_list_page.h"
 #include "hrefwise/shell/reverto_marker.h"
@@ -37,6 +38,7 @@ struct FrameState {
   int currentStep = 0;
   std::array<platform::Dialog*, kStepCount> stepPages{};
   platform::Dialog* frame = nullptr;
+  scan::RunModel* run = nullptr;  // RunWizard's
 };
 
 FrameState& State() {
@@ -94,7 +96,14 @@ void Initialise(platform::Dialog& frame) {
   const platform::Rect origin = frame.MapDialogRect({kStepPageX, kStepPageY, 0, 0});
   const std::array<StepPageEntry, kStepCount>& pages = StepPages();
   for (std::size_t i = 0; i < pages.size(); ++i) {
-    platform::Dialog* page = platform::CreateChildDialog(pages[i].dialog(), pages[i].proc, frame);
+    scan::RunModel& run = *state.run;
+    const auto proc = pages[i].proc;
+    platform::Dialog* page = platform::CreateChildDialog(
+        pages[i].dialog(),
+        [proc, &run](platform::Dialog& dialog, const platform::Message& message) {
+          return proc(dialog, message, run);
+        },
+        frame);
     if (page == nullptr) {
       FatalError(kPageCreationFailed);
     }
@@ -149,7 +158,9 @@ void StartOrRaiseReverto() {
 }  // namespace
 
 int RunWizard(const std::string& programDirectory) {
+  scan::RunModel run;
   State().programDirectory = programDirectory;
+  State().run = &run;
   platform::RunModalDialog(FrameDialog(), &WizardFrameProc, nullptr);
   State() = FrameState{};
   return 0;
@@ -214,6 +225,10 @@ platform::Dialog* StepPageWindow(int step) {
 
 int CurrentStep() {
   return State().currentStep;
+}
+
+scan::RunModel* WizardRun() {
+  return State().run;
 }
 
 }  // namespace hrefwise::shell

@@ -10,10 +10,15 @@ class Dialog;
 struct Message;
 }  // namespace platform
 
+namespace hrefwise::scan {
+class RunModel;
+}  // namespace hrefwise::scan
+
 namespace hrefwise::shell {
 
 // Runs the frame modally until Exit or the close request; `programDirectory` is the
-// folder of the program file. Returns 0.
+// folder of the program file. The frame owns the run (file list and link table) that
+// its pages work on, from the first step to the end. Returns 0.
 int RunWizard(const std::string& programDirectory);
 
 bool WizardFrameProc(platform::Dialog& frame, const platform::Message& message);
@@ -22,6 +27,8 @@ bool WizardFrameProc(platform::Dialog& frame, const platform::Message& message);
 platform::Dialog* FrameWindow();
 platform::Dialog* StepPageWindow(int step);
 int CurrentStep();
+// The run of the running frame (nullptr when there is none).
+scan::RunModel* WizardRun();
 
 // "Now the changes will be applied permanently\nAre you sure that everything is correct?"
 extern const std::string_view kApplyQuestion;

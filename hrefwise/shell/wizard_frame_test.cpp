@@ -146,7 +146,7 @@ class WizardFrameTest : public ::testing::Test {
   void AddOneFile(platform::Dialog& frame) {
     prompts_.fileAnswers.push_back(platform::FileSelection{site_.Path().string(), {"a.htm"}});
     Click(*StepPageWindow(kFileListStep), kAddFilesButton);
-    ASSERT_EQ(setup::CurrentFileList().Count(), 1u);
+    ASSERT_EQ(WizardRun()->files().Count(), 1u);
     ASSERT_TRUE(frame.IsControlEnabled(kFrameNextButton));
   }
 
@@ -234,7 +234,7 @@ TEST_F(WizardFrameTest, TheQuestionOnStepFiveAndTheRestartFromStepSix) {
     Click(frame, kFrameNextButton);  // start over
     EXPECT_EQ(CurrentStep(), kWelcomeStep);
     EXPECT_EQ(prompts_.messageBoxes.size(), 2u);  // no question on the way back
-    EXPECT_EQ(setup::CurrentFileList().Count(), 0u);
+    EXPECT_EQ(WizardRun()->files().Count(), 0u);
     EXPECT_EQ(StepPageWindow(kFileListStep)->ListCount(kFileListBox), 0);
     EXPECT_EQ(options.ControlText(kImageUrlEdit), "");
     EXPECT_EQ(options.ControlText(kBackgroundUrlEdit), "");

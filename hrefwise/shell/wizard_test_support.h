@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "hrefwise/scan/run_model.h"
 #include "hrefwise/shell/wizard_frame.h"
 #include "platform/dialog.h"
 #include "platform/testing/test_harness.h"

@@ -106,7 +106,7 @@ ScanRun RunOnce(const std::string& site, std::optional<double> pressAtMs) {
     const Clock::time_point addStart = Clock::now();
     platform::testing::Click(*shell::StepPageWindow(shell::kFileListStep), kAddFoldersButton);
     run.addMs = Ms(Clock::now() - addStart);
-    run.files = setup::CurrentFileList().Count();
+    run.files = shell::WizardRun()->files().Count();
     platform::testing::Click(frame, kFrameNextButton);
     platform::testing::Click(frame, kFrameNextButton);  // the scan page: its start is queued
 
