@@ -8,6 +8,7 @@
 #include "hrefwise/rewrite/file_rewriter.h"
 #include "hrefwise/rewrite/passed_over.h"
 #include "hrefwise/rewrite/processing_schedule.h"
+#include "hrefwise/scan/file_kind.h"
 #include "shared/text/split_path.h"
 #include "shared/work/ordered_work.h"
 
@@ -17,30 +18,10 @@ namespace {
 using shared::fs::FileSystem;
 using shared::text::PathStyle;
 
-constexpr std::string_view kHandledExtensions[] = {"htm", "html", "shtml", "css", "js"};
-
-bool SameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (!shared::text::SameCharNoCase(a[i], b[i])) {
-      return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 bool IsHandledFile(std::string_view path, PathStyle style) {
-  const std::string ext = shared::text::SplitPath(path, style).ext;
-  for (std::string_view handled : kHandledExtensions) {
-    if (SameNoCase(ext, handled)) {
-      return true;
-    }
-  }
-  return false;
+  return scan::IsScannedExtension(shared::text::SplitPath(path, style).ext);
 }
 
 std::string BackupName(std::string_view path) {
