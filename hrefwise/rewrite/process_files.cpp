@@ -164,15 +164,17 @@ struct StretchProgress {
 ProcessingResult ProcessFiles(FileSystem& files, const std::vector<std::string>& fileList,
                               const scan::LinkTable& table, const DeletionOptions& options,
                               ProcessingObserver& observer, PathStyle style, RecordSource source,
-                              unsigned jobs) {
+                              unsigned jobs, shared::work::CallerRole caller) {
   ProcessingResult result;
   result.outcomes.assign(fileList.size(), FileOutcome::NotReached);
 
   shared::work::OrderedRunLimits limits;
   limits.workers = shared::work::WorkerCount(jobs);
+  limits.caller = caller;
   Schedule schedule = ScheduleFiles(fileList, limits.workers);
   if (schedule.stretches.size() < limits.workers) {
-    // No more workers than stretches; a single one works inline, file by file.
+    // No more workers than stretches; a single one works file by file, as one job does
+    // (inline, unless the calling thread only waits).
     limits.workers = static_cast<unsigned>(schedule.stretches.size());
     if (limits.workers <= 1) {
       schedule = ScheduleFiles(fileList, 1);

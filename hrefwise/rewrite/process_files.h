@@ -22,6 +22,7 @@
 #include "hrefwise/scan/link_table.h"
 #include "shared/fs/file_system.h"
 #include "shared/text/path_style.h"
+#include "shared/work/ordered_work.h"
 
 namespace hrefwise::rewrite {
 
@@ -104,11 +105,16 @@ struct ProcessingResult {
 // files being written end and starts no other, so the files rewritten are exactly those
 // the log names, which with several workers need not be the first ones of the list.
 // `files` must allow calls from several threads at once when jobs is not 1.
-ProcessingResult ProcessFiles(shared::fs::FileSystem& files,
-                              const std::vector<std::string>& fileList,
-                              const scan::LinkTable& table, const DeletionOptions& options,
-                              ProcessingObserver& observer,
-                              shared::text::PathStyle style = shared::text::NativePathStyle(),
-                              RecordSource source = RecordSource::Scan, unsigned jobs = 1);
+//
+// With `caller` OnlyWaits the calling thread rewrites no file itself, also where one
+// worker does them all (one job, or a list of one folder's few files), which then go in
+// the one-job order, each started after the last was reported: the calling thread only
+// reports, and while it waits for a file it calls the observer's Waiting every 25 ms.
+ProcessingResult ProcessFiles(
+    shared::fs::FileSystem& files, const std::vector<std::string>& fileList,
+    const scan::LinkTable& table, const DeletionOptions& options, ProcessingObserver& observer,
+    shared::text::PathStyle style = shared::text::NativePathStyle(),
+    RecordSource source = RecordSource::Scan, unsigned jobs = 1,
+    shared::work::CallerRole caller = shared::work::CallerRole::MayWork);
 
 }  // namespace hrefwise::rewrite

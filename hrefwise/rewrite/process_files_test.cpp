@@ -10,7 +10,10 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "hrefwise/rewrite/processing_status.h"
 #include "hrefwise/rewrite/rewrite_fixtures.h"
@@ -438,6 +441,124 @@ TEST_F(ProcessFilesTest, AStepThatFailsPassesOnlyThatFileOverWithItsReason) {
       names.pop_back();
     }
     EXPECT_EQ(Names(job.tree), names);
+  }
+}
+
+// The machine's file system, whose locks for a replacement are taken only once the
+// processing's calling thread has been told twice since that it is waiting: a run that
+// rewrites on the calling thread would never get there, and gives up after a while with
+// the file in use.
+class LocksWaitingForTheCaller final : public shared::fs::FileSystem {
+ public:
+  std::optional<std::vector<shared::fs::FolderEntry>> ListFolder(
+      const std::string& folder) override {
+    return real_.ListFolder(folder);
+  }
+  std::optional<shared::fs::FileInfo> Examine(const std::string& path) override {
+    return real_.Examine(path);
+  }
+  shared::fs::ReadStatus ReadFile(const std::string& path, std::string& bytes,
+                                  std::uint64_t maxSize) override {
+    return real_.ReadFile(path, bytes, maxSize);
+  }
+  bool WriteNewFile(const std::string& path, std::string_view bytes, std::uint32_t mode) override {
+    return real_.WriteNewFile(path, bytes, mode);
+  }
+  bool Rename(const std::string& from, const std::string& to) override {
+    return real_.Rename(from, to);
+  }
+  bool Delete(const std::string& path) override { return real_.Delete(path); }
+  shared::fs::FileError LockForReplacement(const std::string& path,
+                                           std::unique_ptr<shared::fs::LockedFile>& file) override {
+    const int start = waits.load();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (waits.load() < start + 2) {
+      if (std::chrono::steady_clock::now() > giveUp) {
+        timedOut = true;
+        return shared::fs::FileError::InUse;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return real_.LockForReplacement(path, file);
+  }
+  shared::fs::FileError WriteReplacement(const shared::fs::LockedFile& original,
+                                         const std::string& beside, std::string_view bytes,
+                                         std::string& name) override {
+    return real_.WriteReplacement(original, beside, bytes, name);
+  }
+  shared::fs::FileError LinkTemporary(const shared::fs::LockedFile& original,
+                                      const std::string& path, std::string_view bytes,
+                                      std::string& name) override {
+    return real_.LinkTemporary(original, path, bytes, name);
+  }
+  shared::fs::FileError LinkNew(const shared::fs::LockedFile& original, const std::string& path,
+                                const std::string& target) override {
+    return real_.LinkNew(original, path, target);
+  }
+  shared::fs::FileError ExchangeNames(const std::string& first,
+                                      const std::string& second) override {
+    return real_.ExchangeNames(first, second);
+  }
+  shared::fs::FileError RenameOver(const std::string& from, const std::string& to) override {
+    return real_.RenameOver(from, to);
+  }
+  bool ProcessEnded(std::int64_t pid) override { return real_.ProcessEnded(pid); }
+
+  std::atomic<int> waits{0};
+  std::atomic<bool> timedOut{false};
+
+ private:
+  shared::fs::FileSystem& real_ = RealFileSystem();
+};
+
+class ObserverOfAWaitingCaller final : public ProcessingObserver {
+ public:
+  explicit ObserverOfAWaitingCaller(LocksWaitingForTheCaller& files) : files_(files) {}
+  void AddLogLine(const std::string& line) override { log.push_back(line); }
+  void SetProgress(std::int32_t, std::int32_t) override {}
+  bool StopRequested() override { return ++asked == stopAfter; }
+  void Waiting() override { ++files_.waits; }
+
+  std::vector<std::string> log;
+  int asked = 0;
+  int stopAfter = -1;
+
+ private:
+  LocksWaitingForTheCaller& files_;
+};
+
+// A calling thread that only waits (a window's) rewrites no file itself, also where one
+// worker does them all: it is told it waits while a file is written, and the files go
+// as with one job, a stop after a file included.
+TEST(ProcessFilesCallerTest, ACallerThatOnlyWaitsIsToldWhileTheOnlyWorkerWrites) {
+  for (const unsigned jobs : {1u, 0u}) {
+    for (const int stopAfter : {-1, 1}) {
+      SCOPED_TRACE(::testing::Message() << jobs << " jobs, stop after " << stopAfter);
+      Job job;
+      job.AddPage("a.htm");
+      job.AddPage("b.htm");
+      job.AddPage("c.htm");
+      LocksWaitingForTheCaller files;
+      ObserverOfAWaitingCaller observer(files);
+      observer.stopAfter = stopAfter;
+      const ProcessingResult result =
+          ProcessFiles(files, job.list, job.table, job.options, observer, PathStyle::Posix,
+                       RecordSource::Scan, jobs, shared::work::CallerRole::OnlyWaits);
+      EXPECT_FALSE(files.timedOut);
+      if (stopAfter < 0) {
+        EXPECT_EQ(result.outcomes, std::vector<FileOutcome>(3, FileOutcome::Rewritten));
+        EXPECT_EQ(observer.log,
+                  (std::vector<std::string>{job.Processing("a.htm"), job.Processing("b.htm"),
+                                            job.Processing("c.htm")}));
+      } else {
+        EXPECT_TRUE(result.stopped);
+        EXPECT_EQ(result.outcomes,
+                  (std::vector<FileOutcome>{FileOutcome::Rewritten, FileOutcome::NotReached,
+                                            FileOutcome::NotReached}));
+        EXPECT_EQ(job.tree.Read("b.htm"), kPage);
+      }
+      EXPECT_EQ(job.tree.Read("a.htm"), kFixedPage);
+    }
   }
 }
 

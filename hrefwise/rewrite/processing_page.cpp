@@ -162,7 +162,7 @@ void Run(platform::Dialog& page) {
     const scan::RunInUse hold(Run());
     result = ProcessFiles(shared::fs::RealFileSystem(), files, hold.table(),
                           setup::ReadDeletionOptions(), observer, shared::text::NativePathStyle(),
-                          RecordSource::Scan, kProcessingJobs);
+                          RecordSource::Scan, kProcessingJobs, shared::work::CallerRole::OnlyWaits);
   }
   observer.ShowLatest();
   if (result.fatal) {

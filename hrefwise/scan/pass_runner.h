@@ -55,6 +55,7 @@ inline shared::work::OrderedRunLimits PassLimits(const ScanContext& context) {
   shared::work::OrderedRunLimits limits;
   limits.workers = shared::work::WorkerCount(context.jobs);
   limits.ahead = std::size_t{4} * limits.workers;
+  limits.caller = context.caller;
   return limits;
 }
 

@@ -2,7 +2,10 @@
 // boundary whatever the count, which leaves an exact start of the full table and log.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "hrefwise/scan/scan_driver.h"
@@ -108,6 +111,107 @@ TEST_F(ScanJobsTest, AStoppedScanKeepsAnExactStartOfTheFullOne) {
       }
     }
   }
+}
+
+// The machine's file system, whose reads of a file end only once the scan's calling
+// thread has polled Esc twice since the read began: a scan that reads on the calling
+// thread would never get there, and gives up after a while with a failed read.
+class ReadsWaitingForPolls final : public shared::fs::FileSystem {
+ public:
+  explicit ReadsWaitingForPolls(const std::atomic<int>& polls) : polls_(polls) {}
+
+  std::optional<std::vector<shared::fs::FolderEntry>> ListFolder(
+      const std::string& folder) override {
+    return real_.ListFolder(folder);
+  }
+  std::optional<shared::fs::FileInfo> Examine(const std::string& path) override {
+    return real_.Examine(path);
+  }
+  shared::fs::ReadStatus ReadFile(const std::string& path, std::string& bytes,
+                                  std::uint64_t maxSize) override {
+    const int start = polls_.load();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (polls_.load() < start + 2) {
+      if (std::chrono::steady_clock::now() > giveUp) {
+        bytes.clear();
+        timedOut = true;
+        return shared::fs::ReadStatus::Failed;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return real_.ReadFile(path, bytes, maxSize);
+  }
+  bool WriteNewFile(const std::string& path, std::string_view bytes, std::uint32_t mode) override {
+    return real_.WriteNewFile(path, bytes, mode);
+  }
+  bool Rename(const std::string& from, const std::string& to) override {
+    return real_.Rename(from, to);
+  }
+  bool Delete(const std::string& path) override { return real_.Delete(path); }
+
+  std::atomic<bool> timedOut{false};
+
+ private:
+  const std::atomic<int>& polls_;
+  shared::fs::FileSystem& real_ = shared::fs::RealFileSystem();
+};
+
+class CountingPolls final : public testing::RecordingObserver {
+ public:
+  bool PollEscape() override {
+    ++counted;
+    return RecordingObserver::PollEscape();
+  }
+  std::atomic<int> counted{0};
+};
+
+// A calling thread that only waits (a window's) scans no file itself, also with one job
+// or one file: while a worker reads a file it keeps polling Esc, and the results are
+// those of the inline scan. Esc while the only file is read stops the scan at once with
+// none of that file's records.
+TEST_F(ScanJobsTest, ACallerThatOnlyWaitsKeepsPollingWhileTheOnlyWorkerReads) {
+  struct Case {
+    unsigned jobs;
+    std::size_t files;
+  };
+  for (const Case c : {Case{1, 1}, Case{4, 1}, Case{1, 3}}) {
+    SCOPED_TRACE(std::to_string(c.jobs) + " jobs, " + std::to_string(c.files) + " files");
+    const std::vector<std::string> some(paths.begin(), paths.begin() + c.files);
+    Scene reference(some);
+    ASSERT_EQ(RunScan(reference.context), ScanOutcome::Done);
+
+    CountingPolls observer;
+    ReadsWaitingForPolls fileSystem(observer.counted);
+    Scene scene(some, &fileSystem);
+    ScanContext context{scene.files, scene.table, scene.options,
+                        observer,    fileSystem,  shared::text::PathStyle::Posix};
+    context.scratch = &scene.scratch;
+    context.jobs = c.jobs;
+    context.caller = shared::work::CallerRole::OnlyWaits;
+    EXPECT_EQ(RunScan(context), ScanOutcome::Done);
+    EXPECT_FALSE(fileSystem.timedOut);
+    EXPECT_EQ(observer.log, reference.observer.log);
+    ASSERT_EQ(scene.table.recordCount(), reference.table.recordCount());
+    const testing::KeptRecords got(std::move(scene.table));
+    const testing::KeptRecords expected(std::move(reference.table));
+    ExpectSameRecords(got, expected, expected.size());
+  }
+
+  CountingPolls observer;
+  ReadsWaitingForPolls fileSystem(observer.counted);
+  Scene scene({paths[1]}, &fileSystem);
+  scene.options.savedFrom = false;
+  ScanContext context{scene.files, scene.table, scene.options,
+                      observer,    fileSystem,  shared::text::PathStyle::Posix};
+  context.scratch = &scene.scratch;
+  context.caller = shared::work::CallerRole::OnlyWaits;
+  // Poll 1 is RunScan's, which takes earlier presses; the next ones come while the page
+  // is read.
+  observer.escapeAtPoll = 3;
+  EXPECT_EQ(RunScan(context), ScanOutcome::Stopped);
+  EXPECT_FALSE(fileSystem.timedOut);
+  EXPECT_EQ(observer.log, std::vector<std::string>{std::string(kBrokenLinksHeader)});
+  EXPECT_EQ(scene.table.recordCount(), 0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "shared/fs/file_system.h"
 #include "shared/text/document_buffer.h"
 #include "shared/text/path_style.h"
+#include "shared/work/ordered_work.h"
 
 namespace hrefwise::scan {
 
@@ -112,6 +113,10 @@ struct ScanContext {
   // The workers the passes run on: 1 does everything on the calling thread, 0 one per
   // hardware thread. The results are the same for every count.
   unsigned jobs = 1;
+  // OnlyWaits: the calling thread scans no file itself, also with one job or one file;
+  // it takes the results and, while it waits for a file, polls Esc every 25 ms, so that
+  // a window's thread answers even behind one huge page. The results are the same.
+  shared::work::CallerRole caller = shared::work::CallerRole::MayWork;
   // Asked to study each document read in the broken-link pass; none when null.
   DocumentStudy* study = nullptr;
 };

@@ -197,6 +197,8 @@ void RunPasses(platform::Dialog& page) {
     ScanContext context{hold.files(), hold.table(), options, observer,
                         shared::fs::RealFileSystem()};
     context.jobs = 0;  // one worker per hardware thread; the results are those of one
+    // The page's thread answers the window while a worker scans, even a single huge file.
+    context.caller = shared::work::CallerRole::OnlyWaits;
     PassBusyState busy(observer);
     outcome = RunScan(context, &busy);
   }

@@ -233,6 +233,31 @@ TEST_F(ScanPageTest, EscInEitherPassStopsTheScan) {
   }
 }
 
+// One huge page: the page's thread leaves the scanning to a worker and keeps answering
+// the window while it waits for the page, so an Esc pressed meanwhile stops the scan, and
+// the page it waited for gives nothing.
+TEST_F(ScanPageTest, EscStopsTheScanOfASingleHugePage) {
+  TempFolder huge("scanpage_huge");
+  std::string page;
+  for (int i = 0; page.size() < 6'000'000; ++i) {
+    page += "<a href=\"gone" + std::to_string(i % 1000) + ".htm\">x</a>\n";
+  }
+  huge.WriteFile("huge.htm", page);
+  RunWizardWith(settings_.Path().string(), [&](platform::Dialog& frame) -> bool {
+    GoToScan(frame, huge.Path().string(), /*savedFrom=*/false);
+    platform::Dialog& scan = *StepPageWindow(shell::kScanStep);
+    platform::testing::InjectEscape();  // pressed while the scan runs
+    platform::PumpMessages();
+    EXPECT_EQ(Log(scan), std::vector<std::string>{std::string(kBrokenLinksHeader)});
+    EXPECT_EQ(scan.ControlText(kScanStatusText), "Stopped");
+    EXPECT_EQ(shell::WizardRun()->table().recordCount(), 0);
+    EXPECT_FALSE(frame.IsControlEnabled(kFrameNextButton));
+    EXPECT_TRUE(frame.IsControlEnabled(kFramePreviousButton));
+    EXPECT_FALSE(shell::WizardRun()->InUse());
+    return false;
+  });
+}
+
 TEST_F(ScanPageTest, AListOfMoreThan65535FilesIsRefusedAndOneFewerIsScanned) {
   TempFolder many("scanpage_many");
   for (int i = 0; i < 65536; ++i) {

@@ -20,8 +20,11 @@
 //
 // consume and waiting return false to stop: no item after that is consumed, workers
 // start no new item, and every worker has ended when RunOrdered returns. With one
-// worker or fewer everything runs inline on the calling thread, item after item
-// (produce i, then consume i), without waiting.
+// worker or fewer, or a single item, everything runs inline on the calling thread, item
+// after item (produce i, then consume i), without waiting, unless the calling thread
+// only waits (CallerRole::OnlyWaits): then one worker does the items in that same
+// lockstep (item i is started once item i - 1 has been consumed) while the calling
+// thread waits for each and calls `waiting` every `waitSlice`.
 #pragma once
 
 #include <algorithm>
@@ -43,10 +46,20 @@ namespace shared::work {
 // hardware threads (at least 1).
 unsigned WorkerCount(unsigned jobs);
 
+// Whether the calling thread may do items itself when the work would not gain from
+// other threads (one worker, one item).
+enum class CallerRole {
+  MayWork,  // the reference path: produce and consume inline, nothing else to wait for
+  // The calling thread does no item itself, so that it is called back every waitSlice
+  // even while a single item takes long (a window's thread answering its window).
+  OnlyWaits,
+};
+
 struct OrderedRunLimits {
   unsigned workers = 1;
   std::size_t ahead = 0;  // items done ahead of the consumer; 0: four per worker
   std::chrono::milliseconds waitSlice{25};
+  CallerRole caller = CallerRole::MayWork;
 };
 
 struct OrderedRunResult {
@@ -56,7 +69,7 @@ struct OrderedRunResult {
 
 // Whether RunOrdered does `count` items on the calling thread alone.
 inline bool RunsInline(const OrderedRunLimits& limits, std::size_t count) {
-  return limits.workers <= 1 || count <= 1;
+  return limits.caller == CallerRole::MayWork && (limits.workers <= 1 || count <= 1);
 }
 
 namespace detail {
@@ -104,6 +117,15 @@ OrderedRunResult RunOrdered(std::size_t count, OrderedRunLimits limits, Produce&
     return outcome;
   }
 
+  if (count == 0) {
+    return outcome;
+  }
+  if (limits.workers <= 1 || count <= 1) {
+    // The calling thread only waits: one worker, in the inline path's lockstep.
+    limits.workers = 1;
+    limits.ahead = 1;
+  }
+  limits.workers = static_cast<unsigned>(std::min<std::size_t>(limits.workers, count));
   const std::size_t ahead = limits.ahead > 0 ? limits.ahead : std::size_t{4} * limits.workers;
   // The consumer wakes sleeping workers once per batch, not once per item.
   const std::size_t batch = std::max<std::size_t>(1, ahead / 4);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -103,6 +106,59 @@ TEST(RunOrdered, TheConsumerIsCalledBackWhileOneItemTakesLongAndMayStop) {
   EXPECT_TRUE(result.stopped);
   EXPECT_EQ(result.consumed, 1u);
   EXPECT_EQ(slices, 3);
+}
+
+// Where the inline path would run, a calling thread that only waits does no item
+// itself: each item is done on a worker in the inline path's order (item i starts once
+// item i - 1 has been consumed), and the caller is called back while an item is done.
+TEST(RunOrdered, ACallerThatOnlyWaitsIsCalledBackWhileItsOnlyWorkerDoesAnItem) {
+  struct Case {
+    unsigned workers;
+    std::size_t count;
+  };
+  for (const Case c : {Case{1, 1}, Case{1, 5}, Case{8, 1}, Case{0, 3}}) {
+    const std::thread::id caller = std::this_thread::get_id();
+    std::mutex mutex;
+    std::vector<std::string> events;
+    const auto note = [&](std::string event) {
+      std::lock_guard<std::mutex> lock(mutex);
+      events.push_back(std::move(event));
+    };
+    std::atomic<std::size_t> calledBackFor{c.count};
+    OrderedRunLimits limits{c.workers, 0, std::chrono::milliseconds(1)};
+    limits.caller = CallerRole::OnlyWaits;
+    EXPECT_FALSE(RunsInline(limits, c.count));
+    const OrderedRunResult result = RunOrdered<std::size_t>(
+        c.count, limits,
+        [&](std::size_t i, std::size_t& r, unsigned) {
+          EXPECT_NE(std::this_thread::get_id(), caller);
+          note("produce " + std::to_string(i));
+          // The item ends only once the caller has been called back for it (a run that
+          // never calls back gives up after a while and fails below).
+          const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+          while (calledBackFor.load() != i && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          }
+          r = i;
+        },
+        [&](std::size_t i, std::size_t& r) {
+          EXPECT_EQ(r, i);
+          note("consume " + std::to_string(i));
+          return true;
+        },
+        [&](std::size_t awaited) {
+          calledBackFor = awaited;
+          return true;
+        });
+    EXPECT_FALSE(result.stopped);
+    EXPECT_EQ(result.consumed, c.count);
+    std::vector<std::string> lockstep;
+    for (std::size_t i = 0; i < c.count; ++i) {
+      lockstep.push_back("produce " + std::to_string(i));
+      lockstep.push_back("consume " + std::to_string(i));
+    }
+    EXPECT_EQ(events, lockstep) << c.workers << " workers, " << c.count << " items";
+  }
 }
 
 TEST(RunOrdered, AFailureOfAWorkerReachesTheCaller) {
