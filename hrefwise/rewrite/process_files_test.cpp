@@ -18,6 +18,7 @@
 #include "hrefwise/rewrite/processing_status.h"
 #include "hrefwise/rewrite/rewrite_fixtures.h"
 #include "shared/fs/fault_injecting_file_system.h"
+#include "shared/fs/forwarding_file_system.h"
 #include "shared/fs/temp_tree.h"
 #include "shared/hash/file_fingerprint.h"
 
@@ -448,26 +449,10 @@ TEST_F(ProcessFilesTest, AStepThatFailsPassesOnlyThatFileOverWithItsReason) {
 // processing's calling thread has been told twice since that it is waiting: a run that
 // rewrites on the calling thread would never get there, and gives up after a while with
 // the file in use.
-class LocksWaitingForTheCaller final : public shared::fs::FileSystem {
+class LocksWaitingForTheCaller final : public shared::fs::ForwardingFileSystem {
  public:
-  std::optional<std::vector<shared::fs::FolderEntry>> ListFolder(
-      const std::string& folder) override {
-    return real_.ListFolder(folder);
-  }
-  std::optional<shared::fs::FileInfo> Examine(const std::string& path) override {
-    return real_.Examine(path);
-  }
-  shared::fs::ReadStatus ReadFile(const std::string& path, std::string& bytes,
-                                  std::uint64_t maxSize) override {
-    return real_.ReadFile(path, bytes, maxSize);
-  }
-  bool WriteNewFile(const std::string& path, std::string_view bytes, std::uint32_t mode) override {
-    return real_.WriteNewFile(path, bytes, mode);
-  }
-  bool Rename(const std::string& from, const std::string& to) override {
-    return real_.Rename(from, to);
-  }
-  bool Delete(const std::string& path) override { return real_.Delete(path); }
+  LocksWaitingForTheCaller() : ForwardingFileSystem(RealFileSystem()) {}
+
   shared::fs::FileError LockForReplacement(const std::string& path,
                                            std::unique_ptr<shared::fs::LockedFile>& file) override {
     const int start = waits.load();
@@ -479,36 +464,11 @@ class LocksWaitingForTheCaller final : public shared::fs::FileSystem {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return real_.LockForReplacement(path, file);
+    return ForwardingFileSystem::LockForReplacement(path, file);
   }
-  shared::fs::FileError WriteReplacement(const shared::fs::LockedFile& original,
-                                         const std::string& beside, std::string_view bytes,
-                                         std::string& name) override {
-    return real_.WriteReplacement(original, beside, bytes, name);
-  }
-  shared::fs::FileError LinkTemporary(const shared::fs::LockedFile& original,
-                                      const std::string& path, std::string_view bytes,
-                                      std::string& name) override {
-    return real_.LinkTemporary(original, path, bytes, name);
-  }
-  shared::fs::FileError LinkNew(const shared::fs::LockedFile& original, const std::string& path,
-                                const std::string& target) override {
-    return real_.LinkNew(original, path, target);
-  }
-  shared::fs::FileError ExchangeNames(const std::string& first,
-                                      const std::string& second) override {
-    return real_.ExchangeNames(first, second);
-  }
-  shared::fs::FileError RenameOver(const std::string& from, const std::string& to) override {
-    return real_.RenameOver(from, to);
-  }
-  bool ProcessEnded(std::int64_t pid) override { return real_.ProcessEnded(pid); }
 
   std::atomic<int> waits{0};
   std::atomic<bool> timedOut{false};
-
- private:
-  shared::fs::FileSystem& real_ = RealFileSystem();
 };
 
 class ObserverOfAWaitingCaller final : public ProcessingObserver {

@@ -10,6 +10,7 @@
 
 #include "hrefwise/scan/scan_driver.h"
 #include "hrefwise/scan/scan_test_support.h"
+#include "shared/fs/forwarding_file_system.h"
 #include "shared/fs/temp_tree.h"
 
 namespace hrefwise::scan {
@@ -116,17 +117,11 @@ TEST_F(ScanJobsTest, AStoppedScanKeepsAnExactStartOfTheFullOne) {
 // The machine's file system, whose reads of a file end only once the scan's calling
 // thread has polled Esc twice since the read began: a scan that reads on the calling
 // thread would never get there, and gives up after a while with a failed read.
-class ReadsWaitingForPolls final : public shared::fs::FileSystem {
+class ReadsWaitingForPolls final : public shared::fs::ForwardingFileSystem {
  public:
-  explicit ReadsWaitingForPolls(const std::atomic<int>& polls) : polls_(polls) {}
+  explicit ReadsWaitingForPolls(const std::atomic<int>& polls)
+      : ForwardingFileSystem(shared::fs::RealFileSystem()), polls_(polls) {}
 
-  std::optional<std::vector<shared::fs::FolderEntry>> ListFolder(
-      const std::string& folder) override {
-    return real_.ListFolder(folder);
-  }
-  std::optional<shared::fs::FileInfo> Examine(const std::string& path) override {
-    return real_.Examine(path);
-  }
   shared::fs::ReadStatus ReadFile(const std::string& path, std::string& bytes,
                                   std::uint64_t maxSize) override {
     const int start = polls_.load();
@@ -139,21 +134,13 @@ class ReadsWaitingForPolls final : public shared::fs::FileSystem {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return real_.ReadFile(path, bytes, maxSize);
+    return ForwardingFileSystem::ReadFile(path, bytes, maxSize);
   }
-  bool WriteNewFile(const std::string& path, std::string_view bytes, std::uint32_t mode) override {
-    return real_.WriteNewFile(path, bytes, mode);
-  }
-  bool Rename(const std::string& from, const std::string& to) override {
-    return real_.Rename(from, to);
-  }
-  bool Delete(const std::string& path) override { return real_.Delete(path); }
 
   std::atomic<bool> timedOut{false};
 
  private:
   const std::atomic<int>& polls_;
-  shared::fs::FileSystem& real_ = shared::fs::RealFileSystem();
 };
 
 class CountingPolls final : public testing::RecordingObserver {
