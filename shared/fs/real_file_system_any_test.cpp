@@ -72,6 +72,8 @@ TEST_F(RealFileSystemAnyTest, ReadFileInPiecesGivesTheBytesOfReadFile) {
         << c.name;
     if (c.status == ReadStatus::Ok) {
       EXPECT_TRUE(pieces == whole) << c.name;
+      // The machine's file system holds a piece at a time, never the whole file.
+      EXPECT_EQ(count > 1, whole.size() > 300000) << c.name << ": " << count << " pieces";
     }
   }
 }

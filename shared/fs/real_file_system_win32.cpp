@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "shared/fs/file_system.h"
 #include "shared/fs/long_path_win32.h"
@@ -110,6 +112,36 @@ ReadStatus ReadOpen(HANDLE handle, std::string& bytes, std::uint64_t maxSize, Fi
   return ReadStatus::Ok;
 }
 
+ReadStatus ReadOpenInPieces(HANDLE handle, std::uint64_t maxSize,
+                            const std::function<void(std::string_view)>& take) {
+  BY_HANDLE_FILE_INFORMATION seen{};
+  if (KindOfOpen(handle, seen) != EntryKind::File) {
+    return ReadStatus::NotAFile;
+  }
+  if (SizeOf(seen) > maxSize) {
+    return ReadStatus::TooLarge;
+  }
+  // Read to the end, not to the size seen, as ReadOpen does; the pieces are those of
+  // the POSIX twin.
+  constexpr DWORD kPiece = DWORD{1} << 18;
+  const auto piece = std::make_unique<char[]>(kPiece);
+  std::uint64_t done = 0;
+  for (;;) {
+    DWORD got = 0;
+    if (::ReadFile(handle, piece.get(), kPiece, &got, nullptr) == 0) {
+      return ReadStatus::Failed;
+    }
+    if (got == 0) {
+      return ReadStatus::Ok;
+    }
+    done += got;
+    if (done > maxSize) {
+      return ReadStatus::TooLarge;
+    }
+    take(std::string_view(piece.get(), got));
+  }
+}
+
 }  // namespace win32
 
 namespace {
@@ -194,6 +226,15 @@ class RealFileSystemImpl final : public FileSystem {
       bytes.clear();
     }
     return status;
+  }
+
+  ReadStatus ReadFileInPieces(const std::string& path, std::uint64_t maxSize,
+                              const std::function<void(std::string_view)>& take) override {
+    Handle handle(OpenExisting(path, true));
+    if (!handle.Valid()) {
+      return IsMissing(GetLastError()) ? ReadStatus::NotFound : ReadStatus::Failed;
+    }
+    return ReadOpenInPieces(handle.Get(), maxSize, take);
   }
 
   bool WriteNewFile(const std::string& path, std::string_view bytes, std::uint32_t mode) override {

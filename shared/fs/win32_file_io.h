@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,6 +63,9 @@ std::uint64_t SizeOf(const BY_HANDLE_FILE_INFORMATION& info);
 bool WriteAll(HANDLE handle, std::string_view bytes);
 // Reads the open file to its end (FileSystem::ReadFile's rules).
 ReadStatus ReadOpen(HANDLE handle, std::string& bytes, std::uint64_t maxSize, FileInfo& info);
+// Reads the open file to its end in pieces (FileSystem::ReadFileInPieces's rules).
+ReadStatus ReadOpenInPieces(HANDLE handle, std::uint64_t maxSize,
+                            const std::function<void(std::string_view)>& take);
 
 // The steps of a replacement, as FileSystem declares them.
 FileError LockForReplacement(const std::string& path, std::unique_ptr<LockedFile>& file);
