@@ -116,14 +116,27 @@ class JobsTest : public ::testing::Test {
   }
 
   // fix on a copy of `site` per job count: the same output and the same bytes written.
-  void ExpectSameFixForEveryJobCount(const std::string& site, const std::string& options) {
-    const auto fixCopy = [&](const std::string& jobs, std::map<std::string, std::string>& bytes) {
-      // One folder for every run: the output names the files by their full paths.
-      const std::string copy = tree.Path("copy");
+  // With `fromPlan` the records come from a plan that `scan --json` made of the copy
+  // with one job (the copies are equal, byte for byte, so it fits every one).
+  void ExpectSameFixForEveryJobCount(const std::string& site, const std::string& options,
+                                     bool fromPlan = false) {
+    // One folder for every run: the output names the files by their full paths.
+    const std::string copy = tree.Path("copy");
+    const auto makeCopy = [&] {
       std::filesystem::remove_all(copy);
       std::filesystem::copy(site, copy, std::filesystem::copy_options::recursive);
+    };
+    std::string planOption;
+    if (fromPlan) {
+      makeCopy();
+      const CliRun scan = RunCliIn("", "scan --quiet --json --jobs=1 " + ShellQuote(copy));
+      ASSERT_TRUE(tree.Write("plan.json", scan.out));
+      planOption = " --plan=" + ShellQuote(tree.Path("plan.json"));
+    }
+    const auto fixCopy = [&](const std::string& jobs, std::map<std::string, std::string>& bytes) {
+      makeCopy();
       const CliRun run =
-          RunCliIn("", "fix --json " + options + " " + jobs + " " + ShellQuote(copy));
+          RunCliIn("", "fix --json " + options + planOption + " " + jobs + " " + ShellQuote(copy));
       bytes = TreeBytes(copy);
       std::filesystem::remove_all(copy);
       return run;
@@ -131,6 +144,8 @@ class JobsTest : public ::testing::Test {
     std::map<std::string, std::string> oneBytes;
     const CliRun one = fixCopy("--jobs=1", oneBytes);
     ASSERT_FALSE(one.out.empty());
+    ASSERT_TRUE(one.status == 0 || one.status == 1) << one.status;
+    ASSERT_NE(one.out.find("\"processed\""), std::string::npos);
     for (const char* jobs : kJobCounts) {
       std::map<std::string, std::string> manyBytes;
       const CliRun many = fixCopy(jobs, manyBytes);
@@ -153,7 +168,19 @@ TEST_F(JobsTest, TheMixedTreeGivesTheSameOutputsForEveryJobCount) {
     ExpectSameForEveryJobCount("scan --quiet" + options, site);
     ExpectSameForEveryJobCount("check --quiet --format=json --orphans" + options, site);
   }
-  ExpectSameFixForEveryJobCount(site, "--quiet --modern-links");
+  // Every treatment of what stays broken, with and without backups, relative and
+  // absolute replacements, and records from a plan.
+  for (const std::string options :
+       {"--quiet --modern-links", "--quiet",
+        "--quiet --no-backup --text-links=text --image-urls=replace --image-url=img/logo.gif"
+        " --background-urls=empty --other-urls=empty --modern-links",
+        "--quiet --absolute-replacements --no-decode --absolute-paths --text-links=empty"
+        " --image-urls=empty --background-urls=replace --background-url=../img/logo.gif"}) {
+    SCOPED_TRACE("fix " + options);
+    ExpectSameFixForEveryJobCount(site, options);
+  }
+  SCOPED_TRACE("fix from a plan");
+  ExpectSameFixForEveryJobCount(site, "--quiet --text-links=empty", /*fromPlan=*/true);
 }
 
 TEST_F(JobsTest, AGeneratedSiteGivesTheSameOutputsForEveryJobCount) {

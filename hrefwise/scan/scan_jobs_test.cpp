@@ -1,5 +1,7 @@
 // The scan on several workers: the table and the log of one worker, and a stop at a file
-// boundary whatever the count, which leaves an exact start of the full table and log.
+// boundary whatever the count, which leaves an exact start of the full table and log, on
+// a tree of pages of very different sizes, saved pages, UTF-16 pages, a script, a style
+// sheet and namesakes.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -39,13 +41,39 @@ class ScanJobsTest : public ::testing::Test {
               ".htm\"><a href=\"x/pic.gif\">";
       ASSERT_TRUE(tree.Write((i % 2 ? "a/p" : "b/p") + n + ".htm", page));
       paths.push_back(tree.Path((i % 2 ? "a/p" : "b/p") + n + ".htm"));
+      if (i == 60) {
+        WriteOtherKinds();
+      }
     }
     ASSERT_TRUE(tree.Write("a/pic.gif", "GIF89a"));
     paths.push_back(tree.Path("a/pic.gif"));
+    ASSERT_TRUE(tree.Write("c/pic.gif", "GIF89a"));  // a namesake in another folder
+    paths.push_back(tree.Path("c/pic.gif"));
+  }
+
+  // Between the pages: UTF-16 pages of both byte orders, a script and a style sheet.
+  void WriteOtherKinds() {
+    const std::string wide =
+        "<a href=\"p1.htm\"><img src=\"pic.gif\"><a href=\"http://site/p8.htm\">"
+        "<a href=\"gone.htm\"><div style=\"background: url(x/pic.gif)\">";
+    const struct {
+      const char* name;
+      std::string bytes;
+    } files[] = {
+        {"a/wide-le.htm", testing::EncodeText(wide, testing::Encoding::Utf16Le)},
+        {"b/wide-be.htm", testing::EncodeText(wide, testing::Encoding::Utf16Be)},
+        {"b/app.js", "var a = \"http://site/p12.htm\"; var b = \"x/pic.gif\";\n"},
+        {"a/site.css", "@import \"gone.css\";\n.x { background: url(x/pic.gif) }\n"},
+    };
+    for (const auto& file : files) {
+      ASSERT_TRUE(tree.Write(file.name, file.bytes));
+      paths.push_back(tree.Path(file.name));
+    }
   }
 
   Outcome Scan(unsigned jobs, int escapeAtPoll = -1) {
     Scene scene(paths);
+    scene.options.modernLinks = modernLinks;
     scene.context.jobs = jobs;
     scene.observer.escapeAtPoll = escapeAtPoll;
     Outcome out;
@@ -60,6 +88,7 @@ class ScanJobsTest : public ::testing::Test {
 
   shared::fs::TempTree tree;
   std::vector<std::string> paths;
+  bool modernLinks = false;  // the search for the modern kinds too
 };
 
 void ExpectSameRecords(const testing::KeptRecords& a, const testing::KeptRecords& b,
@@ -79,23 +108,27 @@ void ExpectSameRecords(const testing::KeptRecords& a, const testing::KeptRecords
 }
 
 TEST_F(ScanJobsTest, EveryJobCountGivesTheTableAndLogOfOne) {
-  const Outcome one = Scan(1);
-  ASSERT_EQ(one.outcome, ScanOutcome::Done);
-  ASSERT_GT(one.records.size(), 300u);
-  for (unsigned jobs : {2u, 4u, 16u, 0u}) {
-    SCOPED_TRACE(jobs);
-    const Outcome many = Scan(jobs);
-    EXPECT_EQ(many.outcome, ScanOutcome::Done);
-    ASSERT_EQ(many.records.size(), one.records.size());
-    ExpectSameRecords(many.records, one.records, one.records.size());
-    EXPECT_EQ(many.log, one.log);
-    EXPECT_EQ(many.progress, one.progress);
+  for (const bool modern : {false, true}) {
+    modernLinks = modern;
+    const Outcome one = Scan(1);
+    ASSERT_EQ(one.outcome, ScanOutcome::Done);
+    ASSERT_GT(one.records.size(), 300u);
+    for (unsigned jobs : {2u, 4u, 16u, 0u}) {
+      SCOPED_TRACE(std::to_string(jobs) + " jobs" + (modern ? ", modern links" : ""));
+      const Outcome many = Scan(jobs);
+      EXPECT_EQ(many.outcome, ScanOutcome::Done);
+      ASSERT_EQ(many.records.size(), one.records.size());
+      ExpectSameRecords(many.records, one.records, one.records.size());
+      EXPECT_EQ(many.log, one.log);
+      EXPECT_EQ(many.progress, one.progress);
+    }
   }
 }
 
 // Esc stops the scan at the file it had come to: the records and lines of the files
 // before it stay, that file gives none.
 TEST_F(ScanJobsTest, AStoppedScanKeepsAnExactStartOfTheFullOne) {
+  modernLinks = true;
   const Outcome full = Scan(1);
   for (unsigned jobs : {1u, 4u}) {
     for (int poll : {3, 40, 150, 200, 240}) {
