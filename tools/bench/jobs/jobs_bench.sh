@@ -7,7 +7,9 @@
 # With BASE_CLI set (a hrefwise-cli built from an earlier commit), its one-job scan
 # --json is timed too, and every output of every job count is compared with one job's.
 # fix runs on a fresh copy each time (the copy is not timed); FIX_PAGES_MAX (default
-# 5000) leaves fix out for larger trees.
+# 5000) leaves fix out for larger trees. With RESULTS set, every figure is also appended
+# to that file as a line "TREE<tab>WHAT<tab>JOBS<tab>MS<tab>PEAK_MB" (JOBS 0: the default;
+# WHAT: cat, cp, scan --json, scan, before, fix), for a summary over several runs.
 # Usage: jobs_bench.sh [BUILD_DIR] [TREE...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -62,6 +64,13 @@ best_fix() {
   echo "$((best / 1000000))"
 }
 
+# note TREE WHAT JOBS MS [PEAK_MB]: one line of RESULTS, when asked for
+note() {
+  if [ -n "${RESULTS:-}" ]; then
+    printf '%s\t%s\t%s\t%s\t%s\n' "$1" "$2" "$3" "$4" "${5:-}" >> "$RESULTS"
+  fi
+}
+
 echo "cores: $(nproc), load: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-34s %7s %7s %9s %9s %9s %9s %9s %9s\n' tree files MB what 1 2 4 8 default
 for tree in "${trees[@]}"; do
@@ -69,7 +78,7 @@ for tree in "${trees[@]}"; do
   files=$(find "$tree" -type f | wc -l)
   mb=$(($(du -sbL "$tree" | cut -f1) / 1000000))
   find "$tree" -type f -print0 | xargs -0 cat > /dev/null  # in the page cache
-  read -r cat_ms _ < <(best_of sh -c "find '$tree' -type f -print0 | xargs -0 cat")
+  read -r cat_ms cat_kb < <(best_of sh -c "find '$tree' -type f -print0 | xargs -0 cat")
   cp_best=0
   for ((run = 0; run < runs; run++)); do
     rm -rf "$work/copy"
@@ -82,6 +91,8 @@ for tree in "${trees[@]}"; do
   name=$(basename "$tree")
   printf '%-34s %7d %7d %9s %9d %9s\n' "$name" "$files" "$mb" "cat ms" "$cat_ms" ""
   printf '%-34s %7s %7s %9s %9d\n' "" "" "" "cp -r ms" "$((cp_best / 1000000))"
+  note "$tree" cat 1 "$cat_ms" "$cat_kb"
+  note "$tree" cp 1 "$((cp_best / 1000000))"
   for what in "scan --json" "scan"; do
     times=() peaks=()
     reference=""
@@ -89,6 +100,7 @@ for tree in "${trees[@]}"; do
       # shellcheck disable=SC2086
       read -r ms kb < <(best_of "$cli" $what --quiet "--jobs=$jobs" "$tree")
       times+=("$ms") peaks+=("$kb")
+      note "$tree" "$what" "$jobs" "$ms" "$kb"
       if [ "$jobs" = 1 ]; then
         reference=$(sha256sum < "$work/out")
       elif [ "$(sha256sum < "$work/out")" != "$reference" ]; then
@@ -102,12 +114,14 @@ for tree in "${trees[@]}"; do
   if [ -n "${BASE_CLI:-}" ]; then
     read -r ms kb < <(best_of "$BASE_CLI" scan --json --quiet "$tree")
     printf '%-34s %7s %7s %9s %9s %9s\n' "" "" "" "before ms" "$ms" "(scan --json, $kb MB)"
+    note "$tree" before 1 "$ms" "$kb"
   fi
   pages=$(find "$tree" -name '*.htm*' | wc -l)
   if ((pages <= fix_max)); then
     fixes=()
     for jobs in 1 2 4 8 0; do
       fixes+=("$(best_fix "$tree" "$jobs")")
+      note "$tree" fix "$jobs" "${fixes[-1]}"
     done
     printf '%-34s %7s %7s %9s %9s %9s %9s %9s %9s\n' "" "" "" "fix ms" "${fixes[@]}"
   fi
