@@ -3,6 +3,7 @@
 #include <QBitmap>
 #include <QPixmap>
 
+#include "platform/png_file.h"
 #include "platform/resources.h"
 
 namespace platform::qt {
@@ -42,11 +43,19 @@ std::optional<QIcon> IconResource(int number) {
   if (!bytes) {
     return std::nullopt;
   }
-  QPixmap pixmap;
-  if (!pixmap.loadFromData(bytes->data(), static_cast<uint>(bytes->size()))) {
+  const std::optional<RgbaImage> picture = DecodePngFile(*bytes);
+  if (!picture) {
     return std::nullopt;
   }
-  return QIcon(pixmap);
+  QImage image(picture->width, picture->height, QImage::Format_ARGB32);
+  const std::uint8_t* pixel = picture->pixels.data();
+  for (int y = 0; y < picture->height; ++y) {
+    auto* target = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < picture->width; ++x, pixel += 4) {
+      target[x] = qRgba(pixel[0], pixel[1], pixel[2], pixel[3]);
+    }
+  }
+  return QIcon(QPixmap::fromImage(image));
 }
 
 std::optional<QCursor> CursorResource(int number) {

@@ -16,7 +16,8 @@ namespace platform::qt {
 // ignored).
 QImage ToQImage(const Bitmap& bitmap);
 QCursor ToQCursor(const CursorImage& image);
-// Resources of type "ICON" (any image format Qt reads) and "CURSOR" (cursor_data.h).
+// Resources of type "ICON" (a PNG file as png_file.h reads it) and "CURSOR"
+// (cursor_data.h); nullopt when missing or unreadable.
 std::optional<QIcon> IconResource(int number);
 std::optional<QCursor> CursorResource(int number);
 

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "hrefwise/pictures/gif_writer.h"
+#include "shared/hash/checksums.h"
 
 namespace hrefwise::art {
 namespace {
@@ -234,25 +235,6 @@ std::vector<std::uint8_t> Deflate(const std::vector<std::uint8_t>& data) {
   return out.Finish();
 }
 
-std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0) {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-      std::uint32_t c = n;
-      for (int k = 0; k < 8; ++k) {
-        c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      }
-      t[n] = c;
-    }
-    return t;
-  }();
-  crc = ~crc;
-  for (std::size_t i = 0; i < size; ++i) {
-    crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-  }
-  return ~crc;
-}
-
 void PutBig32(std::vector<std::uint8_t>& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) {
     out.push_back(static_cast<std::uint8_t>(value >> shift));
@@ -271,7 +253,7 @@ void PutChunk(std::vector<std::uint8_t>& png, const char* type,
   const std::size_t start = png.size();
   png.insert(png.end(), type, type + 4);
   png.insert(png.end(), data.begin(), data.end());
-  PutBig32(png, Crc32(png.data() + start, png.size() - start));
+  PutBig32(png, shared::hash::Crc32(std::span(png).subspan(start)));
 }
 
 }  // namespace
@@ -396,12 +378,7 @@ std::vector<std::uint8_t> EncodePng(const Image& image) {
   std::vector<std::uint8_t> zlib{0x78, 0x01};
   const std::vector<std::uint8_t> deflated = Deflate(raw);
   zlib.insert(zlib.end(), deflated.begin(), deflated.end());
-  std::uint32_t a = 1, b = 0;
-  for (std::uint8_t byte : raw) {
-    a = (a + byte) % 65521;
-    b = (b + a) % 65521;
-  }
-  PutBig32(zlib, (b << 16) | a);
+  PutBig32(zlib, shared::hash::Adler32(raw));
 
   std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<std::uint8_t> header;
