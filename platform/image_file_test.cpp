@@ -4,6 +4,7 @@
 // format.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -17,7 +18,7 @@ namespace {
 
 void Put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) {
-    bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    bytes.at(at + i) = static_cast<std::uint8_t>(value >> (8 * i));
   }
 }
 
@@ -33,7 +34,8 @@ std::vector<std::uint8_t> WithField(std::vector<std::uint8_t> file, std::size_t 
 std::vector<std::uint8_t> BitmapFile(int width, int height, int bitCount,
                                      const std::vector<std::uint8_t>& palette,
                                      const std::vector<std::uint8_t>& pixels) {
-  std::vector<std::uint8_t> bytes(54, 0);
+  // Sized whole at once (inserting after the headers misleads GCC's bounds warnings).
+  std::vector<std::uint8_t> bytes(54 + palette.size() + pixels.size(), 0);
   bytes[0] = 'B';
   bytes[1] = 'M';
   Put32(bytes, 2, static_cast<std::uint32_t>(54 + palette.size() + pixels.size()));
@@ -45,8 +47,8 @@ std::vector<std::uint8_t> BitmapFile(int width, int height, int bitCount,
   bytes[28] = static_cast<std::uint8_t>(bitCount);
   Put32(bytes, 34, static_cast<std::uint32_t>(pixels.size()));
   Put32(bytes, 46, static_cast<std::uint32_t>(palette.size() / 4));
-  bytes.insert(bytes.end(), palette.begin(), palette.end());
-  bytes.insert(bytes.end(), pixels.begin(), pixels.end());
+  std::copy(palette.begin(), palette.end(), bytes.begin() + 54);
+  std::copy(pixels.begin(), pixels.end(), bytes.begin() + 54 + std::ssize(palette));
   return bytes;
 }
 

@@ -70,8 +70,10 @@ Win32Dialog::~Win32Dialog() {
   for (auto& [id, cursor] : cursors_) {
     DestroyCursor(cursor);
   }
-  if (icon_ != nullptr) {
-    DestroyIcon(icon_);
+  for (HICON icon : {icon_, smallIcon_}) {
+    if (icon != nullptr) {
+      DestroyIcon(icon);
+    }
   }
 }
 
@@ -224,19 +226,30 @@ void Win32Dialog::End(int result) {
 
 bool Win32Dialog::SetIcon(int iconResource) {
   const auto bytes = FindResource(kIconResourceType, iconResource);
-  if (!bytes) {
+  const std::optional<RgbaImage> picture = bytes ? DecodePngFile(*bytes) : std::nullopt;
+  if (!picture) {
     return false;
   }
-  HICON icon = IconFromImageFile(*bytes, 32);
-  if (icon == nullptr) {
+  // The title bar's and the task switcher's sizes, each shrunk from the one picture.
+  HICON big = IconFromPicture(*picture, GetSystemMetrics(SM_CXICON));
+  HICON small = IconFromPicture(*picture, GetSystemMetrics(SM_CXSMICON));
+  if (big == nullptr || small == nullptr) {
+    for (HICON icon : {big, small}) {
+      if (icon != nullptr) {
+        DestroyIcon(icon);
+      }
+    }
     return false;
   }
-  SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-  SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
-  if (icon_ != nullptr) {
-    DestroyIcon(icon_);
+  SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+  SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+  for (HICON icon : {icon_, smallIcon_}) {
+    if (icon != nullptr) {
+      DestroyIcon(icon);
+    }
   }
-  icon_ = icon;
+  icon_ = big;
+  smallIcon_ = small;
   return true;
 }
 

@@ -63,7 +63,8 @@ class Win32Dialog final : public Dialog {
   std::map<int, Colour> textColours_;
   std::map<int, HCURSOR> cursors_;
   std::map<int, HBITMAP> images_;
-  HICON icon_ = nullptr;
+  HICON icon_ = nullptr;       // the large one (the task switcher)
+  HICON smallIcon_ = nullptr;  // the small one (the title bar)
   HBRUSH faceBrush_ = nullptr;
 };
 

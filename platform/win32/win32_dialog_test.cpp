@@ -2,6 +2,7 @@
 // display needed: Wine's windows exist without one).
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -151,6 +152,46 @@ TEST(Win32Dialog, ProgressBarsKeepThePositionInTheRange) {
     EXPECT_EQ(dialog.ProgressPosition(kBar), 5);
     dialog.ProgressSetPosition(kBar, 70);
     EXPECT_EQ(dialog.ProgressPosition(kBar), 7);
+  });
+}
+
+// The icon resource is the programs' own 256-pixel PNG (see CMakeLists.txt), shrunk to
+// the system's two icon sizes with its see-through corners kept.
+TEST(Win32Dialog, TheWindowIconIsReadFromAPngResource) {
+  RunWith([](Dialog& dialog) {
+    EXPECT_FALSE(dialog.SetIcon(999));  // no such resource
+    EXPECT_FALSE(dialog.SetIcon(117));  // not a PNG file
+    const HWND window = static_cast<win32::Win32Dialog&>(dialog).Window();
+    EXPECT_EQ(SendMessageW(window, WM_GETICON, ICON_BIG, 0), 0);
+    ASSERT_TRUE(dialog.SetIcon(116));
+    for (const WPARAM which : {WPARAM{ICON_BIG}, WPARAM{ICON_SMALL}}) {
+      const auto icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0));
+      ASSERT_NE(icon, nullptr);
+      ICONINFO parts{};
+      ASSERT_TRUE(GetIconInfo(icon, &parts));
+      BITMAP colour{};
+      GetObjectW(parts.hbmColor, sizeof colour, &colour);
+      EXPECT_EQ(colour.bmWidth, GetSystemMetrics(which == ICON_BIG ? SM_CXICON : SM_CXSMICON));
+      EXPECT_EQ(colour.bmBitsPixel, 32);
+      const int side = colour.bmWidth;
+      BITMAPINFO format{};
+      format.bmiHeader.biSize = sizeof format.bmiHeader;
+      format.bmiHeader.biWidth = side;
+      format.bmiHeader.biHeight = -side;  // top row first
+      format.bmiHeader.biPlanes = 1;
+      format.bmiHeader.biBitCount = 32;
+      format.bmiHeader.biCompression = BI_RGB;
+      std::vector<std::uint32_t> pixels(static_cast<std::size_t>(side) * side);
+      HDC screen = GetDC(nullptr);
+      EXPECT_EQ(GetDIBits(screen, parts.hbmColor, 0, side, pixels.data(), &format, DIB_RGB_COLORS),
+                side);
+      ReleaseDC(nullptr, screen);
+      EXPECT_EQ(pixels[0] >> 24, 0u);  // the corner's alpha
+      EXPECT_GT(pixels[static_cast<std::size_t>(side / 2) * side + side / 2] >> 24, 200u);
+      DeleteObject(parts.hbmColor);
+      DeleteObject(parts.hbmMask);
+    }
+    EXPECT_TRUE(dialog.SetIcon(116));  // a second icon replaces the first
   });
 }
 

@@ -1,22 +1,35 @@
 #include "platform/win32/win32_images.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <vector>
-
-#include "platform/little_endian.h"
 
 namespace platform::win32 {
 namespace {
 
-bool IsPng(std::span<const std::uint8_t> bytes) {
-  static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  return bytes.size() >= 8 && std::memcmp(bytes.data(), kSignature, 8) == 0;
-}
-
-HICON IconFromEntry(std::span<const std::uint8_t> entry, int size) {
-  return CreateIconFromResourceEx(const_cast<PBYTE>(entry.data()), static_cast<DWORD>(entry.size()),
-                                  TRUE, 0x00030000, size, size, LR_DEFAULTCOLOR);
+// One pixel of `picture` shrunk to `size`: the average of the block of pixels it covers,
+// each colour weighted by its coverage, as blue, green, red, alpha.
+void AveragePixel(const RgbaImage& picture, int size, int x, int y, std::uint8_t* out) {
+  const int left = x * picture.width / size;
+  const int right = std::max(left + 1, (x + 1) * picture.width / size);
+  const int top = y * picture.height / size;
+  const int bottom = std::max(top + 1, (y + 1) * picture.height / size);
+  std::uint64_t red = 0, green = 0, blue = 0, alpha = 0;
+  for (int sy = top; sy < bottom && sy < picture.height; ++sy) {
+    for (int sx = left; sx < right && sx < picture.width; ++sx) {
+      const std::uint8_t* p =
+          picture.pixels.data() + 4 * (static_cast<std::size_t>(sy) * picture.width + sx);
+      red += std::uint64_t{p[0]} * p[3];
+      green += std::uint64_t{p[1]} * p[3];
+      blue += std::uint64_t{p[2]} * p[3];
+      alpha += p[3];
+    }
+  }
+  const std::uint64_t count = static_cast<std::uint64_t>(right - left) * (bottom - top);
+  out[0] = alpha == 0 ? 0 : static_cast<std::uint8_t>(blue / alpha);
+  out[1] = alpha == 0 ? 0 : static_cast<std::uint8_t>(green / alpha);
+  out[2] = alpha == 0 ? 0 : static_cast<std::uint8_t>(red / alpha);
+  out[3] = static_cast<std::uint8_t>(alpha / count);
 }
 
 }  // namespace
@@ -46,36 +59,41 @@ HBITMAP BitmapHandle(const Bitmap& bitmap) {
   return handle;
 }
 
-HICON IconFromImageFile(std::span<const std::uint8_t> bytes, int size) {
-  if (IsPng(bytes)) {
-    return IconFromEntry(bytes, size);
-  }
-  // An .ico file: reserved 0, type 1, the count, then 16-byte entries.
-  if (bytes.size() < 6 || ReadLittle16(bytes, 0) != 0 || ReadLittle16(bytes, 2) != 1) {
+HICON IconFromPicture(const RgbaImage& picture, int size) {
+  if (picture.width <= 0 || picture.height <= 0 || size <= 0) {
     return nullptr;
   }
-  const std::size_t count = ReadLittle16(bytes, 4);
-  std::size_t best = count;
-  int bestDistance = 1 << 30;
-  for (std::size_t i = 0; i < count && 6 + 16 * (i + 1) <= bytes.size(); ++i) {
-    const std::size_t at = 6 + 16 * i;
-    const int width = bytes[at] == 0 ? 256 : bytes[at];
-    const int distance = std::abs(width - size);
-    if (distance < bestDistance) {
-      best = i;
-      bestDistance = distance;
+  // A top-down 32-bit colour bitmap whose alpha the system draws by, and an empty mask.
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = size;
+  info.bmiHeader.biHeight = -size;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP colour = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (colour == nullptr || bits == nullptr) {
+    return nullptr;
+  }
+  auto* pixel = static_cast<std::uint8_t*>(bits);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x, pixel += 4) {
+      AveragePixel(picture, size, x, y, pixel);
     }
   }
-  if (best == count) {
-    return nullptr;
+  const std::vector<std::uint8_t> noMask(static_cast<std::size_t>((size + 15) / 16) * 2 * size, 0);
+  HBITMAP mask = CreateBitmap(size, size, 1, 1, noMask.data());
+  ICONINFO parts{};
+  parts.fIcon = TRUE;
+  parts.hbmMask = mask;
+  parts.hbmColor = colour;
+  HICON icon = mask == nullptr ? nullptr : CreateIconIndirect(&parts);
+  DeleteObject(colour);
+  if (mask != nullptr) {
+    DeleteObject(mask);
   }
-  const std::size_t at = 6 + 16 * best;
-  const std::uint32_t length = ReadLittle32(bytes, at + 8);
-  const std::uint32_t offset = ReadLittle32(bytes, at + 12);
-  if (offset > bytes.size() || length > bytes.size() - offset) {
-    return nullptr;
-  }
-  return IconFromEntry(bytes.subspan(offset, length), size);
+  return icon;
 }
 
 HCURSOR CursorFromImage(const CursorImage& image) {

@@ -1,5 +1,5 @@
-// Pictures for Win32: DIB sections from the platform's bitmaps, icons from icon and PNG
-// files, cursors from the project's cursor format.
+// Pictures for Win32: DIB sections from the platform's bitmaps, icons from the pictures
+// of the platform's PNG reader, cursors from the project's cursor format.
 #pragma once
 
 #include "platform/win32/windows_api.h"
@@ -9,13 +9,14 @@
 
 #include "platform/bitmap.h"
 #include "platform/cursor_data.h"
+#include "platform/png_file.h"
 
 namespace platform::win32 {
 
 HBITMAP BitmapHandle(const Bitmap& bitmap);
-// An icon from the bytes of an .ico file (the entry nearest `size` pixels) or of a PNG
-// image; nullptr when neither.
-HICON IconFromImageFile(std::span<const std::uint8_t> bytes, int size);
+// An icon of `size` x `size` pixels, the picture shrunk to it (each pixel the average of
+// those it covers); nullptr when the system refuses it.
+HICON IconFromPicture(const RgbaImage& picture, int size);
 HCURSOR CursorFromImage(const CursorImage& image);
 
 }  // namespace platform::win32
