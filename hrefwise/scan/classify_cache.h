@@ -24,12 +24,14 @@ struct ClassifyCache {
 
   // The file paths and file list entries of the relative links of pages of one folder
   // (`linksFolder`), by the link as written (decoded); kept across the pages of that
-  // folder, up to kMaxKeptLinks links.
+  // folder, up to kMaxKeptLinks links. Every worker keeps its own, at about 180 bytes a
+  // link: 4096 links cost a scan on fifteen workers some 8 MB more at its peak than 1024,
+  // for no time that could be measured.
   struct KeptLink {
     std::string path;
     std::int32_t listed;
   };
-  static constexpr std::size_t kMaxKeptLinks = 4096;
+  static constexpr std::size_t kMaxKeptLinks = 1024;
   std::string linksFolder;
   std::unordered_map<std::string, KeptLink> links;
   std::string linkKey;
