@@ -15,8 +15,8 @@ void EmitScanText(const std::vector<std::string>& log, const scan::LinkTable& ta
   for (const std::string& line : log) {
     emit(line);
   }
-  for (const review::ResultGroup& group : review::GroupResults(table, false, false).groups) {
-    emit(group.line);
+  for (const review::GroupCount& group : review::CountGroups(table)) {
+    emit(review::GroupLineText(table.record(group.firstRecord), group.count));
   }
   emit(status);
 }

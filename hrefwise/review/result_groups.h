@@ -41,4 +41,13 @@ struct ResultGrouping {
 ResultGrouping GroupResults(const scan::LinkTable& table, bool hideDelete, bool hideReplace,
                             const std::function<bool()>& stopRequested = {});
 
+// The groups of the whole table without their lines and without the group of each
+// record, for a caller that writes the lines one at a time (GroupLineText of each
+// group's first record): a few bytes a group instead of a line held for each.
+struct GroupCount {
+  std::int32_t firstRecord = 0;
+  std::int32_t count = 0;
+};
+std::vector<GroupCount> CountGroups(const scan::LinkTable& table);
+
 }  // namespace hrefwise::review

@@ -51,6 +51,28 @@ TEST(GroupResults, JoinsEqualTextsLetterCaseAsideInFirstRecordOrder) {
   EXPECT_EQ(grouping.groups[3].line, "DELETE (1 URL(s)): \"gone.htm\"");
 }
 
+TEST(GroupResults, CountingGivesTheGroupsOfTheListWithoutTheirLines) {
+  // Enough groups to make the index grow several times, each group met again later.
+  LinkTable table;
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 3000; ++i) {
+      const std::string n = std::to_string(i);
+      Add(table, round == 1 ? ("NEW" + n + ".HTM").c_str() : ("new" + n + ".htm").c_str(),
+          ("old" + n + ".htm").c_str());
+    }
+  }
+  const ResultGrouping grouping = GroupResults(table, false, false);
+  const std::vector<GroupCount> counted = CountGroups(table);
+  ASSERT_EQ(grouping.groups.size(), 3000u);
+  ASSERT_EQ(counted.size(), grouping.groups.size());
+  for (std::size_t g = 0; g < counted.size(); ++g) {
+    EXPECT_EQ(counted[g].firstRecord, grouping.groups[g].firstRecord) << g;
+    EXPECT_EQ(counted[g].count, 3) << g;
+    EXPECT_EQ(GroupLineText(table.record(counted[g].firstRecord), counted[g].count),
+              grouping.groups[g].line);
+  }
+}
+
 TEST(GroupResults, TextsThatOnlyJoinAlikeStayApart) {
   LinkTable table;
   Add(table, "b", "a");
