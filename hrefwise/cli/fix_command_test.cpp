@@ -460,7 +460,7 @@ TEST_F(FixCommandTest, RepairsLeadToFilesWhoseNamesHoldUrlCharacters) {
             "<a href='moved/it%27s.htm'>5</a><a href=\"moved/sp ace.htm\">6</a>");
   EXPECT_EQ(tree.Read("nm/wide.htm"), Utf16OfUtf8("<a href=\"caf\xC3\xA9.htm\">\xC3\xA9</a>"
                                                   "<a href=\"moved/na\xC3\xAFve.htm\">n</a>"
-                                                  "<a href=\"moved/%E6%97%A5.htm\">j</a>"
+                                                  "<a href=\"moved/\xE6\x97\xA5.htm\">j</a>"
                         "<a href=\"\xE6\x9C\xAC.htm\">k</a>"));
   const CliRun check = Cli("check " + Quote(tree.Path("nm")));
   EXPECT_EQ(check.status, 0) << check.out;
@@ -471,6 +471,32 @@ TEST_F(FixCommandTest, RepairsLeadToFilesWhoseNamesHoldUrlCharacters) {
   EXPECT_EQ(tree.Read("abs/index.htm"),
             "<a href=\"file://" + tree.Path("abs") + "/moved/q%22u%3Fte.htm#f\">x</a>");
   EXPECT_EQ(Cli("check " + Quote(tree.Path("abs"))).status, 0);
+}
+
+// The texts a user gives are UTF-8 like every text of the program: a fixed URL of the
+// options and a text edited into a plan reach a UTF-16 page as their characters, and a
+// quote in them does not end the value.
+TEST_F(FixCommandTest, GivenTextsReachAUtf16PageAsTheirCharacters) {
+  ASSERT_TRUE(tree.Write("u16/img/\xC3\xA9t\xC3\xA9.gif", "GIF89a"));
+  ASSERT_TRUE(tree.Write("u16/dossi\xC3\xA9/x\"y.htm", "<p>"));
+  ASSERT_TRUE(tree.Write("u16/le.htm", Utf16OfUtf8("<img src=\"gone.gif\"><a href=\"x.htm\">x</a>")));
+  const std::string image = tree.Path("u16/img/\xC3\xA9t\xC3\xA9.gif");
+  const std::string options = "--quiet --no-backup --image-urls=replace --image-url=" + Quote(image);
+  const CliRun scan = Cli("scan --quiet --json " + Quote(tree.Path("u16")));
+  ASSERT_EQ(scan.status, 1) << scan.out;
+  std::string plan = scan.out;
+  const std::string found = "\"x.htm\", \"newText\": \"\"";
+  const auto at = plan.find(found);
+  ASSERT_NE(at, std::string::npos) << plan;
+  plan.replace(at, found.size(), "\"x.htm\", \"newText\": \"dossi\xC3\xA9/x\\\"y.htm\"");
+  ASSERT_TRUE(tree.Write("plan.json", plan));
+  const CliRun fix = Cli("fix " + options + " --plan=" + Quote(tree.Path("plan.json")) + " " +
+                         Quote(tree.Path("u16")));
+  EXPECT_EQ(fix.status, 0) << fix.out;
+  EXPECT_EQ(tree.Read("u16/le.htm"),
+            Utf16OfUtf8("<img src=\"img/\xC3\xA9t\xC3\xA9.gif\">"
+                        "<a href=\"dossi\xC3\xA9/x%22y.htm\">x</a>"));
+  EXPECT_EQ(Cli("check " + Quote(tree.Path("u16"))).status, 0);
 }
 
 TEST_F(FixCommandTest, UsageErrors) {

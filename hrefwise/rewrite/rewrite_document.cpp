@@ -120,12 +120,13 @@ class Rewriter {
       return true;
     }
     const std::string_view newText = record.newText();
-    if (newText.starts_with(review::kRelativeMarker)) {
-      const std::string relative = ApplyRelativePathRule(
-          documentPath_, newText.substr(review::kRelativeMarker.size()), style_);
-      return WriteNewValue(document_, output_, writePos_, relative, record);
-    }
-    return WriteNewValue(document_, output_, writePos_, newText, record);
+    const std::string value =
+        newText.starts_with(review::kRelativeMarker)
+            ? ApplyRelativePathRule(documentPath_, newText.substr(review::kRelativeMarker.size()),
+                                    style_)
+            : std::string(newText);
+    return WriteNewValue(document_, output_, writePos_,
+                         HoldableValueText(document_, record, value), record);
   }
 
   bool HandleDelete(const scan::LinkRecord& record) {
@@ -245,7 +246,8 @@ class Rewriter {
     if (record.newText() == "\"\"") {
       value = "\"" + value + "\"";
     }
-    return WriteNewValue(document_, output_, writePos_, value, record);
+    return WriteNewValue(document_, output_, writePos_,
+                         HoldableValueText(document_, record, value), record);
   }
 
   bool RemoveStartTag(const scan::LinkRecord& record, std::string name) {

@@ -1,6 +1,7 @@
 #include "hrefwise/rewrite/value_text.h"
 
 #include "hrefwise/rewrite/value_place.h"
+#include "hrefwise/scan/classify_url.h"
 #include "shared/text/code_page.h"
 #include "shared/text/url_text.h"
 
@@ -52,16 +53,25 @@ std::string BuildValueText(const DocumentBuffer& document, const scan::LinkRecor
   if (!document.isWide) {
     out.append(newText);
   } else {
-    for (char byte : newText) {
-      const std::uint16_t unit = shared::text::CodePageToUnit(byte);
-      out.push_back(static_cast<char>(unit & 0xFF));
-      out.push_back(static_cast<char>(unit >> 8));
-    }
+    shared::text::AppendTextAsUtf16(newText, out);
   }
   if (ValueIsClosed(document, record)) {
     out.append(document.bytes, closing, delimiter);
   }
   return out;
+}
+
+std::string HoldableValueText(const DocumentBuffer& document, const scan::LinkRecord& record,
+                              std::string_view text) {
+  const scan::ValueOpening opening =
+      scan::OpeningAt(document, record.valuePos, record.tagPos, record.kind);
+  const bool bringsQuotes = !opening.quoted && !opening.insideAttribute && QuotedAtBothEnds(text);
+  std::string inner(bringsQuotes ? text.substr(1, text.size() - 2) : text);
+  shared::text::PercentEscapeChars(inner, opening.endsValue);
+  if (opening.insideAttribute || (!opening.quotedOrParenthesized && !bringsQuotes)) {
+    shared::text::PercentEscapeChars(inner, " ");
+  }
+  return bringsQuotes ? "\"" + inner + "\"" : inner;
 }
 
 bool WriteRange(const DocumentBuffer& document, ByteSink& output, std::int64_t from,

@@ -16,13 +16,23 @@ namespace hrefwise::rewrite {
 
 // The bytes that take the place of the record's value: its first `quoteWidth`
 // characters (the opening delimiter) as they stand, then `newText` (byte for byte in an
-// 8-bit document; in a UTF-16 document each byte on its own mapped to one unit through
-// the code page, low byte first, '_' for a byte without a unit), then its last
+// 8-bit document; in a UTF-16 document its UTF-8 characters as their units, low byte
+// first, and any other byte as its Windows-1252 character: AppendTextAsUtf16), then its last
 // `quoteWidth` characters when they close the value (value_place.h). A value that a tag
 // end cut off gets no closer: its last characters are part of the old value, not a
 // delimiter. The record must fit the document (RecordFitsDocument).
 std::string BuildValueText(const shared::text::DocumentBuffer& document,
                            const scan::LinkRecord& record, std::string_view newText);
+
+// `text` (a new value in the newText format, without the marker) as the record's place
+// can hold it: what would end the value there (scan::OpeningAt: its closing quote, "<",
+// ">", and ")", "{" and "}" of a style argument) and a space where no quotes enclose the
+// value, written as percent escapes, which lead to the same file. Two double quotes
+// around the text of a value without quotes are the delimiters that the text brings:
+// they stay, and what they enclose is escaped as the value's text. The scan's proposals
+// hold none of these; texts that the user typed, chose or put into a plan may.
+std::string HoldableValueText(const shared::text::DocumentBuffer& document,
+                              const scan::LinkRecord& record, std::string_view text);
 
 // Writes the document from `writePos` up to the record's value, then the built value,
 // and moves `writePos` past the old value. False when a write failed.

@@ -42,13 +42,16 @@ TEST(BuildValueTextTest, KeepsTheValuesOwnDelimitersAroundTheNewText) {
   }
 }
 
-TEST(BuildValueTextTest, WideDocumentsMapEachByteThroughTheCodePage) {
+TEST(BuildValueTextTest, WideDocumentsTakeUtf8AsCharactersAndOtherBytesThroughTheCodePage) {
   const std::string_view text = "<img src=x>";
   const auto document = testing::Document(text, Width::WideLittleEndian);
   const scan::LinkRecord record = RecordAt(text, Width::WideLittleEndian, "x", 0);
   EXPECT_EQ(BuildValueText(document, record, "a.gif"), std::string("a\0.\0g\0i\0f\0", 10));
   // 0x81 has no Windows-1252 character: '_'; 0x80 is the euro sign, 0xE9 e acute.
   EXPECT_EQ(BuildValueText(document, record, "\x81\x80\xE9"), std::string("_\0\xAC\x20\xE9\0", 6));
+  // UTF-8, the program's own text, as its characters.
+  EXPECT_EQ(BuildValueText(document, record, "\xC3\xA9\xE6\x97\xA5"),
+            std::string("\xE9\0\xE5\x65", 4));
   // Narrow documents take the bytes as they are, UTF-8 included.
   const auto narrow = testing::Document(text, Width::Narrow);
   EXPECT_EQ(BuildValueText(narrow, RecordAt(text, Width::Narrow, "x", 0), "caf\xC3\xA9"),

@@ -23,11 +23,14 @@ using shared::text::StartsWithNoCase;
 // What ends a value as the scanners read it, by how it opens: its closing quote, ")"
 // for a style argument in parentheses, either quote for a value without quotes or one
 // inside an attribute value of its own (whose quote is not known here); "<" and ">" end
-// a tag's value whatever its quotes.
+// a tag's value whatever its quotes, and "{" and "}" a style argument's.
 constexpr std::string_view kEndsDoubleQuoted = "\"<>";
 constexpr std::string_view kEndsSingleQuoted = "'<>";
-constexpr std::string_view kEndsParenthesized = "\"'()<>";
 constexpr std::string_view kEndsUnquoted = "\"'<>";
+constexpr std::string_view kEndsStyleDoubleQuoted = "\"<>{}";
+constexpr std::string_view kEndsStyleSingleQuoted = "'<>{}";
+constexpr std::string_view kEndsStyleUnquoted = "\"'<>{}";
+constexpr std::string_view kEndsParenthesized = "\"'()<>{}";
 
 std::int32_t FindListed(const ScanContext& context, const std::string& path) {
   return context.files.FindInFileList(path, context.files.Count());
@@ -150,8 +153,8 @@ void ProposalText(const ScanContext& context, std::int32_t fileIndex, std::int32
     const std::string_view quote = addQuotes ? "\"" : "";
     newText += quote;
     // The path as the value can hold it: escapes for what would change the URL's meaning
-    // or end the value, and in a UTF-16 page the name's characters as the bytes that the
-    // writer maps back to them.
+    // or end the value, and in a UTF-16 page for a byte of the name that no character
+    // stands for (the writer writes the name's characters as they are).
     if (context.options.relativePaths) {
       pathText =
           shared::text::EscapeFileUrlPath(RelativeUrl(context, fileIndex, target), context.style);
@@ -160,7 +163,7 @@ void ProposalText(const ScanContext& context, std::int32_t fileIndex, std::int32
     }
     shared::text::PercentEscapeChars(pathText, opening.endsValue);
     if (opening.codePageText) {
-      shared::text::ConvertUrlForCodePage(pathText);
+      shared::text::EscapeBytesOutsideUtf8(pathText);
     }
     if (context.options.relativePaths) {
       newText += pathText;
@@ -189,7 +192,7 @@ bool StandsInsideAttributeValue(LinkKind kind) {
 }
 
 ValueOpening OpeningAt(const shared::text::DocumentBuffer& document, std::uint32_t valuePos,
-                       LinkKind kind) {
+                       std::int32_t tagPos, LinkKind kind) {
   ValueOpening opening;
   const char first = CharAt(document, valuePos);
   const bool doubleQuoted =
@@ -197,12 +200,15 @@ ValueOpening OpeningAt(const shared::text::DocumentBuffer& document, std::uint32
   opening.quoted = doubleQuoted || first == '\'';
   opening.quotedOrParenthesized = opening.quoted || first == '(';
   opening.insideAttribute = StandsInsideAttributeValue(kind);
+  const bool styleArgument = tagPos == kStyleUrlTag || kind == LinkKind::StyleAttribute;
   if (first == '(') {
     opening.endsValue = kEndsParenthesized;
   } else if (opening.insideAttribute || !opening.quoted) {
-    opening.endsValue = kEndsUnquoted;
+    opening.endsValue = styleArgument ? kEndsStyleUnquoted : kEndsUnquoted;
+  } else if (doubleQuoted) {
+    opening.endsValue = styleArgument ? kEndsStyleDoubleQuoted : kEndsDoubleQuoted;
   } else {
-    opening.endsValue = doubleQuoted ? kEndsDoubleQuoted : kEndsSingleQuoted;
+    opening.endsValue = styleArgument ? kEndsStyleSingleQuoted : kEndsSingleQuoted;
   }
   opening.codePageText = document.isWide;
   return opening;
@@ -218,7 +224,8 @@ void MakeLinkRecord(const ScanContext& context, const shared::text::DocumentBuff
   foundText += query;
   foundText += fragment;
   std::string& newText = context.scratch->newText;
-  ProposalText(context, fileIndex, target, OpeningAt(document, valuePos, kind), query, fragment,
+  ProposalText(context, fileIndex, target, OpeningAt(document, valuePos, tagPos, kind), query,
+               fragment,
                newText);
   AddLinkRecord(context.table, newText, foundText, fileIndex, tagPos, valuePos, valueLength,
                 quoteWidth, kind);
@@ -405,7 +412,7 @@ int ClassifyTakenValue(const ScanContext& context, const shared::text::DocumentB
   if (!cache.choice.tied.empty()) {
     votes.pending.push_back(
         {recordIndex, cache.choice.tied, WithoutDotElements(linkText, context.style),
-         OpeningAt(document, valuePos, kind), std::string(query), std::string(fragment)});
+         OpeningAt(document, valuePos, tagPos, kind), std::string(query), std::string(fragment)});
   }
   if (cache.choice.namesakes > 0 && MayVote(linkText)) {
     const std::string_view folder = VotedFolder(context.files, linkText);

@@ -56,9 +56,10 @@ int ClassifyFoundValue(const ScanContext& context, const shared::text::DocumentB
 // there, so an empty proposal is the empty text and a space of a proposed path is "%20".
 bool StandsInsideAttributeValue(LinkKind kind);
 
-// How the value at `valuePos`, of a record of `kind`, opens.
+// How the value at `valuePos`, of a record of `kind` in the tag at `tagPos`
+// (kStyleUrlTag: a "url(" argument of style text), opens.
 ValueOpening OpeningAt(const shared::text::DocumentBuffer& document, std::uint32_t valuePos,
-                       LinkKind kind);
+                       std::int32_t tagPos, LinkKind kind);
 
 // Into `newText`, the proposal for a value of file `fileIndex` that is to lead to file
 // list entry `target` (its query and fragment kept after the new path), or to be made

@@ -103,7 +103,8 @@ TEST(ProposalEscapes, ProposalsEscapeWhatTheValueCannotHold) {
   const std::vector<std::string> files = {
       "/site/index.htm",         "/site/moved/qu?e.htm",   "/site/moved/pc%41.htm",
       "/site/moved/q\"uote.htm", "/site/moved/sp ace.htm", "/site/moved/it's.htm",
-      "/site/moved/a(1).gif",    "/site/moved/h#sh.htm",   "/site/moved/l<g>.htm"};
+      "/site/moved/a(1).gif",    "/site/moved/h#sh.htm",   "/site/moved/l<g>.htm",
+      "/site/moved/a{b}.gif"};
   RunCases(files, PathStyle::Posix,
            {
                {Defaults, "<a href=\"qu%3Fe.htm\">", {{"moved/qu%3Fe.htm", "qu?e.htm"}}},
@@ -120,6 +121,12 @@ TEST(ProposalEscapes, ProposalsEscapeWhatTheValueCannotHold) {
                {Defaults, "<a href=\"sp%20ace.htm\">", {{"moved/sp ace.htm", "sp ace.htm"}}},
                {Defaults, "x{background:url(a%281%29.gif)}", {{"moved/a%281%29.gif", "a(1).gif"}}},
                {Defaults, "x{background:url(\"a%281%29.gif\")}", {{"moved/a(1).gif", "a(1).gif"}}},
+               // Braces end a style argument however it is quoted, not a tag's value.
+               {Defaults, "x{background:url(a%7Bb%7D.gif)}", {{"moved/a%7Bb%7D.gif", "a{b}.gif"}}},
+               {Defaults,
+                "x{background:url('a%7Bb%7D.gif')}",
+                {{"moved/a%7Bb%7D.gif", "a{b}.gif"}}},
+               {Defaults, "<a href=\"a%7Bb%7D.gif\">", {{"moved/a{b}.gif", "a{b}.gif"}}},
                // Absolute proposals: the same escapes in the file URL.
                {Absolute,
                 "<a href=\"qu%3Fe.htm?x\">",
@@ -171,9 +178,9 @@ shared::text::DocumentBuffer WidePage(std::string_view utf8, bool bigEndian) {
 }
 
 // A UTF-16 page is seen through Windows-1252 while the names on disk are UTF-8: its links
-// are looked up in UTF-8, and its proposals are written as the Windows-1252 bytes that
-// the writer turns back into the name's characters. A character that Windows-1252 lacks
-// is written as the percent escapes of its UTF-8 bytes, which lead to the file as well.
+// are looked up in UTF-8, and its proposals name the files in UTF-8, as every text of
+// the program does (the writer writes their characters as units). A byte of a name that
+// no character stands for is written as its percent escape, which leads to the file.
 // An 8-bit page keeps its bytes.
 TEST(ProposalEscapes, AUtf16PageFindsAndNamesUtf8Files) {
   const std::vector<std::string> files = {"/site/index.htm",
@@ -182,32 +189,34 @@ TEST(ProposalEscapes, AUtf16PageFindsAndNamesUtf8Files) {
                                           "/site/moved/\xE6\x97\xA5.htm",
                                           "/site/moved/\xE2\x82\xAC.htm",
                                           "/site/\xE6\x97\xA5\xE6\x9C\xAC.htm",
-                                          "/site/moved/\xF0\x9F\x98\x80.htm"};
+                                          "/site/moved/\xF0\x9F\x98\x80.htm",
+                                          "/site/moved/bad\xFF.htm"};
   struct WideCase {
     void (*set)(ScanOptions&);
     std::string html;           // UTF-8; the page is UTF-16
-    std::vector<Made> records;  // texts as the scan sees the page (Windows-1252)
+    std::vector<Made> records;  // found texts as the scan sees the page (Windows-1252)
   };
   const std::vector<WideCase> cases = {
       {Defaults, "<a href=\"caf\xC3\xA9.htm\">", {}},
       {Defaults, "<a href=\"CAF\xC3\xA9.htm#\xC3\xA9\">", {}},
       {Defaults, "<a href=\"caf&eacute;.htm\">", {}},
       {Defaults, "<a href=\"caf%C3%A9.htm?q=\xC3\xA9\">", {}},
-      {Defaults, "<a href=\"old/na\xC3\xAFve.htm\">", {{"moved/na\xEFve.htm", "old/na\xEFve.htm"}}},
-      {Defaults, "<a href=\"old/\xE2\x82\xAC.htm\">", {{"moved/\x80.htm", "old/\x80.htm"}}},
+      {Defaults, "<a href=\"old/na\xC3\xAFve.htm\">", {{"moved/na\xC3\xAFve.htm", "old/na\xEFve.htm"}}},
+      {Defaults, "<a href=\"old/\xE2\x82\xAC.htm\">", {{"moved/\xE2\x82\xAC.htm", "old/\x80.htm"}}},
       {Defaults,
        "<a href=\"old/%E6%97%A5.htm\">",
-       {{"moved/%E6%97%A5.htm", "old/\xE6\x97\xA5.htm"}}},
-      {Absolute, "<a href=\"caf\xC3\xA9.htm\">", {{"file:///site/caf\xE9.htm", "caf\xE9.htm"}}},
+       {{"moved/\xE6\x97\xA5.htm", "old/\xE6\x97\xA5.htm"}}},
+      {Absolute, "<a href=\"caf\xC3\xA9.htm\">", {{"file:///site/caf\xC3\xA9.htm", "caf\xE9.htm"}}},
       {NoDecoding, "<a href=\"caf\xC3\xA9.htm\">", {}},
       // Characters that Windows-1252 lacks are seen as '_' but looked up as they are.
       {Defaults, "<a href=\"\xE6\x97\xA5\xE6\x9C\xAC.htm\">", {}},
       {Defaults, "x{background:url('\xE6\x97\xA5\xE6\x9C\xAC.htm')}", {}},
       {Defaults, "x{background:url(\xE6\x97\xA5\n\xE6\x9C\xAC.htm)}", {}},
-      {Defaults, "<a href=\"old/\xE6\x97\xA5.htm\">", {{"moved/%E6%97%A5.htm", "old/_.htm"}}},
+      {Defaults, "<a href=\"old/\xE6\x97\xA5.htm\">", {{"moved/\xE6\x97\xA5.htm", "old/_.htm"}}},
       {Defaults,
        "<a href=\"old/\xF0\x9F\x98\x80.htm\">",
-       {{"moved/%F0%9F%98%80.htm", "old/__.htm"}}},
+       {{"moved/\xF0\x9F\x98\x80.htm", "old/__.htm"}}},
+      {Defaults, "<a href=\"old/bad%FF.htm\">", {{"moved/bad%FF.htm", "old/bad\xFF.htm"}}},
   };
   for (const bool bigEndian : {false, true}) {
     for (const WideCase& c : cases) {
@@ -226,6 +235,8 @@ TEST(ProposalEscapes, AUtf16PageFindsAndNamesUtf8Files) {
          {{"moved/na\xC3\xAFve.htm", "old/na\xC3\xAFve.htm"}}, "8-bit moved");
   Expect(ClassifyFirst(scene, testing::MakeDocument("<a href=\"caf\xE9.htm\">", Encoding::Ansi)),
          {{"", "caf\xE9.htm"}}, "8-bit Windows-1252 keeps its bytes");
+  Expect(ClassifyFirst(scene, testing::MakeDocument("<a href=\"old/bad%FF.htm\">", Encoding::Ansi)),
+         {{"moved/bad\xFF.htm", "old/bad\xFF.htm"}}, "8-bit bytes outside UTF-8");
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ struct ValueOpening {
   // The characters that would end the value where it stands: a proposal writes them as
   // escapes.
   std::string_view endsValue;
-  // The document is UTF-16: proposals are written through Windows-1252.
+  // The document is UTF-16: a name's byte that no character stands for is written as
+  // its escape.
   bool codePageText = false;
 };
 

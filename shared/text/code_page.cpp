@@ -83,12 +83,28 @@ void AppendCodePageAsUtf8(std::string_view text, std::string& out) {
   }
 }
 
-bool CodePointToCodePage(std::uint32_t code, char& byte) {
-  if (code > 0xFFFF) {
-    return false;
+void AppendTextAsUtf16(std::string_view text, std::string& out) {
+  const auto appendUnit = [&out](std::uint32_t unit) {
+    out.push_back(static_cast<char>(unit & 0xFF));
+    out.push_back(static_cast<char>((unit >> 8) & 0xFF));
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length =
+        static_cast<unsigned char>(text[i]) < 0x80 ? 0 : Utf8SequenceLength(text, i);
+    if (length == 0) {
+      appendUnit(CodePageToUnit(text[i]));
+      ++i;
+      continue;
+    }
+    const std::uint32_t code = Utf8CodePoint(text, i, length);
+    i += length;
+    if (code >= 0x10000) {
+      appendUnit(0xD800 + ((code - 0x10000) >> 10));
+      appendUnit(0xDC00 + ((code - 0x10000) & 0x3FF));
+    } else {
+      appendUnit(code);
+    }
   }
-  byte = UnitToCodePage(static_cast<std::uint16_t>(code));
-  return byte != kUnmappedChar || code == static_cast<unsigned char>(kUnmappedChar);
 }
 
 }  // namespace shared::text

@@ -35,7 +35,12 @@ std::uint16_t CodePageToUnit(char byte);
 // Windows-1252 text (a UTF-16 text as the searches see it) as UTF-8, appended to `out`.
 void AppendCodePageAsUtf8(std::string_view text, std::string& out);
 
-// The Windows-1252 byte that stands for code point `code`; false when there is none.
-bool CodePointToCodePage(std::uint32_t code, char& byte);
+// The program's text `text` as the UTF-16 units of a document, low byte first, appended
+// to `out`: each valid UTF-8 sequence as its character (a pair of surrogates above
+// U+FFFF), each other byte as the unit its Windows-1252 byte stands for ('_' for the five
+// undefined ones). Texts of the program are UTF-8 (names, typed and chosen texts); a
+// UTF-16 document's own text as the searches saw it, taken over into a new text, is
+// Windows-1252, and its bytes outside ASCII are seldom valid UTF-8.
+void AppendTextAsUtf16(std::string_view text, std::string& out);
 
 }  // namespace shared::text

@@ -218,6 +218,34 @@ TEST(CodePageTest, MapsWindows1252BothWays) {
   }
 }
 
+// The program's texts are UTF-8 and go into a UTF-16 document as their characters; a
+// byte that is not part of UTF-8 (a page's own Windows-1252 text taken over) as the
+// character of its Windows-1252 byte.
+TEST(CodePageTest, WritesTextsAsTheUnitsOfTheirCharacters) {
+  const struct {
+    std::string_view text;
+    std::u16string units;
+  } cases[] = {
+      {"a.gif", u"a.gif"},
+      {"dossi\xC3\xA9/x.htm", u"dossi\u00E9/x.htm"},
+      {"\xE6\x97\xA5\xE2\x82\xAC", u"\u65E5\u20AC"},
+      {"\xF0\x9F\x98\x80", u"\xD83D\xDE00"},
+      {"caf\xE9 \x80\x81", u"caf\u00E9 \u20AC_"},
+      {"\xC3\xA9\xE9", u"\u00E9\u00E9"},  // each byte on its own merits
+      {"\xED\xA0\x80", u"\u00ED\u00A0\u20AC"},  // an encoded surrogate is no character
+  };
+  for (const auto& c : cases) {
+    std::string expected;
+    for (const char16_t unit : c.units) {
+      expected.push_back(static_cast<char>(unit & 0xFF));
+      expected.push_back(static_cast<char>(unit >> 8));
+    }
+    std::string out = "\xFF\xFE";
+    AppendTextAsUtf16(c.text, out);
+    EXPECT_EQ(out, "\xFF\xFE" + expected) << c.text;
+  }
+}
+
 TEST(SameCharNoCaseTest, FoldsAsciiLettersOnly) {
   const struct {
     char a;

@@ -1,6 +1,5 @@
 #include "shared/text/url_text.h"
 
-#include "shared/text/code_page.h"
 #include "shared/text/entity_table.h"
 #include "shared/text/hex_digit.h"
 #include "shared/text/split_path.h"
@@ -278,30 +277,26 @@ void DecodeUrlText(std::string& text) {
   ReplaceEscapes(text);
 }
 
-void ConvertUrlForCodePage(std::string& text) {
+void EscapeBytesOutsideUtf8(std::string& text) {
   std::size_t i = 0;
   while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) {
     ++i;
   }
   if (i == text.size()) {
-    return;  // ASCII, as most names are: nothing to convert, nothing copied
+    return;  // ASCII, as most names are: nothing to look at, nothing copied
   }
   std::string out(text, 0, i);
   while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
       out.push_back(text[i++]);
       continue;
     }
-    std::size_t length = Utf8SequenceLength(text, i);
-    char byte = 0;
-    if (length > 0 && CodePointToCodePage(Utf8CodePoint(text, i, length), byte)) {
-      out.push_back(byte);
+    const std::size_t length = Utf8SequenceLength(text, i);
+    if (length > 0) {
+      out.append(text, i, length);
       i += length;
-      continue;
-    }
-    for (length = length == 0 ? 1 : length; length > 0; --length, ++i) {
-      AppendPercentEscape(out, text[i]);
+    } else {
+      AppendPercentEscape(out, text[i++]);
     }
   }
   text = std::move(out);

@@ -59,12 +59,10 @@ void SplitFragment(std::string_view url, std::string* beforeFragment, std::strin
 // follows it. An escape that gives '\0' ends the text there.
 void DecodeUrlText(std::string& text);
 
-// Converts the UTF-8 URL text `text` in place to what is to be written into a UTF-16
-// document, whose text is seen through Windows-1252: a character that has a Windows-1252
-// byte becomes that byte (which the writer maps back to the character); the bytes of any
-// other character, and bytes that are not UTF-8, become percent escapes, which a reader
-// takes as the UTF-8 bytes of the name ("%E6%97%A5" for U+65E5). ASCII stays as it is.
-void ConvertUrlForCodePage(std::string& text);
+// Writes every byte of `text` that is not part of a valid UTF-8 sequence as its percent
+// escape ("x%E9y"); valid UTF-8 and ASCII stay. A file name's byte that no character
+// stands for can be named in a UTF-16 document only this way.
+void EscapeBytesOutsideUtf8(std::string& text);
 
 // The two passes of DecodeUrlText on their own: the character references (`asUtf8`:
 // each written as the UTF-8 of its character instead of its byte), then the percent

@@ -71,26 +71,24 @@ TEST(FileUrlOfPathTest, WindowsKeepsTheDesignedRuleLetterForLetter) {
   EXPECT_EQ(EscapeFileUrlPath("/a#b%c?d", PathStyle::Posix), "/a%23b%25c%3Fd");
 }
 
-// Into a UTF-16 document a UTF-8 name is written as the Windows-1252 bytes of its
-// characters; what Windows-1252 lacks (and bytes that are not UTF-8) as percent escapes.
-TEST(ConvertUrlForCodePageTest, WritesWindows1252BytesElseEscapes) {
+// A name's bytes that are not UTF-8 are escaped; its characters stay as they are.
+TEST(EscapeBytesOutsideUtf8Test, EscapesOnlyBytesThatNoCharacterStandsFor) {
   const struct {
-    const char* utf8;
+    const char* name;
     const char* written;
   } cases[] = {
       {"a/b.htm", "a/b.htm"},
-      {"caf\xC3\xA9.htm", "caf\xE9.htm"},
-      {"\xE2\x82\xAC\xC5\xB8_.htm", "\x80\x9F_.htm"},
-      {"\xE6\x97\xA5.htm", "%E6%97%A5.htm"},
-      {"\xF0\x9F\x98\x80", "%F0%9F%98%80"},
-      {"\xC2\x81", "%C2%81"},  // U+0081 has no Windows-1252 byte
-      {"x\xE9y", "x%E9y"},     // not UTF-8
+      {"caf\xC3\xA9.htm", "caf\xC3\xA9.htm"},
+      {"\xE6\x97\xA5\xF0\x9F\x98\x80", "\xE6\x97\xA5\xF0\x9F\x98\x80"},
+      {"x\xE9y", "x%E9y"},
       {"\xC3", "%C3"},
+      {"\xED\xA0\x80", "%ED%A0%80"},  // a surrogate is no character
+      {"\xC3\xA9\xFF\xC3\xA9", "\xC3\xA9%FF\xC3\xA9"},
   };
   for (const auto& c : cases) {
-    std::string text = c.utf8;
-    ConvertUrlForCodePage(text);
-    EXPECT_EQ(text, c.written) << c.utf8;
+    std::string text = c.name;
+    EscapeBytesOutsideUtf8(text);
+    EXPECT_EQ(text, c.written) << c.name;
   }
 }
 
