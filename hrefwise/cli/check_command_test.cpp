@@ -5,7 +5,7 @@
 #include <string>
 
 #include "hrefwise/cli/check_output.h"
-#include "hrefwise/cli/cli_run_test_support.h"
+#include "hrefwise/cli/cli_test_run.h"
 #include "shared/fs/temp_tree.h"
 
 namespace hrefwise::cli {

@@ -16,7 +16,7 @@ namespace {
 
 using testing::Cli;
 using testing::CliRun;
-using testing::Quote;
+using testing::ShellQuote;
 
 std::string Utf16(std::string_view ascii, bool bigEndian) {
   std::string out = bigEndian ? std::string("\xFE\xFF") : std::string("\xFF\xFE");
@@ -36,7 +36,7 @@ class FixCommandTest : public ::testing::Test {
     ASSERT_TRUE(tree.Write("site/sub/pic.gif", "GIF89a"));
     ASSERT_TRUE(tree.Write("site/page.htm", "<a href=index.htm>home</a>"));
   }
-  std::string Site() const { return Quote(tree.Path("site")); }
+  std::string Site() const { return ShellQuote(tree.Path("site")); }
 
   shared::fs::TempTree tree;
 };
@@ -48,7 +48,7 @@ TEST_F(FixCommandTest, ScanningAndRewritingWithoutChangesKeepsEveryByte) {
   ASSERT_TRUE(tree.Write("same/b.htm", Utf16(page, false)));
   ASSERT_TRUE(tree.Write("same/c.htm", Utf16(page, true)));
   ASSERT_TRUE(tree.Write("same/s.css", "body { background: url(\"none.gif\") }"));
-  const CliRun run = Cli("fix --quiet --no-backup " + Quote(tree.Path("same")));
+  const CliRun run = Cli("fix --quiet --no-backup " + ShellQuote(tree.Path("same")));
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(tree.Read("same/a.htm"), page);
   EXPECT_EQ(tree.Read("same/b.htm"), Utf16(page, false));
@@ -79,8 +79,9 @@ TEST_F(FixCommandTest, AFileReachedThroughTwoPathsIsRewrittenOnce) {
   ASSERT_TRUE(tree.Write("dup/c/r_c.htm", inner));
   ASSERT_TRUE(tree.Link("dup/alias.htm", "a.htm"));
   ASSERT_TRUE(tree.Link("duplink", "dup"));
-  const CliRun run = Cli("fix --quiet " + Quote(tree.Path("dup")) + " " +
-                         Quote(tree.Path("duplink")) + " " + Quote(tree.Path("duplink/a.htm")));
+  const CliRun run =
+      Cli("fix --quiet " + ShellQuote(tree.Path("dup")) + " " + ShellQuote(tree.Path("duplink")) +
+          " " + ShellQuote(tree.Path("duplink/a.htm")));
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(tree.Read("dup/a.htm"), "<a href=\"c/r_c.htm\">r</a>");
   EXPECT_EQ(tree.Read("dup/a.htm.bak"), top);
@@ -118,7 +119,7 @@ TEST_F(FixCommandTest, PlanWithAnEditedRecordIsWrittenAsEdited) {
   plan.replace(at, std::string("\"gone.htm\", \"newText\": \"\"").size(),
                "\"gone.htm\", \"newText\": " + edited);
   ASSERT_TRUE(tree.Write("plan.json", plan));
-  const CliRun fix = Cli("fix --quiet --plan=" + Quote(tree.Path("plan.json")) + " " + Site());
+  const CliRun fix = Cli("fix --quiet --plan=" + ShellQuote(tree.Path("plan.json")) + " " + Site());
   EXPECT_EQ(fix.status, 0) << fix.out;
   EXPECT_EQ(tree.Read("site/index.htm"),
             "<a href=\"page.htm\">ok</a> <a href=\"caf\xE9.htm\">gone</a>\n<img src=sub/pic.gif>");
@@ -129,7 +130,8 @@ TEST_F(FixCommandTest, PlanRefusesChangedFilesAndUnfitPlans) {
   ASSERT_TRUE(tree.Write("plan.json", scan.out));
   ASSERT_TRUE(tree.Write("site/page.htm", "<a href=index.htm>home, changed</a>"));
   const std::string err = tree.Path("err.txt");
-  const CliRun fix = Cli("fix --quiet --plan=" + Quote(tree.Path("plan.json")) + " " + Site(), err);
+  const CliRun fix =
+      Cli("fix --quiet --plan=" + ShellQuote(tree.Path("plan.json")) + " " + Site(), err);
   EXPECT_EQ(fix.status, 1);
   EXPECT_EQ(tree.Read("site/page.htm"), "<a href=index.htm>home, changed</a>");
   EXPECT_FALSE(tree.Exists("site/page.htm.bak"));
@@ -142,16 +144,18 @@ TEST_F(FixCommandTest, PlanRefusesChangedFilesAndUnfitPlans) {
   // Paths that build another list, and records that do not fit: nothing is written.
   shared::fs::TempTree other;
   ASSERT_TRUE(other.Write("x.htm", "<a href=a.htm>"));
-  EXPECT_EQ(
-      Cli("fix --quiet --plan=" + Quote(tree.Path("plan.json")) + " " + Quote(other.Path("x.htm")))
-          .status,
-      2);
+  EXPECT_EQ(Cli("fix --quiet --plan=" + ShellQuote(tree.Path("plan.json")) + " " +
+                ShellQuote(other.Path("x.htm")))
+                .status,
+            2);
   std::string unfit = scan.out;
   const auto at = unfit.find("\"valuePos\": ");
   unfit.replace(at, 12, "\"valuePos\": 9999");
   ASSERT_TRUE(tree.Write("unfit.json", unfit));
-  EXPECT_EQ(Cli("fix --quiet --plan=" + Quote(tree.Path("unfit.json")) + " " + Site()).status, 2);
-  EXPECT_EQ(Cli("fix --quiet --plan=" + Quote(tree.Path("missing.json")) + " " + Site()).status, 2);
+  EXPECT_EQ(Cli("fix --quiet --plan=" + ShellQuote(tree.Path("unfit.json")) + " " + Site()).status,
+            2);
+  EXPECT_EQ(
+      Cli("fix --quiet --plan=" + ShellQuote(tree.Path("missing.json")) + " " + Site()).status, 2);
   EXPECT_EQ(other.Read("x.htm"), "<a href=a.htm>");
   EXPECT_FALSE(other.Exists("x.htm.bak"));
 }
@@ -163,7 +167,8 @@ TEST_F(FixCommandTest, PlanNamesFilesEmptiedSinceItWasMadeAndRefusesAListWithout
   ASSERT_TRUE(tree.Write("plan.json", scan.out));
   ASSERT_TRUE(tree.Write("site/emptied.htm", ""));
   const std::string err = tree.Path("err.txt");
-  const CliRun fix = Cli("fix --quiet --plan=" + Quote(tree.Path("plan.json")) + " " + Site(), err);
+  const CliRun fix =
+      Cli("fix --quiet --plan=" + ShellQuote(tree.Path("plan.json")) + " " + Site(), err);
   EXPECT_EQ(fix.status, 1);
   EXPECT_NE(tree.Read("err.txt").value_or("").find(tree.Path("site/emptied.htm") + ": "),
             std::string::npos);
@@ -174,7 +179,8 @@ TEST_F(FixCommandTest, PlanNamesFilesEmptiedSinceItWasMadeAndRefusesAListWithout
   ASSERT_TRUE(shared::fs::RemoveTree(tree.Path("site/removed.htm")));
   ASSERT_TRUE(tree.Write("site/emptied.htm", "<a href=gone.htm>"));
   ASSERT_TRUE(shared::fs::RemoveTree(tree.Path("site/index.htm.bak")));
-  EXPECT_EQ(Cli("fix --quiet --plan=" + Quote(tree.Path("plan.json")) + " " + Site()).status, 2);
+  EXPECT_EQ(Cli("fix --quiet --plan=" + ShellQuote(tree.Path("plan.json")) + " " + Site()).status,
+            2);
   EXPECT_FALSE(tree.Exists("site/index.htm.bak"));
 }
 
@@ -184,16 +190,17 @@ TEST_F(FixCommandTest, PlanNamesFilesEmptiedSinceItWasMadeAndRefusesAListWithout
 TEST_F(FixCommandTest, PlanWritesOnlyTheFilesThePathsGive) {
   shared::fs::TempTree elsewhere;
   ASSERT_TRUE(elsewhere.Write("page.htm", "<a href=gone.htm>x</a>"));
-  ASSERT_TRUE(
-      tree.Write("plan.json", Cli("scan --quiet --json " + Quote(elsewhere.Path("page.htm"))).out));
+  ASSERT_TRUE(tree.Write("plan.json",
+                         Cli("scan --quiet --json " + ShellQuote(elsewhere.Path("page.htm"))).out));
   const std::string err = tree.Path("err.txt");
   EXPECT_EQ(
-      Cli("fix --quiet --text-links=text --plan=" + Quote(tree.Path("plan.json")), err).status, 2);
-  EXPECT_NE(tree.Read("err.txt").value_or("").find("no PATH given"), std::string::npos);
-  EXPECT_EQ(
-      Cli("fix --quiet --text-links=text --plan=" + Quote(tree.Path("plan.json")) + " " + Site())
-          .status,
+      Cli("fix --quiet --text-links=text --plan=" + ShellQuote(tree.Path("plan.json")), err).status,
       2);
+  EXPECT_NE(tree.Read("err.txt").value_or("").find("no PATH given"), std::string::npos);
+  EXPECT_EQ(Cli("fix --quiet --text-links=text --plan=" + ShellQuote(tree.Path("plan.json")) + " " +
+                Site())
+                .status,
+            2);
   EXPECT_EQ(elsewhere.Read("page.htm"), "<a href=gone.htm>x</a>");
   EXPECT_FALSE(elsewhere.Exists("page.htm.bak"));
 
@@ -207,7 +214,8 @@ TEST_F(FixCommandTest, PlanWritesOnlyTheFilesThePathsGive) {
     dotted.replace(at, site.size(), roundabout);
   }
   ASSERT_TRUE(tree.Write("dotted.json", dotted));
-  EXPECT_EQ(Cli("fix --quiet --plan=" + Quote(tree.Path("dotted.json")) + " " + Site()).status, 2);
+  EXPECT_EQ(Cli("fix --quiet --plan=" + ShellQuote(tree.Path("dotted.json")) + " " + Site()).status,
+            2);
   EXPECT_FALSE(tree.Exists("site/index.htm.bak"));
 }
 
@@ -228,9 +236,9 @@ TEST_F(FixCommandTest, PlanIsHeldToTheScansFileLimit) {
   json += "], \"savedFrom\": [], \"records\": [], \"log\": [], \"status\": \"Done\", \"plan\": [" +
           entries + "]}";
   ASSERT_TRUE(tree.Write("plan.json", json));
-  const CliRun scanned = Cli("fix --quiet " + Quote(folder), tree.Path("scanned.txt"));
+  const CliRun scanned = Cli("fix --quiet " + ShellQuote(folder), tree.Path("scanned.txt"));
   const CliRun planned =
-      Cli("fix --quiet --plan=" + Quote(tree.Path("plan.json")) + " " + Quote(folder),
+      Cli("fix --quiet --plan=" + ShellQuote(tree.Path("plan.json")) + " " + ShellQuote(folder),
           tree.Path("planned.txt"));
   EXPECT_EQ(scanned.status, 2);
   EXPECT_EQ(planned.status, 2);
@@ -267,8 +275,9 @@ TEST_F(FixCommandTest, ModernLinksTravelThroughPlansAndTakeTheOtherUrlsChoice) {
         EXPECT_NE(scan.out.find(std::string("\"kind\": ") + kind), std::string::npos) << kind;
       }
       ASSERT_TRUE(tree.Write("plan.json", scan.out));
-      const CliRun fix = Cli("fix --quiet --no-backup --plan=" + Quote(tree.Path("plan.json")) +
-                             (empty ? " --other-urls=empty " : " --other-urls=leave ") + Site());
+      const CliRun fix =
+          Cli("fix --quiet --no-backup --plan=" + ShellQuote(tree.Path("plan.json")) +
+              (empty ? " --other-urls=empty " : " --other-urls=leave ") + Site());
       EXPECT_EQ(fix.status, 0) << fix.out;
       EXPECT_EQ(tree.Read("site/index.htm"), encode(empty ? emptied : repaired));
     }
@@ -292,7 +301,7 @@ TEST_F(FixCommandTest, PlanKindsAreOptionalAndCheckedAgainstTheBytes) {
   }
   ASSERT_TRUE(tree.Write("old.json", old));
   EXPECT_EQ(Cli("fix --quiet --no-backup --other-urls=empty --plan=" +
-                Quote(tree.Path("old.json")) + " " + Site())
+                ShellQuote(tree.Path("old.json")) + " " + Site())
                 .status,
             0);
   EXPECT_EQ(tree.Read("site/index.htm"), page);
@@ -304,8 +313,8 @@ TEST_F(FixCommandTest, PlanKindsAreOptionalAndCheckedAgainstTheBytes) {
     forged.replace(at, std::string("\"kind\": \"srcset\"").size(),
                    std::string("\"kind\": ") + kind);
     ASSERT_TRUE(tree.Write("forged.json", forged));
-    EXPECT_EQ(Cli("fix --quiet --other-urls=empty --plan=" + Quote(tree.Path("forged.json")) + " " +
-                  Site())
+    EXPECT_EQ(Cli("fix --quiet --other-urls=empty --plan=" + ShellQuote(tree.Path("forged.json")) +
+                  " " + Site())
                   .status,
               2)
         << kind;
@@ -345,18 +354,10 @@ TEST_F(FixCommandTest, AFatalWriteErrorStillPrintsWhatWasDone) {
     shared::fs::RemoveTree(tree.Path("site/index.htm.bak"));
     shared::fs::RemoveTree(tree.Path("site/page.htm.bak"));
     const std::string err = tree.Path("err.txt");
-    const std::string limited = "trap '' XFSZ; ulimit -f 4; exec '" + std::string(HREFWISE_CLI_PATH) +
-                                "' fix --quiet " + (json ? "--json " : "") + Site() + " 2>'" +
-                                err + "'";
-    CliRun fix;
-    if (FILE* pipe = popen(limited.c_str(), "r")) {
-      char buffer[4096];
-      for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        fix.out.append(buffer, n);
-      }
-      const int raw = pclose(pipe);
-      fix.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
+    const std::string limited = "trap '' XFSZ; ulimit -f 4; exec '" +
+                                std::string(HREFWISE_CLI_PATH) + "' fix --quiet " +
+                                (json ? "--json " : "") + Site() + " 2>'" + err + "'";
+    const CliRun fix = testing::RunShell(limited);
     EXPECT_EQ(fix.status, 255);
     EXPECT_EQ(tree.Read("err.txt"), "Step7: Disk writing error!\n");
     EXPECT_TRUE(tree.Exists("site/index.htm.bak"));
@@ -390,25 +391,16 @@ TEST_F(FixCommandTest, AFatalWriteErrorWithSeveralJobsLeavesExactlyTheLoggedFile
     }
   }
   const std::string limited = "trap '' XFSZ; ulimit -f 4; exec '" + std::string(HREFWISE_CLI_PATH) +
-                              "' fix --quiet --text-links=empty --jobs=4 " + Quote(tree.Path("many")) +
-                              " 2>/dev/null";
-  std::string out;
-  int status = -1;
-  if (FILE* pipe = popen(limited.c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-      out.append(buffer, n);
-    }
-    const int raw = pclose(pipe);
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-  EXPECT_EQ(status, 255);
+                              "' fix --quiet --text-links=empty --jobs=4 " +
+                              ShellQuote(tree.Path("many")) + " 2>/dev/null";
+  const CliRun run = testing::RunShell(limited);
+  const std::string& out = run.out;
+  EXPECT_EQ(run.status, 255);
   int logged = 0;
   for (int f = 0; f < 10; ++f) {
     for (int i = 0; i < 30; ++i) {
       const std::string name = "many/d" + std::to_string(f) + "/p" + std::to_string(i) + ".htm";
-      const bool listed =
-          out.find("Processing \"" + tree.Path(name) + "\"") != std::string::npos;
+      const bool listed = out.find("Processing \"" + tree.Path(name) + "\"") != std::string::npos;
       logged += listed ? 1 : 0;
       if (f == 4 && i == 10) {
         EXPECT_TRUE(listed);  // the file whose write failed is named, and kept whole
@@ -452,7 +444,8 @@ TEST_F(FixCommandTest, RepairsLeadToFilesWhoseNamesHoldUrlCharacters) {
       "<a href=\"caf\xC3\xA9.htm\">\xC3\xA9</a><a href=\"na\xC3\xAFve.htm\">n</a>"
       "<a href=\"%E6%97%A5.htm\">j</a><a href=\"\xE6\x9C\xAC.htm\">k</a>";
   ASSERT_TRUE(tree.Write("nm/wide.htm", Utf16OfUtf8(wide)));
-  const CliRun run = Cli("fix --quiet --no-backup --text-links=empty " + Quote(tree.Path("nm")));
+  const CliRun run =
+      Cli("fix --quiet --no-backup --text-links=empty " + ShellQuote(tree.Path("nm")));
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(tree.Read("nm/index.htm"),
             "<a href=\"h%23sh.htm\">1</a><a href=\"moved/qu%3Fe.htm\">2</a>"
@@ -461,16 +454,17 @@ TEST_F(FixCommandTest, RepairsLeadToFilesWhoseNamesHoldUrlCharacters) {
   EXPECT_EQ(tree.Read("nm/wide.htm"), Utf16OfUtf8("<a href=\"caf\xC3\xA9.htm\">\xC3\xA9</a>"
                                                   "<a href=\"moved/na\xC3\xAFve.htm\">n</a>"
                                                   "<a href=\"moved/\xE6\x97\xA5.htm\">j</a>"
-                        "<a href=\"\xE6\x9C\xAC.htm\">k</a>"));
-  const CliRun check = Cli("check " + Quote(tree.Path("nm")));
+                                                  "<a href=\"\xE6\x9C\xAC.htm\">k</a>"));
+  const CliRun check = Cli("check " + ShellQuote(tree.Path("nm")));
   EXPECT_EQ(check.status, 0) << check.out;
   // Absolute repairs are file URLs with the same escapes.
   ASSERT_TRUE(tree.Write("abs/moved/q\"u?te.htm", "<p id=f>"));
   ASSERT_TRUE(tree.Write("abs/index.htm", "<a href=\"q%22u%3Fte.htm#f\">x</a>"));
-  EXPECT_EQ(Cli("fix --quiet --no-backup --absolute-paths " + Quote(tree.Path("abs"))).status, 0);
+  EXPECT_EQ(Cli("fix --quiet --no-backup --absolute-paths " + ShellQuote(tree.Path("abs"))).status,
+            0);
   EXPECT_EQ(tree.Read("abs/index.htm"),
             "<a href=\"file://" + tree.Path("abs") + "/moved/q%22u%3Fte.htm#f\">x</a>");
-  EXPECT_EQ(Cli("check " + Quote(tree.Path("abs"))).status, 0);
+  EXPECT_EQ(Cli("check " + ShellQuote(tree.Path("abs"))).status, 0);
 }
 
 // The texts a user gives are UTF-8 like every text of the program: a fixed URL of the
@@ -479,10 +473,12 @@ TEST_F(FixCommandTest, RepairsLeadToFilesWhoseNamesHoldUrlCharacters) {
 TEST_F(FixCommandTest, GivenTextsReachAUtf16PageAsTheirCharacters) {
   ASSERT_TRUE(tree.Write("u16/img/\xC3\xA9t\xC3\xA9.gif", "GIF89a"));
   ASSERT_TRUE(tree.Write("u16/dossi\xC3\xA9/x\"y.htm", "<p>"));
-  ASSERT_TRUE(tree.Write("u16/le.htm", Utf16OfUtf8("<img src=\"gone.gif\"><a href=\"x.htm\">x</a>")));
+  ASSERT_TRUE(
+      tree.Write("u16/le.htm", Utf16OfUtf8("<img src=\"gone.gif\"><a href=\"x.htm\">x</a>")));
   const std::string image = tree.Path("u16/img/\xC3\xA9t\xC3\xA9.gif");
-  const std::string options = "--quiet --no-backup --image-urls=replace --image-url=" + Quote(image);
-  const CliRun scan = Cli("scan --quiet --json " + Quote(tree.Path("u16")));
+  const std::string options =
+      "--quiet --no-backup --image-urls=replace --image-url=" + ShellQuote(image);
+  const CliRun scan = Cli("scan --quiet --json " + ShellQuote(tree.Path("u16")));
   ASSERT_EQ(scan.status, 1) << scan.out;
   std::string plan = scan.out;
   const std::string found = "\"x.htm\", \"newText\": \"\"";
@@ -490,20 +486,19 @@ TEST_F(FixCommandTest, GivenTextsReachAUtf16PageAsTheirCharacters) {
   ASSERT_NE(at, std::string::npos) << plan;
   plan.replace(at, found.size(), "\"x.htm\", \"newText\": \"dossi\xC3\xA9/x\\\"y.htm\"");
   ASSERT_TRUE(tree.Write("plan.json", plan));
-  const CliRun fix = Cli("fix " + options + " --plan=" + Quote(tree.Path("plan.json")) + " " +
-                         Quote(tree.Path("u16")));
+  const CliRun fix = Cli("fix " + options + " --plan=" + ShellQuote(tree.Path("plan.json")) + " " +
+                         ShellQuote(tree.Path("u16")));
   EXPECT_EQ(fix.status, 0) << fix.out;
-  EXPECT_EQ(tree.Read("u16/le.htm"),
-            Utf16OfUtf8("<img src=\"img/\xC3\xA9t\xC3\xA9.gif\">"
-                        "<a href=\"dossi\xC3\xA9/x%22y.htm\">x</a>"));
-  EXPECT_EQ(Cli("check " + Quote(tree.Path("u16"))).status, 0);
+  EXPECT_EQ(tree.Read("u16/le.htm"), Utf16OfUtf8("<img src=\"img/\xC3\xA9t\xC3\xA9.gif\">"
+                                                 "<a href=\"dossi\xC3\xA9/x%22y.htm\">x</a>"));
+  EXPECT_EQ(Cli("check " + ShellQuote(tree.Path("u16"))).status, 0);
 }
 
 TEST_F(FixCommandTest, UsageErrors) {
   for (const std::string& arguments :
        {std::string("fix"), "fix --text-links=bold " + Site(), "fix --image-urls= " + Site(),
         "fix --plan= " + Site(), "fix --other-urls=delete " + Site(),
-        "fix " + Quote(tree.Path("nothing-here"))}) {
+        "fix " + ShellQuote(tree.Path("nothing-here"))}) {
     EXPECT_EQ(Cli(arguments).status, 2) << arguments;
   }
   EXPECT_FALSE(tree.Exists("site/index.htm.bak"));

@@ -18,7 +18,7 @@ namespace {
 
 using testing::Cli;
 using testing::CliRun;
-using testing::Quote;
+using testing::ShellQuote;
 
 // Every entry below `root`: a link as "-> target", a file as its bytes, a folder as "/".
 std::map<std::string, std::string> Snapshot(const std::string& root) {
@@ -49,7 +49,7 @@ std::map<std::string, std::string> Snapshot(const std::string& root) {
 
 int Reverto(const std::string& folder) {
   const std::string command =
-      std::string("'") + REVERTO_CLI_PATH + "' " + Quote(folder) + " >/dev/null 2>&1";
+      std::string("'") + REVERTO_CLI_PATH + "' " + ShellQuote(folder) + " >/dev/null 2>&1";
   const int raw = std::system(command.c_str());
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
@@ -74,7 +74,7 @@ TEST(FixLinkedAndProtectedPagesTest, APageListedThroughALinkIsRepairedWhereItLea
   ASSERT_TRUE(tree.Link("d3/b.htm", "../elsewhere/y.htm"));
   const std::map<std::string, std::string> before = Snapshot(tree.Root());
 
-  const CliRun run = Cli("fix --quiet " + Quote(tree.Path("d3")));
+  const CliRun run = Cli("fix --quiet " + ShellQuote(tree.Path("d3")));
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_TRUE(IsLink(tree.Path("d3/a.htm")));
   EXPECT_TRUE(IsLink(tree.Path("d3/b.htm")));
@@ -111,18 +111,9 @@ class FixWithoutRootTest : public ::testing::Test {
   CliRun FixAsNobody(const std::string& folder, std::string& err) {
     const std::string errFile = tree.Path("err.txt");
     const std::string command = "setpriv --reuid=65534 --regid=65534 --clear-groups '" +
-                                std::string(HREFWISE_CLI_PATH) + "' fix --quiet " + Quote(folder) +
-                                " 2>" + Quote(errFile);
-    CliRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe != nullptr) {
-      char buffer[4096];
-      for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        run.out.append(buffer, n);
-      }
-      const int raw = pclose(pipe);
-      run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
+                                std::string(HREFWISE_CLI_PATH) + "' fix --quiet " +
+                                ShellQuote(folder) + " 2>" + ShellQuote(errFile);
+    const CliRun run = testing::RunShell(command);
     err = tree.Read("err.txt").value_or("");
     return run;
   }
@@ -141,7 +132,7 @@ TEST_F(FixWithoutRootTest, PagesTheUserMayNotWriteOrGiveBackArePassedOver) {
   ASSERT_TRUE(tree.Write("perm/mine/rootshared.htm", link, 0666));
   ASSERT_TRUE(tree.Write("perm/mine/own.htm", link, 0644));
   const std::string nobody = "65534:65534";
-  ASSERT_EQ(std::system(("chown -R " + nobody + " " + Quote(tree.Root())).c_str()), 0);
+  ASSERT_EQ(std::system(("chown -R " + nobody + " " + ShellQuote(tree.Root())).c_str()), 0);
   ASSERT_EQ(chown(tree.Path("perm/mine/rootowned.htm").c_str(), 0, 0), 0);
   ASSERT_EQ(chown(tree.Path("perm/mine/rootshared.htm").c_str(), 0, 0), 0);
   ASSERT_EQ(chmod(tree.Path("perm/mine/rootshared.htm").c_str(), 0666), 0);  // umask-proof

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "hrefwise/cli/cli_run_test_support.h"
+#include "hrefwise/cli/cli_test_run.h"
 #include "shared/fs/temp_tree.h"
 
 namespace hrefwise::cli {

@@ -20,7 +20,7 @@ namespace {
 
 using scan::testing::Encoding;
 using testing::Cli;
-using testing::Quote;
+using testing::ShellQuote;
 
 // The file name and bytes of every fixture in every encoding.
 std::vector<std::pair<std::string, std::string>> FixtureFiles() {
@@ -56,15 +56,16 @@ TEST(PlanRoundTripTest, EveryScannerFixtureRewritesFromItsPlanAsFromItsScan) {
         ASSERT_TRUE(tree.Write(folder + name, bytes));
       }
     }
-    const std::string scanned = Quote(tree.Path("scanned"));
-    const std::string planned = Quote(tree.Path("planned"));
+    const std::string scanned = ShellQuote(tree.Path("scanned"));
+    const std::string planned = ShellQuote(tree.Path("planned"));
     const testing::CliRun direct = Cli("fix --quiet " + search + treatments + scanned);
     EXPECT_EQ(direct.status, 0) << search;
 
     ASSERT_TRUE(tree.Write("plan.json", Cli("scan --quiet --json " + search + planned).out));
     const std::string err = tree.Path("err.txt");
     const testing::CliRun fromPlan =
-        Cli("fix --quiet " + treatments + "--plan=" + Quote(tree.Path("plan.json")) + " " + planned,
+        Cli("fix --quiet " + treatments + "--plan=" + ShellQuote(tree.Path("plan.json")) + " " +
+                planned,
             err);
     EXPECT_EQ(fromPlan.status, direct.status) << search << tree.Read("err.txt").value_or("");
     for (const auto& [name, bytes] : files) {
@@ -76,7 +77,7 @@ TEST(PlanRoundTripTest, EveryScannerFixtureRewritesFromItsPlanAsFromItsScan) {
     // Every proposal set to its found text ("Do not change" on every line).
     std::string error;
     std::optional<Plan> plan =
-        ReadPlan(Cli("scan --quiet --json " + search + Quote(tree.Path("kept"))).out, error);
+        ReadPlan(Cli("scan --quiet --json " + search + ShellQuote(tree.Path("kept"))).out, error);
     ASSERT_TRUE(plan.has_value()) << error;
     for (std::int32_t i = 0; i < plan->table.recordCount(); ++i) {
       scan::SetNewText(plan->table, i, plan->table.record(i).foundText());
@@ -88,8 +89,8 @@ TEST(PlanRoundTripTest, EveryScannerFixtureRewritesFromItsPlanAsFromItsScan) {
       entries.push_back({file.path, file.size, file.sha256});
     }
     ASSERT_TRUE(tree.Write("kept.json", ScanJson(list, plan->table, {}, plan->status, entries)));
-    EXPECT_EQ(Cli("fix --quiet --no-backup --plan=" + Quote(tree.Path("kept.json")) + " " +
-                  Quote(tree.Path("kept")))
+    EXPECT_EQ(Cli("fix --quiet --no-backup --plan=" + ShellQuote(tree.Path("kept.json")) + " " +
+                  ShellQuote(tree.Path("kept")))
                   .status,
               0);
     for (const auto& [name, bytes] : files) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "hrefwise/cli/cli_test_run.h"
 #include "hrefwise/cli/json_writer.h"
 #include "hrefwise/cli/scan_output.h"
 #include "hrefwise/cli/sha256.h"
@@ -76,19 +77,6 @@ void WriteTree(const fs::path& root, const Tree& tree) {
   }
 }
 
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-      out.append(buffer, n);
-    }
-    pclose(pipe);
-  }
-  return out;
-}
-
 int LineOf(platform::Dialog& page, std::string_view start) {
   for (int i = 0; i < page.ListCount(kResultsList); ++i) {
     if (page.ListText(kResultsList, i).starts_with(start)) {
@@ -137,7 +125,8 @@ TEST(WizardJob, AJobThroughThePagesWritesWhatTheCommandLineWritesForTheSameDecis
   fs::remove_all(site);
   fs::copy(fs::path(HREFWISE_SOURCE_DIR) / "examples/site", site, fs::copy_options::recursive);
   const Tree original = ReadTree(site);
-  const std::string cliScan = RunCommand(std::string(HREFWISE_CLI) + " scan " + site.string());
+  const std::string cliScan =
+      cli::testing::Cli("scan " + cli::testing::ShellQuote(site.string())).out;
   RegisterStepPictures();
 
   ScriptedPrompts prompts;
@@ -246,7 +235,7 @@ TEST(WizardJob, AJobThroughThePagesWritesWhatTheCommandLineWritesForTheSameDecis
   const fs::path planFile = work.Path() / "plan.json";
   std::ofstream(planFile, std::ios::binary) << plan;
   const int status =
-      std::system((std::string(HREFWISE_CLI) + " fix --quiet --plan=" + planFile.string() +
+      std::system((std::string(HREFWISE_CLI_PATH) + " fix --quiet --plan=" + planFile.string() +
                    kFixOptions + " " + site.string() + " > " + (work.Path() / "fix.out").string())
                       .c_str());
   EXPECT_TRUE(WIFEXITED(status));
