@@ -9,9 +9,11 @@
 #include "hrefwise/cli/check_options.h"
 #include "hrefwise/cli/check_output.h"
 #include "hrefwise/cli/file_list_builder.h"
+#include "hrefwise/cli/scan_output.h"
 #include "hrefwise/cli/terminal_progress.h"
 #include "hrefwise/scan/run_model.h"
 #include "hrefwise/scan/scan_driver.h"
+#include "shared/text/printable_text.h"
 
 namespace hrefwise::cli {
 namespace {
@@ -30,19 +32,20 @@ class CheckProgress : public CliScanObserver {
 int RunCheckCommand(const std::vector<std::string>& argv) {
   CheckArguments arguments;
   if (auto error = ParseCheckArguments(argv, arguments)) {
-    std::cerr << kCommandName << *error << " (see hrefwise-cli --help)\n";
+    std::cerr << kCommandName << shared::text::PrintableText(*error)
+              << " (see hrefwise-cli --help)\n";
     return kExitUsage;
   }
   shared::fs::FileSystem& fs = shared::fs::RealFileSystem();
   scan::RunModel run;
   if (auto error = BuildFileList(arguments.common.paths, arguments.common.includeSubfolders, fs,
                                  run.EditFiles())) {
-    std::cerr << kCommandName << *error << "\n";
+    std::cerr << kCommandName << shared::text::PrintableText(*error) << "\n";
     return kExitUsage;
   }
   check::CheckSettings settings;
   if (auto error = MakeCheckSettings(arguments, fs, settings)) {
-    std::cerr << kCommandName << *error << "\n";
+    std::cerr << kCommandName << shared::text::PrintableText(*error) << "\n";
     return kExitUsage;
   }
   CheckOutputOptions output{settings.orphans, settings.external, AbsoluteNormalPath(".")};
@@ -63,13 +66,7 @@ int RunCheckCommand(const std::vector<std::string>& argv) {
   const scan::ScanOutcome outcome = scan::RunScan(context);
   observer.ClearProgress();
   if (outcome == scan::ScanOutcome::TooManyFiles) {
-    std::string message(scan::kTooManyFilesMessage);
-    for (char& ch : message) {
-      if (ch == '\n') {
-        ch = ' ';
-      }
-    }
-    std::cerr << kCommandName << message << "\n";
+    std::cerr << kCommandName << TooManyFilesLine() << "\n";
     return kExitUsage;
   }
   const check::CheckReport report = checker.Finish();

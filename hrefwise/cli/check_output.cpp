@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "hrefwise/cli/json_writer.h"
+#include "shared/text/printable_text.h"
 
 namespace hrefwise::cli {
 namespace {
@@ -20,7 +21,8 @@ const std::string& PathOf(const setup::FileList& files, std::int32_t index) {
 }
 
 // Lines collected in one buffer and written in large pieces: a tree with many findings
-// has hundreds of thousands of them.
+// has hundreds of thousands of them. Each line is made printable when it ends: its names
+// and links may hold control characters.
 class LineWriter {
  public:
   LineWriter(std::FILE* out, const setup::FileList& files, const CheckOutputOptions& options)
@@ -53,7 +55,14 @@ class LineWriter {
     text_.append(digits, end);
   }
   void EndLine() {
+    const std::string_view line = std::string_view(text_).substr(lineStart_);
+    shownLine_.clear();
+    shared::text::AppendPrintable(shownLine_, line);
+    if (shownLine_ != line) {
+      text_.replace(lineStart_, std::string::npos, shownLine_);
+    }
     text_ += '\n';
+    lineStart_ = text_.size();
     if (text_.size() >= kChunk) {
       Flush();
     }
@@ -61,6 +70,7 @@ class LineWriter {
   void Flush() {
     Put(out_, text_);
     text_.clear();
+    lineStart_ = 0;
   }
 
  private:
@@ -69,6 +79,8 @@ class LineWriter {
   const setup::FileList& files_;
   const CheckOutputOptions& options_;
   std::string text_;
+  std::size_t lineStart_ = 0;
+  std::string shownLine_;
   std::int32_t shownOf_ = -1;
   std::string shown_;
 };

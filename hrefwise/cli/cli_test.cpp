@@ -1,33 +1,19 @@
 // Runs the built hrefwise-cli program as a user would and checks its output and status.
-#include <sys/wait.h>
-
 #include <array>
 #include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "hrefwise/cli/cli_test_run.h"
 #include "shared/fs/temp_tree.h"
 
 namespace {
 
-struct CliRun {
-  int status;
-  std::string out;
-};
-
-CliRun RunCli(const std::string& arguments) {
-  const std::string command = std::string(HREFWISE_CLI_PATH) + " " + arguments + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buffer;
-  std::size_t got;
-  while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-    out.append(buffer.data(), got);
-  }
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+using hrefwise::cli::testing::Cli;
+using hrefwise::cli::testing::CliRun;
+using hrefwise::cli::testing::RunCliIn;
+using hrefwise::cli::testing::ShellQuote;
 
 class CliTest : public ::testing::Test {
  protected:
@@ -44,7 +30,7 @@ class CliTest : public ::testing::Test {
 };
 
 TEST_F(CliTest, TextOutputListsLogGroupsAndStatus) {
-  const CliRun run = RunCli("scan " + tree.Path("site"));
+  const CliRun run = Cli("scan " + tree.Path("site"));
   EXPECT_EQ(run.status, 1);
   const std::string index = tree.Path("site/index.htm");
   EXPECT_EQ(run.out, ">> Searching for \"saved from url\"...\n" + index +
@@ -65,7 +51,7 @@ TEST_F(CliTest, TextOutputListsLogGroupsAndStatus) {
 TEST_F(CliTest, AbsolutePathsAreStandardFileUrls) {
   ASSERT_TRUE(tree.Write("odd/100%#1?/new.htm", ""));
   ASSERT_TRUE(tree.Write("odd/index.htm", "<a href=\"new.htm\">"));
-  const CliRun run = RunCli("scan --absolute-paths --no-saved-from " + tree.Path("odd"));
+  const CliRun run = Cli("scan --absolute-paths --no-saved-from " + tree.Path("odd"));
   EXPECT_EQ(run.status, 1);
   const std::string expected = "REPLACE (1 URL(s)): \"new.htm\" with \"file://" + tree.Path("odd") +
                                "/100%25%231%3F/new.htm\"\n";
@@ -73,8 +59,8 @@ TEST_F(CliTest, AbsolutePathsAreStandardFileUrls) {
 }
 
 TEST_F(CliTest, JsonOutputHoldsTheTablePlanAndEscapedBytes) {
-  const CliRun run = RunCli("scan --json --no-saved-from " + tree.Path("site/index.htm") + " " +
-                            tree.Path("site") + "/sub/../img");
+  const CliRun run = Cli("scan --json --no-saved-from " + tree.Path("site/index.htm") + " " +
+                         tree.Path("site") + "/sub/../img");
   EXPECT_EQ(run.status, 1);
   const std::string& out = run.out;
   EXPECT_NE(out.find("\"files\": [\n    \"" + tree.Path("site/index.htm") + "\",\n    \"" +
@@ -117,10 +103,67 @@ TEST_F(CliTest, ExitStatuses) {
   for (const Case& c : cases) {
     const bool command = c.arguments.starts_with("--version") ||
                          c.arguments.starts_with("--help") || c.arguments == "frobnicate";
-    EXPECT_EQ(RunCli(command ? c.arguments : "scan " + c.arguments).status, c.status)
-        << c.arguments;
+    EXPECT_EQ(Cli(command ? c.arguments : "scan " + c.arguments).status, c.status) << c.arguments;
   }
-  EXPECT_EQ(RunCli(tree.Path("missing")).out, "");
+  EXPECT_EQ(Cli(tree.Path("missing")).out, "");
+}
+
+// A name may hold control characters: the text outputs show them escaped, one line per
+// line still, with nothing a terminal would take for a command; the JSON output and the
+// plan keep them exactly, and repairs lead to such files.
+TEST_F(CliTest, ControlCharactersInNamesAreShownEscapedAndKeptInPlans) {
+  ASSERT_TRUE(tree.Write("ctl/moved/new\nline.htm", "<p>"));
+  ASSERT_TRUE(tree.Write("ctl/moved/red\x1b[31m.htm", "<p>"));
+  ASSERT_TRUE(tree.Write("ctl/index.htm",
+                         "<a href=\"new%0Aline.htm\">1</a><a href=red%1B%5B31m.htm>2</a>"));
+  ASSERT_TRUE(tree.Write("ctl/pa\tge\x1b.htm", "<a href=\"gone.htm\">3</a>"));
+  const std::string index = tree.Path("ctl/index.htm");
+  const std::string folder = ShellQuote(tree.Path("ctl"));
+  const auto expectPrintable = [](const std::string& out) {
+    for (const char ch : out) {
+      ASSERT_TRUE(ch == '\n' || static_cast<unsigned char>(ch) >= 0x20) << out;
+    }
+  };
+
+  const CliRun scan = Cli("scan --no-saved-from " + folder);
+  EXPECT_EQ(scan.status, 1);
+  expectPrintable(scan.out);
+  EXPECT_NE(scan.out.find(tree.Path("ctl/pa\\tge\\x1B.htm") +
+                          " (24 bytes): ASCII, 1 broken URL(s) found\n"),
+            std::string::npos)
+      << scan.out;
+  EXPECT_NE(
+      scan.out.find("\nREPLACE (1 URL(s)): \"new\\nline.htm\" with \"moved/new%0Aline.htm\"\n"),
+      std::string::npos)
+      << scan.out;
+  EXPECT_NE(
+      scan.out.find("\nREPLACE (1 URL(s)): \"red\\x1B[31m.htm\" with \"moved/red%1B[31m.htm\"\n"),
+      std::string::npos)
+      << scan.out;
+
+  const CliRun check = RunCliIn(tree.Root(), "check " + folder);
+  EXPECT_EQ(check.status, 1);
+  expectPrintable(check.out);
+  EXPECT_NE(check.out.find("ctl/pa\\tge\\x1B.htm:1:10: broken: "), std::string::npos) << check.out;
+
+  // The plan names the files as they are, and fixing from it writes what fixing writes.
+  const CliRun plan = Cli("scan --json --no-saved-from " + folder);
+  EXPECT_NE(plan.out.find("\"" + tree.Path("ctl/pa\\tge\\u001b.htm") + "\""), std::string::npos)
+      << plan.out;
+  ASSERT_TRUE(tree.Write("plan.json", plan.out));
+  ASSERT_TRUE(tree.MakeFolder("ctl/pa\tge\x1b.htm.bak"));  // its backup name is taken
+  const std::string err = tree.Path("err.txt");
+  const CliRun fix =
+      Cli("fix --no-saved-from --plan=" + ShellQuote(tree.Path("plan.json")) + " " + folder, err);
+  EXPECT_EQ(fix.status, 1);
+  expectPrintable(fix.out);
+  const std::string passedOver = tree.Read("err.txt").value_or("");
+  expectPrintable(passedOver);
+  EXPECT_EQ(passedOver.find("hrefwise-cli fix: " + tree.Path("ctl/pa\\tge\\x1B.htm") + ": "), 0u)
+      << passedOver;
+  EXPECT_EQ(tree.Read("ctl/index.htm"),
+            "<a href=\"moved/new%0Aline.htm\">1</a><a href=moved/red%1B[31m.htm>2</a>");
+  EXPECT_EQ(RunCliIn(tree.Root(), "check ctl/index.htm ctl/moved").status, 0);
 }
 
 TEST_F(CliTest, UsageErrorsSayWhyInOneLine) {
@@ -131,7 +174,7 @@ TEST_F(CliTest, UsageErrorsSayWhyInOneLine) {
         "scan --jobs= " + clean, "scan --jobs=-1 " + clean, "check --jobs=2x " + clean,
         "fix --jobs=99999 " + clean}) {
     // Standard error only: the output goes nowhere and the messages come through the pipe.
-    const CliRun run = RunCli(arguments + " 2>&1 >/dev/null #");
+    const CliRun run = Cli(arguments + " 2>&1 >/dev/null #");
     EXPECT_EQ(run.status, 2) << arguments;
     EXPECT_TRUE(run.out.ends_with("\n") && run.out.find('\n') == run.out.size() - 1)
         << arguments << ": " << run.out;

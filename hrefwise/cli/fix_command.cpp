@@ -1,8 +1,8 @@
 #include "hrefwise/cli/fix_command.h"
 
+#include <array>
 #include <cstdio>
 #include <iostream>
-#include <array>
 
 #include "hrefwise/cli/cli_options.h"
 #include "hrefwise/cli/console.h"
@@ -20,6 +20,7 @@
 #include "hrefwise/scan/scan_driver.h"
 #include "shared/fs/file_system.h"
 #include "shared/hash/sha256.h"
+#include "shared/text/printable_text.h"
 
 namespace hrefwise::cli {
 namespace {
@@ -38,7 +39,7 @@ class FixProcessingObserver final : public rewrite::ProcessingObserver {
   void FilePassedOver(std::int32_t /*index*/, const std::string& path,
                       std::string_view reason) override {
     progress_.ClearProgress();
-    std::cerr << kCommand << path << ": " << reason << "\n";
+    std::cerr << kCommand << shared::text::PrintableText(path) << ": " << reason << "\n";
   }
   void SetProgress(std::int32_t index, std::int32_t count) override {
     progress_.SetFileProgress(index, count);
@@ -56,7 +57,8 @@ class FixProcessingObserver final : public rewrite::ProcessingObserver {
 void RecordPlannedFiles(Plan& plan) {
   for (std::size_t i = 0; i < plan.entries.size(); ++i) {
     const PlanFile& entry = plan.entries[i];
-    const std::optional<std::array<std::uint8_t, 32>> digest = shared::hash::DigestOfHex(entry.sha256);
+    const std::optional<std::array<std::uint8_t, 32>> digest =
+        shared::hash::DigestOfHex(entry.sha256);
     if (entry.size >= 0 && digest) {
       scan::RecordScannedFile(plan.table, static_cast<std::int32_t>(i),
                               shared::hash::FileFingerprint{entry.size, *digest});
@@ -82,12 +84,13 @@ int RunFixCommand(const std::vector<std::string>& argv) {
     return ParseFixOption(argument, fix, optionError);
   };
   if (auto error = ParseArguments(argv, arguments, /*needPaths=*/false, extra)) {
-    std::cerr << kCommand << *error << " (see hrefwise-cli --help)\n";
+    std::cerr << kCommand << shared::text::PrintableText(*error) << " (see hrefwise-cli --help)\n";
     return kExitUsage;
   }
   // A plan is outside input: the PATHs, not the plan, name the files that may be written.
   if (!optionError.empty() || arguments.paths.empty()) {
-    std::cerr << kCommand << (optionError.empty() ? "no PATH given" : optionError)
+    std::cerr << kCommand
+              << shared::text::PrintableText(optionError.empty() ? "no PATH given" : optionError)
               << " (see hrefwise-cli --help)\n";
     return kExitUsage;
   }
@@ -99,7 +102,7 @@ int RunFixCommand(const std::vector<std::string>& argv) {
   scan::RunModel run;
   if (auto error =
           BuildFileList(arguments.paths, arguments.includeSubfolders, fs, run.EditFiles())) {
-    std::cerr << kCommand << *error << "\n";
+    std::cerr << kCommand << shared::text::PrintableText(*error) << "\n";
     return kExitUsage;
   }
   const setup::FileList& fileList = run.files();
@@ -128,7 +131,8 @@ int RunFixCommand(const std::vector<std::string>& argv) {
       }
     }
     if (!plan) {
-      std::cerr << kCommand << "unreadable plan " << *fix.planPath << ": " << error << "\n";
+      std::cerr << kCommand << "unreadable plan " << shared::text::PrintableText(*fix.planPath)
+                << ": " << shared::text::PrintableText(error) << "\n";
       return kExitUsage;
     }
     RecordPlannedFiles(*plan);
@@ -219,12 +223,10 @@ int RunFixCommand(const std::vector<std::string>& argv) {
   } else {
     WriteScanText(stdout, scanLog, *table, scanStatus);
     for (const std::string& line : observer.log) {
-      std::fwrite(line.data(), 1, line.size(), stdout);
-      std::fputc('\n', stdout);
+      WriteTextLine(stdout, line);
     }
     if (!result.fatal) {  // the run did not end: no status line to give
-      std::fwrite(status.data(), 1, status.size(), stdout);
-      std::fputc('\n', stdout);
+      WriteTextLine(stdout, status);
     }
   }
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {

@@ -8,6 +8,7 @@
 #include "hrefwise/cli/console.h"
 #include "hrefwise/cli/subcommands.h"
 #include "shared/fs/program_arguments.h"
+#include "shared/text/printable_text.h"
 
 namespace {
 
@@ -60,6 +61,6 @@ int main(int argc, char** argv) {
       return command.run(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
     }
   }
-  std::cerr << "hrefwise-cli: unknown command: " << first << kSeeHelp;
+  std::cerr << "hrefwise-cli: unknown command: " << shared::text::PrintableText(first) << kSeeHelp;
   return hrefwise::cli::kExitUsage;
 }

@@ -12,19 +12,21 @@
 #include "hrefwise/scan/run_model.h"
 #include "hrefwise/scan/scan_driver.h"
 #include "shared/fs/file_system.h"
+#include "shared/text/printable_text.h"
 
 namespace hrefwise::cli {
 int RunScanCommand(const std::vector<std::string>& argv) {
   CommonArguments arguments;
   if (auto error = ParseArguments(argv, arguments, /*needPaths=*/true)) {
-    std::cerr << "hrefwise-cli scan: " << *error << " (see hrefwise-cli --help)\n";
+    std::cerr << "hrefwise-cli scan: " << shared::text::PrintableText(*error)
+              << " (see hrefwise-cli --help)\n";
     return kExitUsage;
   }
   shared::fs::FileSystem& fs = shared::fs::RealFileSystem();
   scan::RunModel run;
   if (auto error =
           BuildFileList(arguments.paths, arguments.includeSubfolders, fs, run.EditFiles())) {
-    std::cerr << "hrefwise-cli scan: " << *error << "\n";
+    std::cerr << "hrefwise-cli scan: " << shared::text::PrintableText(*error) << "\n";
     return kExitUsage;
   }
   const setup::FileList& files = run.files();

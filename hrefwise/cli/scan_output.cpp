@@ -3,6 +3,7 @@
 #include "hrefwise/cli/json_writer.h"
 #include "hrefwise/review/result_groups.h"
 #include "hrefwise/scan/scan_driver.h"
+#include "shared/text/printable_text.h"
 
 namespace hrefwise::cli {
 
@@ -37,7 +38,7 @@ std::string ScanText(const std::vector<std::string>& log, const scan::LinkTable&
                      const std::string& status) {
   std::string out;
   EmitScanText(log, table, status, [&](const std::string& line) {
-    out += line;
+    shared::text::AppendPrintable(out, line);
     out.push_back('\n');
   });
   return out;
@@ -45,10 +46,13 @@ std::string ScanText(const std::vector<std::string>& log, const scan::LinkTable&
 
 void WriteScanText(std::FILE* out, const std::vector<std::string>& log,
                    const scan::LinkTable& table, const std::string& status) {
-  EmitScanText(log, table, status, [&](const std::string& line) {
-    std::fwrite(line.data(), 1, line.size(), out);
-    std::fputc('\n', out);
-  });
+  EmitScanText(log, table, status, [&](const std::string& line) { WriteTextLine(out, line); });
+}
+
+void WriteTextLine(std::FILE* out, std::string_view line) {
+  std::string shown = shared::text::PrintableText(line);
+  shown.push_back('\n');
+  std::fwrite(shown.data(), 1, shown.size(), out);
 }
 
 void WriteScanMembers(JsonWriter& json, const setup::FileList& files, const scan::LinkTable& table,

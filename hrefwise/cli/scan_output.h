@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hrefwise/scan/link_table.h"
@@ -23,12 +24,16 @@ struct PlanEntry {
 // the same limit with the same line.
 std::string TooManyFilesLine();
 
-// The log lines, the group lines of the results (both hide boxes off) and the status.
+// The log lines, the group lines of the results (both hide boxes off) and the status, each
+// made printable (shared/text/printable_text.h): names may hold control characters.
 std::string ScanText(const std::vector<std::string>& log, const scan::LinkTable& table,
                      const std::string& status);
 // The same text written to `out` as it is made (write errors show in ferror(out)).
 void WriteScanText(std::FILE* out, const std::vector<std::string>& log,
                    const scan::LinkTable& table, const std::string& status);
+
+// Writes `line`, made printable, and a line break.
+void WriteTextLine(std::FILE* out, std::string_view line);
 
 // Writes the members of the scan's JSON object (without the braces' own object calls,
 // so that a caller can add members after them).

@@ -77,45 +77,94 @@ void ExpectRewritten(const std::vector<Case>& cases) {
 }
 
 TEST(GivenTextRewriteTest, Utf8TextsAreWrittenAsTheirCharacters) {
-  const std::string browsed = "???" + shared::text::FileUrlOfPath("/site/dossi\xC3\xA9/x.htm",
-                                                                  PathStyle::Posix);
+  const std::string browsed =
+      "???" + shared::text::FileUrlOfPath("/site/dossi\xC3\xA9/x.htm", PathStyle::Posix);
   ExpectRewritten({
-      {"<a href=\"x.htm\">", "<a", "\"x.htm\"", 1, "dossi\xC3\xA9/x.htm", {},
+      {"<a href=\"x.htm\">",
+       "<a",
+       "\"x.htm\"",
+       1,
+       "dossi\xC3\xA9/x.htm",
+       {},
        "<a href=\"dossi\xC3\xA9/x.htm\">"},
-      {"<a href=\"x.htm\">", "<a", "\"x.htm\"", 1, browsed, {}, "<a href=\"../dossi\xC3\xA9/x.htm\">"},
-      {"<a href=\"x.htm\">", "<a", "\"x.htm\"", 1, "\xE6\x97\xA5\xE6\x9C\xAC.htm", {},
+      {"<a href=\"x.htm\">",
+       "<a",
+       "\"x.htm\"",
+       1,
+       browsed,
+       {},
+       "<a href=\"../dossi\xC3\xA9/x.htm\">"},
+      {"<a href=\"x.htm\">",
+       "<a",
+       "\"x.htm\"",
+       1,
+       "\xE6\x97\xA5\xE6\x9C\xAC.htm",
+       {},
        "<a href=\"\xE6\x97\xA5\xE6\x9C\xAC.htm\">"},
-      {"<a href=x.htm>", "<a", "x.htm", 0, "\xF0\x9F\x98\x80.htm", {},
+      {"<a href=x.htm>",
+       "<a",
+       "x.htm",
+       0,
+       "\xF0\x9F\x98\x80.htm",
+       {},
        "<a href=\xF0\x9F\x98\x80.htm>"},
       // A found text of a UTF-16 page, edited: its Windows-1252 bytes stand for the
       // characters that the page holds (in an 8-bit page they are bytes as ever).
-      {"<a href=\"x.htm\">", "<a", "\"x.htm\"", 1, "caf\xE9.htm?v=2", {},
+      {"<a href=\"x.htm\">",
+       "<a",
+       "\"x.htm\"",
+       1,
+       "caf\xE9.htm?v=2",
+       {},
        "<a href=\"caf\xE9.htm?v=2\">"},
       {"<img src=\"gone.gif\">", "<img", "\"gone.gif\"", 1, "",
-       ImageReplacedBy("/site/img/\xC3\xA9t\xC3\xA9.gif"), "<img src=\"../img/\xC3\xA9t\xC3\xA9.gif\">"},
+       ImageReplacedBy("/site/img/\xC3\xA9t\xC3\xA9.gif"),
+       "<img src=\"../img/\xC3\xA9t\xC3\xA9.gif\">"},
   });
 }
 
 TEST(GivenTextRewriteTest, WhatWouldEndTheValueIsWrittenAsAnEscape) {
-  const std::string browsed = "???" + shared::text::FileUrlOfPath(
-                                          "/site/moved/q\"u'o#te.htm", PathStyle::Posix);
+  const std::string browsed =
+      "???" + shared::text::FileUrlOfPath("/site/moved/q\"u'o#te.htm", PathStyle::Posix);
   ExpectRewritten({
-      {"<a href=\"x.htm\">", "<a", "\"x.htm\"", 1, browsed, {},
+      {"<a href=\"x.htm\">",
+       "<a",
+       "\"x.htm\"",
+       1,
+       browsed,
+       {},
        "<a href=\"../moved/q%22u'o%23te.htm\">"},
-      {"<a href='x.htm'>", "<a", "'x.htm'", 1, browsed, {}, "<a href='../moved/q\"u%27o%23te.htm'>"},
+      {"<a href='x.htm'>",
+       "<a",
+       "'x.htm'",
+       1,
+       browsed,
+       {},
+       "<a href='../moved/q\"u%27o%23te.htm'>"},
       {"<a href=x.htm>", "<a", "x.htm", 0, browsed, {}, "<a href=../moved/q%22u%27o%23te.htm>"},
       {"<a href=\"x.htm\">", "<a", "\"x.htm\"", 1, "a<b>.htm", {}, "<a href=\"a%3Cb%3E.htm\">"},
+      {"<a href=\"x.htm\">", "<a", "\"x.htm\"", 1, "a\tb\n.htm", {}, "<a href=\"a%09b%0A.htm\">"},
       // Without quotes of its own a space would end the value; quotes that the text
       // brings enclose it.
       {"<a href=x.htm>", "<a", "x.htm", 0, "a b.htm", {}, "<a href=a%20b.htm>"},
       {"<a href=x.htm>", "<a", "x.htm", 0, "\"a b's.htm\"", {}, "<a href=\"a b%27s.htm\">"},
       {"<a href=\"x.htm\">", "<a", "\"x.htm\"", 1, "a b.htm", {}, "<a href=\"a b.htm\">"},
       {"<a href=\"x.htm\">", "<a", "\"x.htm\"", 1, "\"", {}, "<a href=\"%22\">"},
-      {"w(\"<a href=\\\"x.htm\\\">\")", "<a", "\\\"x.htm\\\"", 2, "q\"t.htm", {},
+      {"w(\"<a href=\\\"x.htm\\\">\")",
+       "<a",
+       "\\\"x.htm\\\"",
+       2,
+       "q\"t.htm",
+       {},
        "w(\"<a href=\\\"q%22t.htm\\\">\")"},
       // A style argument ends at a brace however it is quoted, and at ")" without quotes.
       {"p{b:url(x.gif)}", "", "(x.gif)", 1, "a{b}(1).gif", {}, "p{b:url(a%7Bb%7D%281%29.gif)}"},
-      {"p{b:url(\"x.gif\")}", "", "\"x.gif\"", 1, "a{b} (1).gif", {},
+      {"p{b:url(\"x.gif\")}",
+       "",
+       "\"x.gif\"",
+       1,
+       "a{b} (1).gif",
+       {},
        "p{b:url(\"a%7Bb%7D (1).gif\")}"},
       {"<a href=\"x.htm\">", "<a", "\"x.htm\"", 1, "a{b}.htm", {}, "<a href=\"a{b}.htm\">"},
       // The fixed URL of the options, into a value without quotes (a proposal of two

@@ -125,8 +125,8 @@ class Rewriter {
             ? ApplyRelativePathRule(documentPath_, newText.substr(review::kRelativeMarker.size()),
                                     style_)
             : std::string(newText);
-    return WriteNewValue(document_, output_, writePos_,
-                         HoldableValueText(document_, record, value), record);
+    return WriteNewValue(document_, output_, writePos_, HoldableValueText(document_, record, value),
+                         record);
   }
 
   bool HandleDelete(const scan::LinkRecord& record) {
@@ -246,8 +246,8 @@ class Rewriter {
     if (record.newText() == "\"\"") {
       value = "\"" + value + "\"";
     }
-    return WriteNewValue(document_, output_, writePos_,
-                         HoldableValueText(document_, record, value), record);
+    return WriteNewValue(document_, output_, writePos_, HoldableValueText(document_, record, value),
+                         record);
   }
 
   bool RemoveStartTag(const scan::LinkRecord& record, std::string name) {

@@ -68,6 +68,7 @@ std::string HoldableValueText(const DocumentBuffer& document, const scan::LinkRe
   const bool bringsQuotes = !opening.quoted && !opening.insideAttribute && QuotedAtBothEnds(text);
   std::string inner(bringsQuotes ? text.substr(1, text.size() - 2) : text);
   shared::text::PercentEscapeChars(inner, opening.endsValue);
+  shared::text::PercentEscapeControls(inner);
   if (opening.insideAttribute || (!opening.quotedOrParenthesized && !bringsQuotes)) {
     shared::text::PercentEscapeChars(inner, " ");
   }

@@ -26,8 +26,9 @@ std::string BuildValueText(const shared::text::DocumentBuffer& document,
 
 // `text` (a new value in the newText format, without the marker) as the record's place
 // can hold it: what would end the value there (scan::OpeningAt: its closing quote, "<",
-// ">", and ")", "{" and "}" of a style argument) and a space where no quotes enclose the
-// value, written as percent escapes, which lead to the same file. Two double quotes
+// ">", and ")", "{" and "}" of a style argument), a space where no quotes enclose the
+// value, and the control characters that a reader of the value passes over, written as
+// percent escapes, which lead to the same file. Two double quotes
 // around the text of a value without quotes are the delimiters that the text brings:
 // they stay, and what they enclose is escaped as the value's text. The scan's proposals
 // hold none of these; texts that the user typed, chose or put into a plan may.

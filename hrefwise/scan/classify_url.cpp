@@ -162,6 +162,7 @@ void ProposalText(const ScanContext& context, std::int32_t fileIndex, std::int32
       pathText = shared::text::EscapeFileUrlPath(targetPath, context.style);
     }
     shared::text::PercentEscapeChars(pathText, opening.endsValue);
+    shared::text::PercentEscapeControls(pathText);
     if (opening.codePageText) {
       shared::text::EscapeBytesOutsideUtf8(pathText);
     }
@@ -225,8 +226,7 @@ void MakeLinkRecord(const ScanContext& context, const shared::text::DocumentBuff
   foundText += fragment;
   std::string& newText = context.scratch->newText;
   ProposalText(context, fileIndex, target, OpeningAt(document, valuePos, tagPos, kind), query,
-               fragment,
-               newText);
+               fragment, newText);
   AddLinkRecord(context.table, newText, foundText, fileIndex, tagPos, valuePos, valueLength,
                 quoteWidth, kind);
 }

@@ -101,46 +101,47 @@ TEST(ProposalEscapes, AnEscapedHashOrQuestionMarkBelongsToThePath) {
 // quoted one.
 TEST(ProposalEscapes, ProposalsEscapeWhatTheValueCannotHold) {
   const std::vector<std::string> files = {
-      "/site/index.htm",         "/site/moved/qu?e.htm",   "/site/moved/pc%41.htm",
-      "/site/moved/q\"uote.htm", "/site/moved/sp ace.htm", "/site/moved/it's.htm",
-      "/site/moved/a(1).gif",    "/site/moved/h#sh.htm",   "/site/moved/l<g>.htm",
-      "/site/moved/a{b}.gif"};
-  RunCases(files, PathStyle::Posix,
-           {
-               {Defaults, "<a href=\"qu%3Fe.htm\">", {{"moved/qu%3Fe.htm", "qu?e.htm"}}},
-               {Defaults, "<a href=\"pc%2541.htm\">", {{"moved/pc%2541.htm", "pc%41.htm"}}},
-               {Defaults, "<a href=\"h%23sh.htm\">", {{"moved/h%23sh.htm", "h#sh.htm"}}},
-               {Defaults, "<a href=\"l%3Cg%3E.htm\">", {{"moved/l%3Cg%3E.htm", "l<g>.htm"}}},
-               {Defaults, "<a href=\"q%22uote.htm\">", {{"moved/q%22uote.htm", "q\"uote.htm"}}},
-               {Defaults, "<a href='q%22uote.htm'>", {{"moved/q\"uote.htm", "q\"uote.htm"}}},
-               {Defaults, "<a href=q%22uote.htm>", {{"moved/q%22uote.htm", "q\"uote.htm"}}},
-               {Defaults, "<a href='it%27s.htm'>", {{"moved/it%27s.htm", "it's.htm"}}},
-               {Defaults, "<a href=\"it%27s.htm\">", {{"moved/it's.htm", "it's.htm"}}},
-               {Defaults, "<a href=it%27s.htm>", {{"moved/it%27s.htm", "it's.htm"}}},
-               {Defaults, "<a href=sp%20ace.htm>", {{"\"moved/sp ace.htm\"", "sp ace.htm"}}},
-               {Defaults, "<a href=\"sp%20ace.htm\">", {{"moved/sp ace.htm", "sp ace.htm"}}},
-               {Defaults, "x{background:url(a%281%29.gif)}", {{"moved/a%281%29.gif", "a(1).gif"}}},
-               {Defaults, "x{background:url(\"a%281%29.gif\")}", {{"moved/a(1).gif", "a(1).gif"}}},
-               // Braces end a style argument however it is quoted, not a tag's value.
-               {Defaults, "x{background:url(a%7Bb%7D.gif)}", {{"moved/a%7Bb%7D.gif", "a{b}.gif"}}},
-               {Defaults,
-                "x{background:url('a%7Bb%7D.gif')}",
-                {{"moved/a%7Bb%7D.gif", "a{b}.gif"}}},
-               {Defaults, "<a href=\"a%7Bb%7D.gif\">", {{"moved/a{b}.gif", "a{b}.gif"}}},
-               // Absolute proposals: the same escapes in the file URL.
-               {Absolute,
-                "<a href=\"qu%3Fe.htm?x\">",
-                {{"file:///site/moved/qu%3Fe.htm?x", "qu?e.htm?x"}}},
-               {Absolute,
-                "<a href=\"q%22uote.htm\">",
-                {{"file:///site/moved/q%22uote.htm", "q\"uote.htm"}}},
-               {Absolute,
-                "<a href='it%27s.htm#f'>",
-                {{"file:///site/moved/it%27s.htm#f", "it's.htm#f"}}},
-               {Absolute,
-                "<a href=sp%20ace.htm>",
-                {{"\"file:///site/moved/sp ace.htm\"", "sp ace.htm"}}},
-           });
+      "/site/index.htm",         "/site/moved/qu?e.htm",     "/site/moved/pc%41.htm",
+      "/site/moved/q\"uote.htm", "/site/moved/sp ace.htm",   "/site/moved/it's.htm",
+      "/site/moved/a(1).gif",    "/site/moved/h#sh.htm",     "/site/moved/l<g>.htm",
+      "/site/moved/a{b}.gif",    "/site/moved/new\nline.htm"};
+  RunCases(
+      files, PathStyle::Posix,
+      {
+          {Defaults, "<a href=\"qu%3Fe.htm\">", {{"moved/qu%3Fe.htm", "qu?e.htm"}}},
+          {Defaults, "<a href=\"pc%2541.htm\">", {{"moved/pc%2541.htm", "pc%41.htm"}}},
+          {Defaults, "<a href=\"h%23sh.htm\">", {{"moved/h%23sh.htm", "h#sh.htm"}}},
+          {Defaults, "<a href=\"l%3Cg%3E.htm\">", {{"moved/l%3Cg%3E.htm", "l<g>.htm"}}},
+          {Defaults, "<a href=\"q%22uote.htm\">", {{"moved/q%22uote.htm", "q\"uote.htm"}}},
+          {Defaults, "<a href='q%22uote.htm'>", {{"moved/q\"uote.htm", "q\"uote.htm"}}},
+          {Defaults, "<a href=q%22uote.htm>", {{"moved/q%22uote.htm", "q\"uote.htm"}}},
+          {Defaults, "<a href='it%27s.htm'>", {{"moved/it%27s.htm", "it's.htm"}}},
+          {Defaults, "<a href=\"it%27s.htm\">", {{"moved/it's.htm", "it's.htm"}}},
+          {Defaults, "<a href=it%27s.htm>", {{"moved/it%27s.htm", "it's.htm"}}},
+          {Defaults, "<a href=sp%20ace.htm>", {{"\"moved/sp ace.htm\"", "sp ace.htm"}}},
+          {Defaults, "<a href=\"sp%20ace.htm\">", {{"moved/sp ace.htm", "sp ace.htm"}}},
+          {Defaults, "x{background:url(a%281%29.gif)}", {{"moved/a%281%29.gif", "a(1).gif"}}},
+          {Defaults, "x{background:url(\"a%281%29.gif\")}", {{"moved/a(1).gif", "a(1).gif"}}},
+          // Braces end a style argument however it is quoted, not a tag's value.
+          {Defaults, "x{background:url(a%7Bb%7D.gif)}", {{"moved/a%7Bb%7D.gif", "a{b}.gif"}}},
+          {Defaults, "x{background:url('a%7Bb%7D.gif')}", {{"moved/a%7Bb%7D.gif", "a{b}.gif"}}},
+          {Defaults, "<a href=\"a%7Bb%7D.gif\">", {{"moved/a{b}.gif", "a{b}.gif"}}},
+          // A reader passes over control characters inside a value.
+          {Defaults, "<a href=\"new%0Aline.htm\">", {{"moved/new%0Aline.htm", "new\nline.htm"}}},
+          // Absolute proposals: the same escapes in the file URL.
+          {Absolute,
+           "<a href=\"qu%3Fe.htm?x\">",
+           {{"file:///site/moved/qu%3Fe.htm?x", "qu?e.htm?x"}}},
+          {Absolute,
+           "<a href=\"q%22uote.htm\">",
+           {{"file:///site/moved/q%22uote.htm", "q\"uote.htm"}}},
+          {Absolute,
+           "<a href='it%27s.htm#f'>",
+           {{"file:///site/moved/it%27s.htm#f", "it's.htm#f"}}},
+          {Absolute,
+           "<a href=sp%20ace.htm>",
+           {{"\"file:///site/moved/sp ace.htm\"", "sp ace.htm"}}},
+      });
 }
 
 // The Windows style keeps the designed text letter for letter for every name that
@@ -201,7 +202,9 @@ TEST(ProposalEscapes, AUtf16PageFindsAndNamesUtf8Files) {
       {Defaults, "<a href=\"CAF\xC3\xA9.htm#\xC3\xA9\">", {}},
       {Defaults, "<a href=\"caf&eacute;.htm\">", {}},
       {Defaults, "<a href=\"caf%C3%A9.htm?q=\xC3\xA9\">", {}},
-      {Defaults, "<a href=\"old/na\xC3\xAFve.htm\">", {{"moved/na\xC3\xAFve.htm", "old/na\xEFve.htm"}}},
+      {Defaults,
+       "<a href=\"old/na\xC3\xAFve.htm\">",
+       {{"moved/na\xC3\xAFve.htm", "old/na\xEFve.htm"}}},
       {Defaults, "<a href=\"old/\xE2\x82\xAC.htm\">", {{"moved/\xE2\x82\xAC.htm", "old/\x80.htm"}}},
       {Defaults,
        "<a href=\"old/%E6%97%A5.htm\">",

@@ -10,6 +10,7 @@
 #include "reverto/folder_check.h"
 #include "shared/fs/file_system.h"
 #include "shared/fs/program_arguments.h"
+#include "shared/text/printable_text.h"
 
 namespace {
 
@@ -35,6 +36,13 @@ constexpr std::string_view kHelpText =
     "Exit status: 0 when the run finished, 1 when something could not be handled, 2 for\n"
     "a usage error or a FOLDER that is not a folder.\n";
 
+// An extension is the text after a name's last '.', so one that holds a '.' matches no
+// name: said on standard error, the run goes on as asked.
+constexpr std::string_view kDotHintStart =
+    "reverto-cli: an extension holding a '.' matches no file (";
+constexpr std::string_view kDotHintEnd =
+    "); the extension is given without its dot, as in --ext=bak\n";
+
 constexpr int kExitFinished = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
@@ -43,8 +51,7 @@ constexpr int kExitUsage = 2;
 
 int main(int argc, char** argv) {
   using reverto::cli::Arguments;
-  const Arguments args =
-      reverto::cli::ParseArguments(shared::fs::ProgramArguments(argc, argv));
+  const Arguments args = reverto::cli::ParseArguments(shared::fs::ProgramArguments(argc, argv));
   switch (args.action) {
     case Arguments::Action::Help:
       std::cout << kUsageText << '\n' << kHelpText;
@@ -53,22 +60,28 @@ int main(int argc, char** argv) {
       std::cout << kVersionText << '\n';
       return std::cout.flush() ? kExitFinished : kExitFailed;
     case Arguments::Action::UsageError:
-      std::cerr << "reverto-cli: " << args.error << '\n' << kUsageText;
+      std::cerr << "reverto-cli: " << shared::text::PrintableText(args.error) << '\n' << kUsageText;
       return kExitUsage;
     case Arguments::Action::Run:
       break;
   }
 
   if (!reverto::IsExistingFolder(shared::fs::RealFileSystem(), args.folder)) {
-    std::cerr << "reverto-cli: no such folder: " << args.folder << '\n';
+    std::cerr << "reverto-cli: no such folder: " << shared::text::PrintableText(args.folder)
+              << '\n';
     return kExitUsage;
+  }
+  if (args.extension.find('.') != std::string::npos) {
+    std::cerr << kDotHintStart << "--ext=" << shared::text::PrintableText(args.extension)
+              << kDotHintEnd;
   }
   const reverto::BackupWalkResult run =
       reverto::ProcessBackups(shared::fs::RealFileSystem(), args.folder, args.extension,
                               args.includeSubfolders, args.deleteMode);
   if (run.result != reverto::kWalkFinished) {
     for (const reverto::BackupFailure& failure : run.failures) {
-      std::cerr << "reverto-cli: " << failure.path << ": " << failure.reason << '\n';
+      std::cerr << "reverto-cli: " << shared::text::PrintableText(failure.path) << ": "
+                << failure.reason << '\n';
     }
     std::cerr << reverto::kSeriousErrorText << '\n';
     return kExitFailed;

@@ -145,6 +145,37 @@ TEST_F(RevertoCliTest, AFailedRunNamesEachFailurePrintsTheErrorAndExitsWithOne) 
   EXPECT_EQ(tree.Read("site/deeper/b.htm"), "b");
 }
 
+// An extension is the text after a name's last '.': one typed with its dot, or holding a
+// dot anywhere, can match no file. The run goes on as asked (it finds nothing), and
+// standard error says why.
+TEST_F(RevertoCliTest, AnExtensionWithADotGetsAHint) {
+  for (const std::string ext : {".bak", "htm.bak"}) {
+    const Outcome run = RunCli(tree, {"--ext=" + ext, tree.Path("site")});
+    EXPECT_EQ(run.exitCode, 0) << ext;
+    EXPECT_EQ(run.out, "0 backup file(s) processed successfully\n") << ext;
+    EXPECT_EQ(run.err, "reverto-cli: an extension holding a '.' matches no file (--ext=" + ext +
+                           "); the extension is given without its dot, as in --ext=bak\n")
+        << ext;
+    EXPECT_TRUE(tree.Exists("site/page.htm.bak")) << ext;
+  }
+  EXPECT_EQ(RunCli(tree, {"--ext=bak", tree.Path("site")}).err, "");
+}
+
+// Names are shown with their control characters escaped: a name cannot send the terminal
+// commands or break its line.
+TEST_F(RevertoCliTest, ControlCharactersInNamesAreShownEscaped) {
+  const Outcome missing = RunCli(tree, {tree.Path("no\x1b[2Jsuch\nfolder")});
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_EQ(missing.err,
+            "reverto-cli: no such folder: " + tree.Path("no\\x1B[2Jsuch\\nfolder") + "\n");
+  ASSERT_TRUE(tree.Write("odd/x\x1b.htm.bak", "b"));
+  ASSERT_TRUE(tree.MakeFolder("odd/x\x1b.htm"));
+  const Outcome failed = RunCli(tree, {tree.Path("odd")});
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_EQ(failed.err, "reverto-cli: " + tree.Path("odd/x\\x1B.htm.bak") +
+                            ": the backup cannot be moved back\n" + kSeriousError);
+}
+
 TEST_F(RevertoCliTest, UsageErrorsChangeNothing) {
   const std::vector<std::vector<std::string>> cases = {
       {},

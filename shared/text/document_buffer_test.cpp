@@ -231,7 +231,7 @@ TEST(CodePageTest, WritesTextsAsTheUnitsOfTheirCharacters) {
       {"\xE6\x97\xA5\xE2\x82\xAC", u"\u65E5\u20AC"},
       {"\xF0\x9F\x98\x80", u"\xD83D\xDE00"},
       {"caf\xE9 \x80\x81", u"caf\u00E9 \u20AC_"},
-      {"\xC3\xA9\xE9", u"\u00E9\u00E9"},  // each byte on its own merits
+      {"\xC3\xA9\xE9", u"\u00E9\u00E9"},        // each byte on its own merits
       {"\xED\xA0\x80", u"\u00ED\u00A0\u20AC"},  // an encoded surrogate is no character
   };
   for (const auto& c : cases) {

@@ -92,6 +92,12 @@ TEST(EscapeBytesOutsideUtf8Test, EscapesOnlyBytesThatNoCharacterStandsFor) {
   }
 }
 
+TEST(PercentEscapeControlsTest, EscapesTheControlCharacters) {
+  std::string text = "a\tb\nc\x1B\x1F d\x7F";
+  PercentEscapeControls(text);
+  EXPECT_EQ(text, "a%09b%0Ac%1B%1F d\x7F");
+}
+
 TEST(PercentEscapeCharsTest, EscapesOnlyTheGivenCharacters) {
   std::string text = "a\"b'c%d";
   PercentEscapeChars(text, "\"'");

@@ -1,0 +1,98 @@
+#include "shared/text/printable_text.h"
+
+#include "shared/text/utf8.h"
+
+namespace shared::text {
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// The escape of a C0 control character or DEL: its C name where it has a short one.
+void AppendControlEscape(std::string& out, unsigned char ch) {
+  switch (ch) {
+    case '\a':
+      out += "\\a";
+      return;
+    case '\b':
+      out += "\\b";
+      return;
+    case '\t':
+      out += "\\t";
+      return;
+    case '\n':
+      out += "\\n";
+      return;
+    case '\v':
+      out += "\\v";
+      return;
+    case '\f':
+      out += "\\f";
+      return;
+    case '\r':
+      out += "\\r";
+      return;
+    default:
+      out += "\\x";
+      out += kHexDigits[ch >> 4];
+      out += kHexDigits[ch & 0xF];
+  }
+}
+
+bool NeedsNoEscape(std::string_view text) {
+  for (const char c : text) {
+    const auto ch = static_cast<unsigned char>(c);
+    if (ch < 0x20 || ch >= 0x7F) {
+      return false;  // a control character, or a byte outside ASCII to look at closely
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void AppendPrintable(std::string& out, std::string_view text) {
+  if (NeedsNoEscape(text)) {
+    out += text;  // the common case: plain ASCII
+    return;
+  }
+  for (std::size_t i = 0; i < text.size();) {
+    const auto ch = static_cast<unsigned char>(text[i]);
+    if (ch < 0x20 || ch == 0x7F) {
+      AppendControlEscape(out, ch);
+      ++i;
+      continue;
+    }
+    if (ch < 0x80) {
+      out += static_cast<char>(ch);
+      ++i;
+      continue;
+    }
+    const std::size_t length = Utf8SequenceLength(text, i);
+    if (length == 0) {
+      if (ch <= 0x9F) {
+        AppendControlEscape(out, ch);  // C1 of an 8-bit terminal: "\x9B"
+      } else {
+        out += static_cast<char>(ch);
+      }
+      ++i;
+      continue;
+    }
+    const std::uint32_t code = Utf8CodePoint(text, i, length);
+    if (code <= 0x9F) {
+      out += "\\u00";
+      out += kHexDigits[code >> 4];
+      out += kHexDigits[code & 0xF];
+    } else {
+      out.append(text, i, length);
+    }
+    i += length;
+  }
+}
+
+std::string PrintableText(std::string_view text) {
+  std::string out;
+  AppendPrintable(out, text);
+  return out;
+}
+
+}  // namespace shared::text
