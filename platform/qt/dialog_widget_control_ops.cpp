@@ -166,7 +166,8 @@ bool DialogWidget::SetControlCursor(int id, int cursorResource) {
 }
 
 int DialogWidget::TextWidth(std::string_view text) const {
-  return QFontMetrics(font()).horizontalAdvance(ToQString(text));
+  // Measured as a list box line shows it: the width is asked for list lines.
+  return QFontMetrics(font()).horizontalAdvance(ToShownLine(text));
 }
 
 // ---- buttons

@@ -21,7 +21,7 @@ constexpr int kBytesRole = Qt::UserRole + 1;
 constexpr int kItemDataRole = Qt::UserRole + 2;
 
 QListWidgetItem* MakeItem(std::string_view text) {
-  auto* item = new QListWidgetItem(ToQString(text));
+  auto* item = new QListWidgetItem(ToShownLine(text));
   item->setData(kBytesRole, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
   return item;
 }

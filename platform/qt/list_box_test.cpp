@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QScrollBar>
 
 #include <memory>
@@ -235,6 +236,32 @@ TEST_F(ListBoxTest, ThousandsOfLongLinesKeepTheirTextsAndTheWidestExtent) {
   EXPECT_EQ(list.horizontalScrollBar()->maximum(),
             window_->ListHorizontalExtent(kLog) - list.viewport()->width());
   EXPECT_GT(window_->ListTopIndex(kLog), kLines - 30);
+}
+
+// A name may hold any bytes: a line shows its control characters and the bytes that are
+// not UTF-8 as escapes, on its one line, and gives back the bytes it was given; its width
+// is that of what it shows.
+TEST_F(ListBoxTest, LinesShowControlCharactersAndStrayBytesAsEscapesAndKeepTheirBytes) {
+  qt::ListBox& list = List(kLog);
+  const struct {
+    std::string bytes;
+    const char* shown;
+  } cases[] = {
+      {"/site/new\nline.htm", "/site/new\\nline.htm"},
+      {"/site/tab\there\x1b[31m.htm", "/site/tab\\there\\x1B[31m.htm"},
+      {"/site/bad\xff\xfe lat\xe9.htm", "/site/bad\\xFF\\xFE lat\\xE9.htm"},
+      {"/site/caf\xc3\xa9 \xe6\x97\xa5 \xc2\x9b\xc2\xa0.htm",
+       "/site/caf\xc3\xa9 \xe6\x97\xa5 \\u009B\xc2\xa0.htm"},
+  };
+  for (const auto& c : cases) {
+    AddLine(kLog, c.bytes);
+    const int last = window_->ListCount(kLog) - 1;
+    EXPECT_EQ(window_->ListText(kLog, last), c.bytes);
+    EXPECT_EQ(list.item(last)->text(), QString::fromUtf8(c.shown));
+    EXPECT_EQ(window_->TextWidth(c.bytes),
+              QFontMetrics(list.font()).horizontalAdvance(QString::fromUtf8(c.shown)))
+        << c.shown;
+  }
 }
 
 }  // namespace

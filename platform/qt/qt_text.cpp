@@ -75,6 +75,43 @@ QString ToQString(std::string_view text) {
   return shown;
 }
 
+QString ToShownLine(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string shown;
+  shown.reserve(text.size());
+  const auto escape = [&shown](std::string_view prefix, unsigned value) {
+    shown += prefix;
+    shown += kHex[(value >> 4) & 0xF];
+    shown += kHex[value & 0xF];
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = ValidSequenceLength(text.substr(i));
+    if (length == 0) {
+      escape("\\x", lead);
+      ++i;
+    } else if (lead < 0x20 || lead == 0x7F) {
+      constexpr std::string_view kNamed = "\a\b\t\n\v\f\r";
+      constexpr std::string_view kNames = "abtnvfr";
+      const std::size_t named = kNamed.find(static_cast<char>(lead));
+      if (named != std::string_view::npos) {
+        shown += '\\';
+        shown += kNames[named];
+      } else {
+        escape("\\x", lead);
+      }
+      ++i;
+    } else if (lead == 0xC2 && static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+      escape("\\u00", static_cast<unsigned char>(text[i + 1]));  // C2 80..9F: U+0080..9F
+      i += 2;
+    } else {
+      shown.append(text, i, length);
+      i += length;
+    }
+  }
+  return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+}
+
 std::string ToUtf8(const QString& text) {
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(text.size()));

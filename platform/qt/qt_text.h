@@ -18,6 +18,13 @@ namespace platform::qt {
 QString ToQString(std::string_view text);
 std::string ToUtf8(const QString& text);
 
+// A text as a list box line shows it, one line for each entry whatever its bytes: a
+// control character (C0, DEL, C1) as its C-style escape ("\n", "\x1B", "\u009B") and a
+// byte that is not part of valid UTF-8 as "\xE9", where ToQString's lone surrogate would
+// show as a box and a line break would end the line. Only for showing: the list keeps
+// the entry's bytes beside it.
+QString ToShownLine(std::string_view text);
+
 inline QColor ToQColor(Colour colour) {
   return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
                 static_cast<int>((colour >> 16) & 0xFF));
