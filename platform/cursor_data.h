@@ -6,6 +6,9 @@
 // with '.' (or ' ') a transparent pixel, 'X' black and 'o' white. Sizes are 1 to 64; the
 // hot spot lies inside the picture; lines end in LF or CR LF; rows shorter than the
 // width are padded with transparent pixels; anything after the last row is ignored.
+//
+// Backend-neutral (cursor_data.cpp): each backend makes its own cursor from a
+// CursorImage (Dialog::SetControlCursor). Callable from any thread.
 #pragma once
 
 #include <cstdint>

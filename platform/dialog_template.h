@@ -5,6 +5,10 @@
 // (platform/ui.h), which build the window from it. Layouts are absolute: each control is
 // placed exactly where its row says, converted to pixels through the dialog font
 // (platform/dialog_units.h).
+//
+// Backend-neutral data: a backend defines nothing here, but the windows it builds
+// (platform/ui.h) honour every field of a template. Templates are constant and may be
+// read from any thread.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,9 @@
 // Help addresses in the form the programs build them for compiled HTML help,
 // "<folder>\UserGuide.chm::/Files/step3.htm>MainWnd", mapped to the HTML pages that
 // stand in for the compiled file: "<folder>/UserGuide/Files/step3.htm".
+//
+// Backend-neutral (help_address.cpp): the Qt backend's ShowHelp maps addresses with it,
+// the Win32 backend hands them to HTML Help as they are. Callable from any thread.
 #pragma once
 
 #include <optional>
