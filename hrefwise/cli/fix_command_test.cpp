@@ -442,7 +442,8 @@ TEST_F(FixCommandTest, RepairsLeadToFilesWhoseNamesHoldUrlCharacters) {
   ASSERT_TRUE(tree.Write("nm/index.htm", index));
   const std::string wide =
       "<a href=\"caf\xC3\xA9.htm\">\xC3\xA9</a><a href=\"na\xC3\xAFve.htm\">n</a>"
-      "<a href=\"%E6%97%A5.htm\">j</a><a href=\"\xE6\x9C\xAC.htm\">k</a>";
+      "<a href=\"%E6%97%A5.htm\">j</a><a href=\"\xE6\x9C\xAC.htm\">k</a>"
+      "<a href=\"old/na\xC3\xAFve.htm?q=\xE6\x97\xA5\">q</a>";
   ASSERT_TRUE(tree.Write("nm/wide.htm", Utf16OfUtf8(wide)));
   const CliRun run =
       Cli("fix --quiet --no-backup --text-links=empty " + ShellQuote(tree.Path("nm")));
@@ -451,10 +452,12 @@ TEST_F(FixCommandTest, RepairsLeadToFilesWhoseNamesHoldUrlCharacters) {
             "<a href=\"h%23sh.htm\">1</a><a href=\"moved/qu%3Fe.htm\">2</a>"
             "<a href=\"moved/pc%2541.htm\">3</a><a href=\"moved/q%22uote.htm\">4</a>"
             "<a href='moved/it%27s.htm'>5</a><a href=\"moved/sp ace.htm\">6</a>");
-  EXPECT_EQ(tree.Read("nm/wide.htm"), Utf16OfUtf8("<a href=\"caf\xC3\xA9.htm\">\xC3\xA9</a>"
-                                                  "<a href=\"moved/na\xC3\xAFve.htm\">n</a>"
-                                                  "<a href=\"moved/\xE6\x97\xA5.htm\">j</a>"
-                                                  "<a href=\"\xE6\x9C\xAC.htm\">k</a>"));
+  EXPECT_EQ(tree.Read("nm/wide.htm"),
+            Utf16OfUtf8("<a href=\"caf\xC3\xA9.htm\">\xC3\xA9</a>"
+                        "<a href=\"moved/na\xC3\xAFve.htm\">n</a>"
+                        "<a href=\"moved/\xE6\x97\xA5.htm\">j</a>"
+                        "<a href=\"\xE6\x9C\xAC.htm\">k</a>"
+                        "<a href=\"moved/na\xC3\xAFve.htm?q=\xE6\x97\xA5\">q</a>"));
   const CliRun check = Cli("check " + ShellQuote(tree.Path("nm")));
   EXPECT_EQ(check.status, 0) << check.out;
   // Absolute repairs are file URLs with the same escapes.

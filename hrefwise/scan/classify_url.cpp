@@ -218,15 +218,14 @@ ValueOpening OpeningAt(const shared::text::DocumentBuffer& document, std::uint32
 void MakeLinkRecord(const ScanContext& context, const shared::text::DocumentBuffer& document,
                     std::int32_t fileIndex, std::int32_t tagPos, std::uint32_t valuePos,
                     std::int32_t valueLength, std::int32_t quoteWidth, std::int32_t target,
-                    std::string_view urlText, std::string_view query, std::string_view fragment,
-                    LinkKind kind) {
+                    const UrlParts& parts, LinkKind kind) {
   std::string& foundText = context.scratch->foundText;
-  foundText.assign(urlText);
-  foundText += query;
-  foundText += fragment;
+  foundText.assign(parts.path);
+  foundText += parts.query;
+  foundText += parts.fragment;
   std::string& newText = context.scratch->newText;
-  ProposalText(context, fileIndex, target, OpeningAt(document, valuePos, tagPos, kind), query,
-               fragment, newText);
+  ProposalText(context, fileIndex, target, OpeningAt(document, valuePos, tagPos, kind),
+               parts.ProposalQuery(), parts.ProposalFragment(), newText);
   AddLinkRecord(context.table, newText, foundText, fileIndex, tagPos, valuePos, valueLength,
                 quoteWidth, kind);
 }
@@ -315,8 +314,8 @@ int ClassifyTakenValue(const ScanContext& context, const shared::text::DocumentB
   const std::int32_t length = valueLength;
   const std::int32_t width = quoteWidth;
   const auto record = [&](std::int32_t target) {
-    MakeLinkRecord(context, document, fileIndex, tagPos, valuePos, length, width, target, urlText,
-                   query, fragment, kind);
+    MakeLinkRecord(context, document, fileIndex, tagPos, valuePos, length, width, target, parts,
+                   kind);
   };
   // Saved pages may differ by their query alone: the saved-from addresses are compared
   // with it (and for a "www." address with the fragment), decoded as the addresses were.
@@ -359,7 +358,10 @@ int ClassifyTakenValue(const ScanContext& context, const shared::text::DocumentB
     foundText.assign(urlText);
     foundText += query;
     foundText += fragment;
-    const std::string web = std::string(kHttpScheme) + foundText;
+    // The proposal in the program's encoding, as every proposal is.
+    const std::string web = std::string(kHttpScheme) + std::string(lookupPath) +
+                            std::string(parts.ProposalQuery()) +
+                            std::string(parts.ProposalFragment());
     AddLinkRecord(context.table, web, foundText, fileIndex, tagPos, valuePos, length, width, kind);
     path.assign(kHttpScheme);
     path += urlText;
@@ -383,8 +385,11 @@ int ClassifyTakenValue(const ScanContext& context, const shared::text::DocumentB
       foundText.assign(urlText);
       foundText += query;
       foundText += fragment;
-      AddLinkRecord(context.table, std::string(kMailtoScheme) + foundText, foundText, fileIndex,
-                    tagPos, valuePos, length, width, kind);
+      const std::string mail = std::string(kMailtoScheme) + std::string(lookupPath) +
+                               std::string(parts.ProposalQuery()) +
+                               std::string(parts.ProposalFragment());
+      AddLinkRecord(context.table, mail, foundText, fileIndex, tagPos, valuePos, length, width,
+                    kind);
       return 1;
     }
   }
@@ -412,7 +417,8 @@ int ClassifyTakenValue(const ScanContext& context, const shared::text::DocumentB
   if (!cache.choice.tied.empty()) {
     votes.pending.push_back(
         {recordIndex, cache.choice.tied, WithoutDotElements(linkText, context.style),
-         OpeningAt(document, valuePos, tagPos, kind), std::string(query), std::string(fragment)});
+         OpeningAt(document, valuePos, tagPos, kind), std::string(parts.ProposalQuery()),
+         std::string(parts.ProposalFragment())});
   }
   if (cache.choice.namesakes > 0 && MayVote(linkText)) {
     const std::string_view folder = VotedFolder(context.files, linkText);

@@ -69,13 +69,13 @@ void ProposalText(const ScanContext& context, std::int32_t fileIndex, std::int32
                   std::string& newText);
 
 // Makes one record whose proposal points at file list entry `target`, or proposes an
-// empty value when `target` is -1. Its found text is the URL text, the query as written
-// and the fragment.
+// empty value when `target` is -1. Its found text is the URL text (`parts.path`), the
+// query as written and the fragment; the proposal keeps the query and the fragment in
+// the program's encoding (UrlParts::ProposalQuery).
 void MakeLinkRecord(const ScanContext& context, const shared::text::DocumentBuffer& document,
                     std::int32_t fileIndex, std::int32_t tagPos, std::uint32_t valuePos,
                     std::int32_t valueLength, std::int32_t quoteWidth, std::int32_t target,
-                    std::string_view urlText, std::string_view query, std::string_view fragment,
-                    LinkKind kind = LinkKind::Tag);
+                    const UrlParts& parts, LinkKind kind = LinkKind::Tag);
 
 // Settles the proposals of file `fileIndex` that wait for the votes of all its links (the
 // best namesake, rule 2): called when the file's scan has ended, stopped or not.

@@ -220,6 +220,14 @@ TEST(ProposalEscapes, AUtf16PageFindsAndNamesUtf8Files) {
        "<a href=\"old/\xF0\x9F\x98\x80.htm\">",
        {{"moved/\xF0\x9F\x98\x80.htm", "old/__.htm"}}},
       {Defaults, "<a href=\"old/bad%FF.htm\">", {{"moved/bad%FF.htm", "old/bad\xFF.htm"}}},
+      // The query and the fragment ride along in UTF-8 too, whatever their characters.
+      {Defaults,
+       "<a href=\"old/na\xC3\xAFve.htm?q=\xE6\x97\xA5#\xC3\xA9\">",
+       {{"moved/na\xC3\xAFve.htm?q=\xE6\x97\xA5#\xC3\xA9", "old/na\xEFve.htm?q=_#\xE9"}}},
+      {Defaults,
+       "<a href=\"www.caf\xC3\xA9.com/\xE6\x97\xA5#\xE6\x97\xA5\">",
+       {{"http://www.caf\xC3\xA9.com/\xE6\x97\xA5#\xE6\x97\xA5", "www.caf\xE9.com/_#_"},
+        {"", "www.caf\xE9.com/_#_"}}},
   };
   for (const bool bigEndian : {false, true}) {
     for (const WideCase& c : cases) {

@@ -61,7 +61,15 @@ void SplitUrlValueInPlace(bool decode, const std::string* fileSystemValue, UrlPa
   if (parts.pathConverted) {
     // "?" and "#" are ASCII: the path ends at the same character in both encodings.
     std::string& path = parts.fileSystemPath;
-    path.assign(*fileSystemValue, 0, fileSystemValue->find_first_of("?#"));
+    const std::string_view value = *fileSystemValue;
+    const std::size_t pathEnd = value.find_first_of("?#");
+    path.assign(value.substr(0, pathEnd));
+    const std::size_t fragmentStart = value.find('#');
+    parts.fileSystemQuery.assign(pathEnd < fragmentStart
+                                     ? value.substr(pathEnd, fragmentStart - pathEnd)
+                                     : std::string_view());
+    parts.fileSystemFragment.assign(
+        fragmentStart == std::string_view::npos ? std::string_view() : value.substr(fragmentStart));
     if (decode) {
       shared::text::DecodeEntityReferences(path, /*asUtf8=*/true);
       shared::text::DecodePercentEscapes(path);

@@ -20,14 +20,24 @@ struct UrlParts {
   std::string path;      // decoded when asked, without query and fragment
   std::string query;     // from its "?" on, as written; empty when there is none
   std::string fragment;  // from its "#" on, as written; empty when there is none
-  // The path in the file system's encoding (UTF-8), for a value of a UTF-16 page, which
-  // is seen through Windows-1252: used only when `pathConverted`.
+  // The path, query and fragment in the file system's encoding (UTF-8), for a value of a
+  // UTF-16 page, which is seen through Windows-1252: used only when `pathConverted`.
   std::string fileSystemPath;
+  std::string fileSystemQuery;
+  std::string fileSystemFragment;
   bool pathConverted = false;
 
   // The path to look up among the listed files.
   std::string_view LookupPath() const {
     return pathConverted ? std::string_view(fileSystemPath) : std::string_view(path);
+  }
+  // The query and the fragment as a proposal writes them, in the program's encoding
+  // (UTF-8 for a UTF-16 page, whose characters Windows-1252 may not have).
+  std::string_view ProposalQuery() const {
+    return pathConverted ? std::string_view(fileSystemQuery) : std::string_view(query);
+  }
+  std::string_view ProposalFragment() const {
+    return pathConverted ? std::string_view(fileSystemFragment) : std::string_view(fragment);
   }
 };
 
@@ -48,7 +58,7 @@ struct ValueOpening {
 // the path. `fileSystemValue`, when given, is the same value in the file system's
 // encoding (UTF-8) where the page's text is not (a UTF-16 page seen through
 // Windows-1252); its path becomes `fileSystemPath`, decoded the same way, its character
-// references as UTF-8.
+// references as UTF-8, and its query and fragment `fileSystemQuery` and `fileSystemFragment`.
 void SplitUrlValue(std::string_view value, bool decode, UrlParts& parts,
                    const std::string* fileSystemValue = nullptr);
 // The same for a value that `parts.path` holds on entry, taken apart in place.
