@@ -243,6 +243,67 @@ TEST(WizardJob, AJobThroughThePagesWritesWhatTheCommandLineWritesForTheSameDecis
   fs::remove_all(site);
 }
 
+// What is typed or picked on the results page and on the link deletion options page is
+// UTF-8: a UTF-16 page gets its characters, and a quote in a picked name does not end the
+// value.
+TEST(WizardJob, TypedAndPickedTextsReachAUtf16PageAsTheirCharacters) {
+  TempFolder settings("given_settings");
+  shell::testing::UseSettingsFolder(settings.Path().string());
+  TempFolder work("given");
+  const fs::path site = work.Path() / "site";
+  const std::string page =
+      "<a href=\"gone.htm\">g</a><a href=\"lost.htm\">l</a><img src=\"x.gif\">";
+  std::string wide = "\xFF\xFE";
+  for (const char ch : page) {
+    wide += ch;
+    wide += '\0';
+  }
+  WriteTree(site, {{"le.htm", wide},
+                   {"dossi\xC3\xA9/x.htm", "<p>"},
+                   {"dossi\xC3\xA9/q\"t.htm", "<p>"},
+                   {"img/\xC3\xA9t\xC3\xA9.gif", "GIF89a"}});
+  ScriptedPrompts prompts;
+  std::string written;
+  RunWizardWith(settings.Path().string(), [&](platform::Dialog& frame) -> bool {
+    Click(frame, kFrameNextButton);
+    prompts.folderAnswers.push_back(site.string());
+    Click(*StepPageWindow(shell::kFileListStep), kAddFoldersButton);
+    Click(frame, kFrameNextButton);
+    Click(frame, kFrameNextButton);
+    platform::PumpMessages();
+    Click(frame, kFrameNextButton);
+    platform::PumpMessages();
+    platform::Dialog& results = *StepPageWindow(shell::kResultsStep);
+    platform::testing::UserSelectListItems(results, kResultsList,
+                                           {LineOf(results, "DELETE (1 URL(s)): \"gone.htm\"")});
+    TypeText(results, kReplacementEdit, "dossi\xC3\xA9/x.htm");
+    Click(results, kApplyButton);
+    platform::testing::UserSelectListItems(results, kResultsList,
+                                           {LineOf(results, "DELETE (1 URL(s)): \"lost.htm\"")});
+    prompts.fileAnswers.push_back(
+        platform::FileSelection{(site / "dossi\xC3\xA9").string(), {"q\"t.htm"}});
+    Click(results, kBrowseButton);
+    Click(frame, kFrameNextButton);
+    platform::Dialog& options = *StepPageWindow(shell::kDeletionOptionsStep);
+    Click(options, kImageReplaceRadio);
+    TypeText(options, kImageUrlEdit, (site / "img/\xC3\xA9t\xC3\xA9.gif").string());
+    prompts.messageBoxAnswers.push_back(platform::Answer::Yes);
+    Click(frame, kFrameNextButton);
+    platform::PumpMessages();
+    written = ReadAll(site / "le.htm");
+    return false;
+  });
+  const std::u16string expected =
+      u"\uFEFF<a href=\"dossi\u00E9/x.htm\">g</a><a href=\"dossi\u00E9/q%22t.htm\">l</a>"
+      u"<img src=\"img/\u00E9t\u00E9.gif\">";
+  std::string bytes;
+  for (const char16_t unit : expected) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  EXPECT_EQ(written, bytes);
+}
+
 // Paths as long as real sites have them (60 to 120 characters) make every list of the
 // job wider than its box: the file list, both logs and the results scroll sideways by
 // their widest line + 180 pixels, and the job runs to its end.
