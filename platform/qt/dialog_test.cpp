@@ -435,6 +435,7 @@ TEST_F(DialogTest, EditBoxesGiveBackTheBytesTheyWereGivenAfterTyping) {
       "caf\xc3\xa9/\xe2\x82",               // valid UTF-8, then a sequence cut off at the end
       "\xc0\xaf\xed\xb2\x80",               // an overlong '/' and an encoded surrogate
       "\xf4\x90\x80\x80 \xf0\x9f\x98\x80",  // past U+10FFFF, then a valid emoji
+      "moved/new\nline\t.htm",              // control characters
   };
   auto* edit = qobject_cast<QLineEdit*>(Widget(*page_, 1069));
   ASSERT_NE(edit, nullptr);
