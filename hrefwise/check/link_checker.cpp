@@ -19,20 +19,20 @@ std::vector<bool> PagesOf(const setup::FileList& files, shared::text::PathStyle 
 
 KeptFinding AnchorFound(const WaitingAnchor& check) {
   return KeptFinding{FindingKind::Anchor,
-                   false,
-                   true,
-                   check.placed,
-                   check.fileIndex,
-                   check.position,
-                   check.at,
-                   check.urlStart,
-                   check.urlLength,
-                   check.target,
-                   0,
-                   0,
-                   -1,
-                   0,
-                   0};
+                     false,
+                     true,
+                     check.placed,
+                     check.fileIndex,
+                     check.position,
+                     check.at,
+                     check.urlStart,
+                     check.urlLength,
+                     check.target,
+                     0,
+                     0,
+                     -1,
+                     0,
+                     0};
 }
 
 }  // namespace
@@ -268,9 +268,11 @@ CheckReport LinkChecker::Finish() {
     if (f.kind == FindingKind::Orphan) {
       // Shown below its tree, in the place of a URL.
       std::uint32_t skip = 0;
-      const std::string* tree = TreeOf(settings_.site, Text(f.targetStart, f.targetLength));
+      const std::string* tree =
+          TreeOf(settings_.site.trees, Text(f.targetStart, f.targetLength), ground_.style);
       if (tree != nullptr && f.targetLength > tree->size()) {
-        skip = static_cast<std::uint32_t>(tree->size() + (*tree == "/" ? 0 : 1));
+        skip = static_cast<std::uint32_t>(tree->size() +
+                                          (shared::text::IsSeparator(tree->back()) ? 0 : 1));
       }
       f.urlStart = f.targetStart + skip;
       f.urlLength = f.targetLength - skip;

@@ -272,25 +272,61 @@ TEST(LinkCheckerTest, OtherIndexNamesAndRoots) {
 }
 
 TEST(LinkResolutionTest, MakesPathsNormalAndRefusesClimbingAboveTheRoot) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"/a/b/c.htm", "/a/b/c.htm"},
-      {"/a//b/./c.htm", "/a/b/c.htm"},
-      {"/a/b/../c.htm", "/a/c.htm"},
-      {"/a\\b\\..\\c", "/a/c"},
-      {"/a/b/", "/a/b"},
-      {"/a/..", "/"},
-      {"/", "/"},
-      {"/a/b/../../c/./d/..", "/c"},
+  using shared::text::PathStyle;
+  struct Case {
+    PathStyle style;
+    const char* given;
+    const char* normal;  // nullptr: not absolute, or climbing above its root
   };
-  for (const auto& [given, normal] : cases) {
-    std::string path = given;
-    EXPECT_TRUE(MakeNormal(path)) << given;
-    EXPECT_EQ(path, normal) << given;
+  const Case cases[] = {
+      {PathStyle::Posix, "/a/b/c.htm", "/a/b/c.htm"},
+      {PathStyle::Posix, "/a//b/./c.htm", "/a/b/c.htm"},
+      {PathStyle::Posix, "/a/b/../c.htm", "/a/c.htm"},
+      {PathStyle::Posix, "/a\\b\\..\\c", "/a/c"},
+      {PathStyle::Posix, "/a/b/", "/a/b"},
+      {PathStyle::Posix, "/a/..", "/"},
+      {PathStyle::Posix, "/", "/"},
+      {PathStyle::Posix, "/a/b/../../c/./d/..", "/c"},
+      {PathStyle::Posix, "/..", nullptr},
+      {PathStyle::Posix, "/a/../..", nullptr},
+      {PathStyle::Posix, "/a/b/../../../c", nullptr},
+      {PathStyle::Posix, "a/b", nullptr},
+      {PathStyle::Posix, "C:\\a", nullptr},
+      {PathStyle::Windows, "C:\\site\\d0\\..\\a.htm", "C:\\site\\a.htm"},
+      {PathStyle::Windows, "c:/site//./img/", "c:\\site\\img"},
+      {PathStyle::Windows, "C:\\a\\..", "C:\\"},
+      {PathStyle::Windows, "C:", "C:\\"},
+      {PathStyle::Windows, "C:\\..", nullptr},
+      {PathStyle::Windows, "C:a.htm", nullptr},
+      {PathStyle::Windows, "\\a.htm", nullptr},
+      {PathStyle::Windows, "a\\b.htm", nullptr},
+      {PathStyle::Windows, "\\\\server\\share\\x\\..\\y.htm", "\\\\server\\share\\y.htm"},
+      {PathStyle::Windows, "//server/share/y.htm", "\\\\server\\share\\y.htm"},
+      {PathStyle::Windows, "\\\\server\\share\\..", nullptr},
+      {PathStyle::Windows, "\\\\server", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string path = c.given;
+    EXPECT_EQ(MakeNormal(path, c.style), c.normal != nullptr) << c.given;
+    if (c.normal != nullptr) {
+      EXPECT_EQ(path, c.normal) << c.given;
+    }
   }
-  for (const char* above : {"/..", "/a/../..", "/a/b/../../../c"}) {
-    std::string path = above;
-    EXPECT_FALSE(MakeNormal(path)) << above;
-  }
+}
+
+TEST(LinkResolutionTest, FindsTheTreeOfAPathInEitherStyle) {
+  using shared::text::PathStyle;
+  const std::vector<std::string> posix = {"/site", "/"};
+  EXPECT_EQ(TreeOf(posix, "/site/a.htm", PathStyle::Posix), &posix[0]);
+  EXPECT_EQ(TreeOf(posix, "/site", PathStyle::Posix), &posix[0]);
+  EXPECT_EQ(TreeOf(posix, "/sites/a.htm", PathStyle::Posix), &posix[1]);
+  EXPECT_EQ(TreeOf({"/site"}, "/Site/a.htm", PathStyle::Posix), nullptr);
+  const std::vector<std::string> windows = {"C:\\site", "D:\\"};
+  EXPECT_EQ(TreeOf(windows, "C:\\site\\a.htm", PathStyle::Windows), &windows[0]);
+  EXPECT_EQ(TreeOf(windows, "c:\\site\\a.htm", PathStyle::Windows), &windows[0]);
+  EXPECT_EQ(TreeOf(windows, "C:\\Site\\a.htm", PathStyle::Windows), nullptr);
+  EXPECT_EQ(TreeOf(windows, "C:\\sites\\a.htm", PathStyle::Windows), nullptr);
+  EXPECT_EQ(TreeOf(windows, "D:\\x\\a.htm", PathStyle::Windows), &windows[1]);
 }
 
 TEST(LinkCheckerTest, ClassicLinksLeaveModernKindsUnchecked) {

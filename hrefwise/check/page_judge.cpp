@@ -95,7 +95,7 @@ void PageJudge::Take(const shared::text::DocumentBuffer& document, const scan::T
 void PageJudge::Judge(const scan::TakenUrl& url, std::string_view value, std::uint32_t position) {
   const std::int32_t page = url.fileIndex;
   const ResolvedLink link = resolver_.Resolve(value, page);
-  const LinkTarget& to = *link.target;
+  const LinkTarget& to = link.target;
   if (to.kind == LinkKind::Unchecked) {
     return;
   }
@@ -152,20 +152,20 @@ void PageJudge::AddFound(FindingKind kind, std::uint32_t position, std::string_v
   const std::uint32_t urlStart = Keep(url);
   const std::uint32_t targetStart = Keep(targetText);
   out_->found.push_back(KeptFinding{kind,
-                                  folderLink,
-                                  true,
-                                  false,
-                                  file_,
-                                  position,
-                                  {},
-                                  urlStart,
-                                  static_cast<std::uint32_t>(url.size()),
-                                  targetFile,
-                                  targetStart,
-                                  static_cast<std::uint32_t>(targetText.size()),
-                                  -1,
-                                  0,
-                                  0});
+                                    folderLink,
+                                    true,
+                                    false,
+                                    file_,
+                                    position,
+                                    {},
+                                    urlStart,
+                                    static_cast<std::uint32_t>(url.size()),
+                                    targetFile,
+                                    targetStart,
+                                    static_cast<std::uint32_t>(targetText.size()),
+                                    -1,
+                                    0,
+                                    0});
 }
 
 void PageJudge::CloseSuggestion(std::int32_t recordEnd) {

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "hrefwise/cli/json_writer.h"
+#include "shared/text/path_style.h"
 #include "shared/text/printable_text.h"
 
 namespace hrefwise::cli {
@@ -126,8 +127,10 @@ void OptionalString(JsonWriter& json, std::string_view key,
 
 std::string ShownPath(std::string_view path, std::string_view folder) {
   if (!folder.empty() && path.size() > folder.size() && path.starts_with(folder) &&
-      (folder.back() == '/' || path[folder.size()] == '/')) {
-    return std::string(path.substr(folder.size() + (folder.back() == '/' ? 0 : 1)));
+      (shared::text::IsSeparator(folder.back()) ||
+       shared::text::IsSeparator(path[folder.size()]))) {
+    return std::string(
+        path.substr(folder.size() + (shared::text::IsSeparator(folder.back()) ? 0 : 1)));
   }
   return std::string(path);
 }
