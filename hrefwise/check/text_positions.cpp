@@ -1,10 +1,13 @@
 #include "hrefwise/check/text_positions.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <numeric>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "shared/text/utf8.h"
 
@@ -20,20 +23,51 @@ bool HasByte(std::uint64_t word, unsigned char byte) {
   return ((x - kOnes) & ~x & kHighBits) != 0;
 }
 
-// The LF bytes in [begin, end), eight at a time: a page's walk to its last finding counts
-// every line break before it.
-std::int64_t CountLineFeeds(const char* begin, const char* end) {
+// The line breaks of [begin, end): its LF bytes, and whether a CR is among them. A page's
+// walk to its last finding looks at every byte before it, sixteen at a time.
+struct LineBreaks {
+  std::int64_t lineFeeds = 0;
+  bool carriageReturn = false;
+};
+
+LineBreaks CountLineBreaks(const char* begin, const char* end) {
+  LineBreaks breaks;
+#if defined(__SSE2__)
+  const __m128i lineFeed = _mm_set1_epi8('\n');
+  const __m128i carriageReturn = _mm_set1_epi8('\r');
+  const __m128i zero = _mm_setzero_si128();
+  while (end - begin >= 16) {
+    // Up to 255 chunks are counted in bytes (a match compares as -1), then summed.
+    const char* stop = begin + std::min<std::ptrdiff_t>((end - begin) / 16, 255) * 16;
+    __m128i counts = zero;
+    __m128i returns = zero;
+    for (; begin < stop; begin += 16) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin));
+      counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(chunk, lineFeed));
+      returns = _mm_or_si128(returns, _mm_cmpeq_epi8(chunk, carriageReturn));
+    }
+    const __m128i sums = _mm_sad_epu8(counts, zero);
+    breaks.lineFeeds += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+    breaks.carriageReturn = breaks.carriageReturn || _mm_movemask_epi8(returns) != 0;
+  }
+#else
   constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Full;
-  std::int64_t count = 0;
   for (; end - begin >= 8; begin += 8) {
     std::uint64_t word = 0;
     std::memcpy(&word, begin, sizeof word);
     const std::uint64_t x = word ^ (kOnes * '\n');
-    // The high bit of each byte that is zero in x, exactly (no borrow between bytes).
+    // The high bit of each byte that is zero in x, exactly (no borrow between bytes),
+    // then those bits added up by one multiplication.
     const std::uint64_t zero = ~(((x & kLowBits) + kLowBits) | x) & kHighBits;
-    count += std::popcount(zero);
+    breaks.lineFeeds += static_cast<std::int64_t>(((zero >> 7) * kOnes) >> 56);
+    breaks.carriageReturn = breaks.carriageReturn || HasByte(word, '\r');
   }
-  return count + std::count(begin, end, '\n');
+#endif
+  for (; begin < end; ++begin) {
+    breaks.lineFeeds += *begin == '\n' ? 1 : 0;
+    breaks.carriageReturn = breaks.carriageReturn || *begin == '\r';
+  }
+  return breaks;
 }
 
 // Walks a text forward from its start, keeping the line and column of the character at
@@ -170,10 +204,11 @@ std::int64_t CharactersBetween(std::string_view text, std::int64_t from, std::in
   return count;
 }
 
-// The places in a text whose lines all end with LF: the line breaks are counted and the
-// last one found with the library's searches, the characters counted only from the
-// line's start.
-void PlacesInLfText(std::string_view text, std::int64_t mark,
+// The places in a text whose lines end with LF up to its last place: the line breaks are
+// counted and the last one found with the library's searches, the characters counted
+// only from the line's start. False when a CR comes first (the answers are then not all
+// made).
+bool PlacesInLfText(std::string_view text, std::int64_t mark,
                     const std::vector<std::uint32_t>& positions,
                     const std::vector<std::size_t>& order, std::vector<LineColumn>& answers) {
   std::int64_t at = mark;  // everything before is counted in `line` and `column`
@@ -186,9 +221,12 @@ void PlacesInLfText(std::string_view text, std::int64_t mark,
     if (target > at) {
       const char* begin = text.data() + at;
       const char* end = text.data() + target;
-      const auto breaks = CountLineFeeds(begin, end);
-      if (breaks > 0) {
-        line += static_cast<std::int32_t>(breaks);
+      const LineBreaks breaks = CountLineBreaks(begin, end);
+      if (breaks.carriageReturn) {
+        return false;
+      }
+      if (breaks.lineFeeds > 0) {
+        line += static_cast<std::int32_t>(breaks.lineFeeds);
         // The last break of the range (memrchr is not on every system).
         const std::size_t last =
             std::string_view(begin, static_cast<std::size_t>(end - begin)).rfind('\n');
@@ -203,6 +241,7 @@ void PlacesInLfText(std::string_view text, std::int64_t mark,
         line,
         column + static_cast<std::int32_t>(positions[index] > size ? positions[index] - size : 0)};
   }
+  return true;
 }
 
 }  // namespace
@@ -217,8 +256,7 @@ std::vector<LineColumn> LineColumnsAt(const shared::text::DocumentBuffer& docume
                               static_cast<std::size_t>(shared::text::SearchLimit(document)));
   std::vector<LineColumn> answers(positions.size());
   const std::int64_t mark = MarkLength(document);
-  if (!document.isWide && text.find('\r') == std::string_view::npos) {
-    PlacesInLfText(text, mark, positions, order, answers);
+  if (!document.isWide && PlacesInLfText(text, mark, positions, order, answers)) {
     return answers;
   }
   Cursor cursor;

@@ -88,5 +88,46 @@ TEST(TextPositionsTest, AnswersInTheOrderAskedWhateverTheOrderOfPositions) {
   EXPECT_EQ(places[3].column, 3);
 }
 
+// Line and column of `position` worked out one byte at a time (ASCII text).
+LineColumn PlainPlace(const std::string& text, std::uint32_t position) {
+  LineColumn place{1, 1};
+  for (std::uint32_t i = 0; i < position; ++i) {
+    const bool crlf = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+    if (text[i] == '\n' || (text[i] == '\r' && !crlf)) {
+      place = {place.line + 1, 1};
+    } else if (!crlf) {
+      ++place.column;
+    }
+  }
+  return place;
+}
+
+TEST(TextPositionsTest, LongPagesAreCountedAsTheyAreRead) {
+  // Pages of many kilobytes (the breaks are counted in blocks), lines of every length,
+  // empty lines alone, and a page whose CR stands after the first places asked.
+  std::string text;
+  for (int i = 0; text.size() < 20000; ++i) {
+    text += std::string(static_cast<std::size_t>(i * 7 % 300), 'x') + "\n";
+  }
+  std::string withReturns = text;
+  withReturns[15000] = '\r';
+  withReturns[17000] = '\r';
+  withReturns[17001] = '\n';
+  for (const std::string& page : {text, std::string(9000, '\n'), withReturns}) {
+    std::vector<std::uint32_t> positions;
+    for (std::uint32_t at = 0; at < page.size(); at += 997) {
+      positions.push_back(at);
+    }
+    positions.push_back(static_cast<std::uint32_t>(page.size() - 1));
+    const auto places = LineColumnsAt(Document(page), positions);
+    ASSERT_EQ(places.size(), positions.size());
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+      const LineColumn expected = PlainPlace(page, positions[i]);
+      EXPECT_EQ(places[i].line, expected.line) << positions[i];
+      EXPECT_EQ(places[i].column, expected.column) << positions[i];
+    }
+  }
+}
+
 }  // namespace
 }  // namespace hrefwise::check
