@@ -82,7 +82,10 @@ class TagReader {
         return;
       }
       i = static_cast<std::size_t>(static_cast<const char*>(hit) - text_.data());
-      if (text_.compare(i, 4, "<!--") == 0) {
+      // Compared a character at a time: a library call for each "<" cost more than the
+      // rest of the reading.
+      if (i + 3 < text_.size() && text_[i + 1] == '!' && text_[i + 2] == '-' &&
+          text_[i + 3] == '-') {
         const std::size_t end = text_.find("-->", i + 4);
         i = end == std::string_view::npos ? text_.size() : end + 3;
       } else if (i + 1 < text_.size() && IsAsciiLetter(text_[i + 1])) {

@@ -164,11 +164,12 @@ void LinkChecker::TakeVerdict(std::int32_t fileIndex, FileVerdict& verdict) {
   if (!verdict.found.empty() || !verdict.anchors.empty()) {
     const auto base = static_cast<std::uint32_t>(texts_->size());
     texts_->append(verdict.texts);
-    for (KeptFinding& found : verdict.found) {
-      found.urlStart += base;
-      found.targetStart += base;
-      found.suggestionStart += base;
-      found_.push_back(found);
+    const std::size_t first = found_.size();
+    found_.insert(found_.end(), verdict.found.begin(), verdict.found.end());
+    for (auto it = found_.begin() + static_cast<std::ptrdiff_t>(first); it != found_.end(); ++it) {
+      it->urlStart += base;
+      it->targetStart += base;
+      it->suggestionStart += base;
     }
     for (WaitingAnchor& check : verdict.anchors) {
       check.urlStart += base;

@@ -1,14 +1,20 @@
 #include "hrefwise/check/target_cache.h"
 
 namespace hrefwise::check {
+namespace {
+
+std::uint32_t HighHalf(std::uint64_t digest) {
+  return static_cast<std::uint32_t>(digest >> 32);
+}
+
+}  // namespace
 
 void TargetCache::Clear() {
+  for (const Kept& kept : kept_) {
+    slots_[kept.slot] = Slot{};
+  }
   kept_.clear();
   text_.clear();
-  if (++generation_ == 0) {
-    slots_.assign(slots_.size(), Slot{});
-    generation_ = 1;
-  }
 }
 
 LinkTarget TargetCache::TargetOf(const Kept& kept) const {
@@ -24,8 +30,12 @@ LinkTarget TargetCache::TargetOf(const Kept& kept) const {
 
 bool TargetCache::Find(std::string_view key, std::uint64_t digest, LinkTarget& target) const {
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t at = digest & mask; slots_[at].generation == generation_; at = (at + 1) & mask) {
-    const Kept& kept = kept_[slots_[at].kept];
+  const std::uint32_t high = HighHalf(digest);
+  for (std::size_t at = digest & mask; slots_[at].kept != 0; at = (at + 1) & mask) {
+    if (slots_[at].digestHigh != high) {
+      continue;
+    }
+    const Kept& kept = kept_[slots_[at].kept - 1];
     if (kept.digest == digest &&
         std::string_view(text_).substr(kept.keyStart, kept.keyLength) == key) {
       target = TargetOf(kept);
@@ -35,21 +45,26 @@ bool TargetCache::Find(std::string_view key, std::uint64_t digest, LinkTarget& t
   return false;
 }
 
+void TargetCache::Place(std::size_t index) {
+  Kept& kept = kept_[index];
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t at = kept.digest & mask;
+  while (slots_[at].kept != 0) {
+    at = (at + 1) & mask;
+  }
+  slots_[at] = Slot{HighHalf(kept.digest), static_cast<std::uint32_t>(index + 1)};
+  kept.slot = static_cast<std::uint32_t>(at);
+}
+
 void TargetCache::Keep(std::string_view key, std::uint64_t digest, const LinkTarget& target) {
   if (kept_.size() >= kMaxKept) {
     Clear();
   }
   if ((kept_.size() + 1) * 2 > slots_.size()) {
-    // Twice the room, the answers kept put in again under a fresh generation.
+    // Twice the room, the answers kept put in again.
     slots_.assign(slots_.size() * 2, Slot{});
-    generation_ = 1;
-    const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = 0; i < kept_.size(); ++i) {
-      std::size_t at = kept_[i].digest & mask;
-      while (slots_[at].generation == generation_) {
-        at = (at + 1) & mask;
-      }
-      slots_[at] = Slot{generation_, static_cast<std::uint32_t>(i)};
+      Place(i);
     }
   }
   Kept kept{digest,
@@ -59,19 +74,15 @@ void TargetCache::Keep(std::string_view key, std::uint64_t digest, const LinkTar
             static_cast<std::uint32_t>(target.path.size()),
             target.listed,
             target.caseListed,
+            0,
             target.kind,
             target.leavesSite,
             target.folderLink};
   text_.append(key);
   kept.pathStart = static_cast<std::uint32_t>(text_.size());
   text_.append(target.path);
-  const std::size_t mask = slots_.size() - 1;
-  std::size_t at = digest & mask;
-  while (slots_[at].generation == generation_) {
-    at = (at + 1) & mask;
-  }
-  slots_[at] = Slot{generation_, static_cast<std::uint32_t>(kept_.size())};
   kept_.push_back(kept);
+  Place(kept_.size() - 1);
 }
 
 }  // namespace hrefwise::check

@@ -1,7 +1,6 @@
 // The targets a resolver has worked out for the pages of one folder, by the value before
 // its fragment: menus, style sheets and pictures recur from page to page. A flat table
-// over one text buffer: an answer costs no allocation of its own, and forgetting them
-// all (at the next folder) costs nothing per answer.
+// over one text buffer: an answer costs no allocation of its own.
 #pragma once
 
 #include <cstdint>
@@ -42,20 +41,23 @@ class TargetCache {
     std::uint32_t keyStart, keyLength;
     std::uint32_t pathStart, pathLength;
     std::int32_t listed, caseListed;
+    std::uint32_t slot;  // where the table names it
     LinkKind kind;
     bool leavesSite, folderLink;
   };
-  // A slot is in use when it carries the table's generation: Clear starts a new one.
+  // Open addressing, linear probes. A slot holds the high half of its answer's digest, so
+  // that most slots of other values are passed over without a look at their answers.
   struct Slot {
-    std::uint32_t generation = 0;
-    std::uint32_t kept = 0;  // index into kept_
+    std::uint32_t digestHigh = 0;
+    std::uint32_t kept = 0;  // index into kept_ + 1; 0 for an empty slot
   };
-  static constexpr std::size_t kMaxKept = std::size_t{1} << 14;
+  static constexpr std::size_t kMaxKept = std::size_t{1} << 13;
 
   LinkTarget TargetOf(const Kept& kept) const;
 
+  void Place(std::size_t index);
+
   std::vector<Slot> slots_ = std::vector<Slot>(64);
-  std::uint32_t generation_ = 1;
   std::vector<Kept> kept_;
   std::string text_;  // keys and paths
 };
