@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "hrefwise/check/checking_observer.h"
@@ -29,29 +30,35 @@ class QuietObserver : public scan::ScanObserver {
 using Tweak = std::function<void(CheckSettings&, scan::ScanOptions&)>;
 
 // Scans the pages (listed in the order given) and checks them as the site /site; with
-// `workers`, on that many workers with the anchors read there.
-CheckReport Check(const std::vector<Page>& pages, const Tweak& tweak = {}, unsigned workers = 0) {
+// `workers`, on that many workers with the anchors read there. In the Windows style the
+// site is C:\site, the pages' '/' made '\'.
+CheckReport Check(const std::vector<Page>& pages, const Tweak& tweak = {}, unsigned workers = 0,
+                  shared::text::PathStyle style = shared::text::PathStyle::Posix) {
+  const bool windows = style == shared::text::PathStyle::Windows;
+  const std::string site = windows ? "C:\\site" : "/site";
+  const std::string separator = windows ? "\\" : "/";
   shared::fs::MemoryFileSystem fs;
   setup::FileList files;
   for (const Page& page : pages) {
-    fs.AddFile("/site/" + page.path, page.bytes);
-    files.Append("/site/" + page.path);
+    std::string path = site + separator + page.path;
+    std::replace(path.begin(), path.end(), '/', separator[0]);
+    fs.AddFile(path, page.bytes);
+    files.Append(path);
   }
   scan::ScanOptions options;
   options.modernLinks = true;
   CheckSettings settings;
-  settings.site.trees = {"/site"};
-  settings.site.root = "/site";
+  settings.site.trees = {site};
+  settings.site.root = site;
   settings.site.indexNames = {"index.html", "index.htm"};
-  settings.startPages = {"/site/index.htm", "/site/index.html"};
+  settings.startPages = {site + separator + "index.htm", site + separator + "index.html"};
   if (tweak) {
     tweak(settings, options);
   }
   scan::LinkTable table;
-  LinkChecker checker(files, options, table, std::move(settings), fs,
-                      shared::text::PathStyle::Posix);
+  LinkChecker checker(files, options, table, std::move(settings), fs, style);
   CheckingObserver<QuietObserver> observer(checker);
-  scan::ScanContext context{files, table, options, observer, fs, shared::text::PathStyle::Posix};
+  scan::ScanContext context{files, table, options, observer, fs, style};
   if (workers > 0) {
     context.jobs = workers;
     checker.StudyIn(context);
@@ -189,6 +196,40 @@ TEST(LinkCheckerTest, FindsEachKindOnSmallSites) {
     EXPECT_EQ(Lines(Check(c.pages, c.tweak), c.pages), c.expected) << c.name;
     EXPECT_EQ(Lines(Check(c.pages, c.tweak, 3), c.pages), c.expected) << c.name << " (3 workers)";
   }
+}
+
+TEST(LinkCheckerTest, WindowsPathsLeadWhereTheirLinksSay) {
+  // The site C:\site in the Windows style: drives, '\' and the "file://C|\" form.
+  const std::vector<Page> pages = {
+      {"index.htm",
+       "<a href=\"a.htm\">1</a> <a href=\"sub\\b.htm\">2</a> <a href=\"/sub/b.htm#s\">3</a> "
+       "<a href=\"file:///C:/site/a.htm\">4</a> <a href=\"file://C|\\site\\a.htm\">5</a> "
+       "<a href=\"file://localhost/c:/site/a.htm\">6</a> <a href=\"sub/\">7</a> "
+       "<a href=\"A.HTM\">8</a> <a href=\"gone.htm\">9</a> <a href=\"..\\x.htm\">10</a> "
+       "<a href=\"file:///D:/site/a.htm\">11</a> <a href=\"file://server/share/a.htm\">12</a> "
+       "<a href=\"sub/b.htm#nope\">13</a>"},
+      {"a.htm", "<a href=\"index.htm\">back</a>"},
+      {"sub/b.htm", "<p id=s><a href=\"../a.htm\">up</a> <a href=\"..\">home</a>"},
+      {"sub/index.html", ""}};
+  const std::vector<std::string> expected = {
+      "index.htm:1:230: case: link \"A.HTM\" differs from the file name \"a.htm\" in letter "
+      "case",
+      "index.htm:1:252: broken: broken link \"gone.htm\" (no such file)",
+      "index.htm:1:277: outside: link \"..\\x.htm\" leaves the site",
+      "index.htm:1:303: outside: link \"file:///D:/site/a.htm\" leaves the site",
+      "index.htm:1:342: outside: link \"file://server/share/a.htm\" leaves the site",
+      "index.htm:1:385: anchor: no anchor \"nope\" in \"sub/b.htm\""};
+  for (unsigned workers : {0u, 3u}) {
+    const CheckReport report = Check(pages, {}, workers, shared::text::PathStyle::Windows);
+    EXPECT_EQ(Lines(report, pages), expected) << workers << " workers";
+  }
+  // Orphans are named below their tree.
+  const CheckReport report = Check(
+      {{"index.htm", ""}, {"old/c.htm", ""}},
+      [](CheckSettings& s, scan::ScanOptions&) { s.orphans = true; }, 0,
+      shared::text::PathStyle::Windows);
+  ASSERT_EQ(report.findings.size(), 1u);
+  EXPECT_EQ(FindingMessage(*report.findings.begin(), {}), "nothing links to \"old\\c.htm\"");
 }
 
 TEST(LinkCheckerTest, IgnorePatternsPassOverUrlsAsWrittenFragmentIncluded) {

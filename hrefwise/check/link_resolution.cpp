@@ -47,11 +47,15 @@ LinkResolver::LinkResolver(const setup::FileList& files, const ListedPaths& list
 
 void LinkResolver::ResolveLocal(LinkTarget& link) {
   link.kind = LinkKind::Local;
-  if (!MakeNormal(path_, style_) || TreeOf(site_.trees, path_, style_) == nullptr) {
+  const std::string* tree =
+      MakeNormal(path_, style_) ? TreeOf(site_.trees, path_, style_) : nullptr;
+  if (tree == nullptr) {
     link.leavesSite = true;
     link.path = path_;
     return;
   }
+  // A drive letter is written as its tree's, as the listed files have it.
+  path_[0] = (*tree)[0];
   if (!link.folderLink) {
     listed_.FindListed(path_, link.listed, link.caseListed);
     link.path = path_;
