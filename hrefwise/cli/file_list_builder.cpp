@@ -22,7 +22,13 @@ std::string AbsoluteNormalPath(const std::string& path) {
     absolute = path;
   }
   std::string text = absolute.lexically_normal().string();
-  while (text.size() > 1 && text.back() == '/') {
+  // No separator at the end but a root's ("/", "C:\"): "site\" on Windows is the folder
+  // "site", as "site/" is elsewhere.
+  const char native = static_cast<char>(std::filesystem::path::preferred_separator);
+  const auto isRoot = [&] {
+    return text.size() == 1 || (native == '\\' && text.size() == 3 && text[1] == ':');
+  };
+  while (text.size() > 1 && (text.back() == '/' || text.back() == native) && !isRoot()) {
     text.pop_back();
   }
   return text;
