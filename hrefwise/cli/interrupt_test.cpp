@@ -114,6 +114,18 @@ class InterruptTest : public ::testing::Test {
       ASSERT_TRUE(tree.Write(name, "<html><body>\n" + links + "</body></html>\n"));
     }
   }
+  // A last page of much text with five links at its end, which a scan or a check is
+  // still reading when the interrupt comes, however fast it went through the others.
+  void WriteLargeLastPage() {
+    std::string filler;
+    for (int k = 0; k < 1000000; ++k) {
+      filler += "<p>Some <b>text</b> of the page, to be read<br>and passed over by the scan.\n";
+    }
+    for (int k = 0; k < 5; ++k) {
+      filler += "<a href=\"far" + std::to_string(k) + ".htm\">link</a>\n";
+    }
+    ASSERT_TRUE(tree.Write("site/zz-large.htm", "<html><body>\n" + filler + "</body></html>\n"));
+  }
   // A fix over the site with `jobs` stopped by `signal` once it is under way.
   void CheckStoppedFix(int signal, const std::string& jobs);
   shared::fs::TempTree tree;
@@ -130,17 +142,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST_F(InterruptTest, ProgressLineAndCtrlCStopTheScanKeepingItsRecords) {
   const std::string site = tree.Path("site");
-  // A last page of much text with five links at its end, which the scan is still
-  // reading when the interrupt comes, however fast it went through the others.
-  std::string filler;
-  for (int k = 0; k < 1000000; ++k) {
-    filler += "<p>Some <b>text</b> of the page, to be read<br>and passed over by the scan.\n";
-  }
-  for (int k = 0; k < 5; ++k) {
-    filler += "<a href=\"far" + std::to_string(k) + ".htm\">link</a>\n";
-  }
-  ASSERT_TRUE(tree.Write("site/zz-large.htm", "<html><body>\n" + filler + "</body></html>\n"));
-  filler = {};
+  WriteLargeLastPage();
   // Interrupted once a few files are done: "Stopped", exit 130, the records so far. Both
   // runs leave out the saved-from pass, so that the interrupt always falls into the pass
   // that makes records, and the two tables compare record for record; on one job, so that
@@ -189,6 +191,7 @@ TEST_F(InterruptTest, ProgressLineAndCtrlCStopTheScanKeepingItsRecords) {
 }
 
 TEST_F(InterruptTest, CtrlCStopsACheckWithTheFindingsOfTheFilesDone) {
+  WriteLargeLastPage();
   const TerminalRun stopped = RunOnTerminal(
       {"check", "--no-saved-from", "--jobs=1", tree.Path("site")}, tree.Path("check.txt"),
       [](const std::string& t) { return FilesShown(t) >= 3; });
@@ -197,7 +200,7 @@ TEST_F(InterruptTest, CtrlCStopsACheckWithTheFindingsOfTheFilesDone) {
   ASSERT_FALSE(lines.empty());
   const std::size_t findings = lines.size() - 1;  // then the summary
   EXPECT_GT(findings, 0u);
-  EXPECT_LT(findings, 6000u);
+  EXPECT_LT(findings, 6005u);  // the large last page is never done
   EXPECT_EQ(findings % 5, 0u) << "every page has five broken links: only whole files count";
   EXPECT_EQ(lines.back(), std::to_string(findings) + " broken, 0 case, 0 anchor, 0 outside in " +
                               std::to_string(findings / 5) + " file(s); " +
