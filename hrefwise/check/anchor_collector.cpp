@@ -5,9 +5,12 @@
 #include <cstring>
 
 #include "hrefwise/check/html_text.h"
+#include "shared/text/document_buffer.h"
 
 namespace hrefwise::check {
 namespace {
+
+using shared::text::EqualsNoCase;
 
 // What a character is to the tag reader, one table lookup each.
 enum : unsigned char {
@@ -37,22 +40,6 @@ bool IsSpace(char ch) {
 
 bool IsAsciiLetter(char ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
-}
-
-char Lower(char ch) {
-  return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
-}
-
-bool EqualsNoCase(std::string_view text, std::string_view lowerName) {
-  if (text.size() != lowerName.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (Lower(text[i]) != lowerName[i]) {
-      return false;
-    }
-  }
-  return true;
 }
 
 // The first "</script" (any case) at or after `from`, or npos.

@@ -16,23 +16,6 @@ constexpr std::string_view kWebAddressStart = "www.";
 constexpr std::string_view kHttpScheme = "http://";
 constexpr std::string_view kMailtoScheme = "mailto:";
 
-// The path of a Windows "file://" URL, the scheme (and "localhost") taken off and the
-// separators made '\': "\C:\x" (from file:///C:/x) is "C:\x", and a name of a host
-// before the path ("server\share\x", from file://server/share/x) opens a share.
-void MakeWindowsFilePath(std::string& path) {
-  const auto isDrive = [&](std::size_t at) {
-    return path.size() >= at + 2 && path[at + 1] == ':' &&
-           ((path[at] >= 'a' && path[at] <= 'z') || (path[at] >= 'A' && path[at] <= 'Z'));
-  };
-  if (!path.empty() && shared::text::IsSeparator(path.front())) {
-    if (isDrive(1)) {
-      path.erase(0, 1);
-    }
-  } else if (!path.empty() && !isDrive(0)) {
-    path.insert(0, "\\\\");
-  }
-}
-
 }  // namespace
 
 LinkResolver::LinkResolver(const setup::FileList& files, const ListedPaths& listed,
@@ -183,9 +166,7 @@ LinkTarget LinkResolver::ResolveTarget(std::string_view beforeFragment,
       path_.erase(0, kLocalHost.size());
     }
     shared::text::ConvertSeparators(path_, shared::text::PathForm::FilePathForm, style_);
-    if (style_ == shared::text::PathStyle::Windows) {
-      MakeWindowsFilePath(path_);
-    }
+    MakeFileUrlPath(path_, style_);
     ResolveLocal(link);
     return link;
   }

@@ -102,6 +102,22 @@ bool MakeNormal(std::string& path, PathStyle style) {
   return true;
 }
 
+void MakeFileUrlPath(std::string& path, PathStyle style) {
+  const auto isDrive = [&](std::size_t at) {
+    return path.size() >= at + 2 && IsAsciiLetter(path[at]) && path[at + 1] == ':';
+  };
+  if (style != PathStyle::Windows || path.empty()) {
+    return;
+  }
+  if (IsSeparator(path.front())) {
+    if (isDrive(1)) {
+      path.erase(0, 1);
+    }
+  } else if (!isDrive(0)) {
+    path.insert(0, "\\\\");
+  }
+}
+
 const std::string* TreeOf(const std::vector<std::string>& trees, std::string_view path,
                           PathStyle style) {
   for (const std::string& tree : trees) {

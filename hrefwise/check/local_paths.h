@@ -17,6 +17,12 @@ namespace hrefwise::check {
 // absolute or a ".." climbs above its root (the path is then left half made).
 bool MakeNormal(std::string& path, shared::text::PathStyle style);
 
+// Makes the path of a "file://" URL (the scheme and a "localhost" taken off, separators
+// in file-path form) a file path: in the Windows style "\C:\x" (from file:///C:/x) is
+// "C:\x", and a host's name before the path ("server\share\x", from
+// file://server/share/x) opens a share.
+void MakeFileUrlPath(std::string& path, shared::text::PathStyle style);
+
 // The first of the normal folder paths `trees` that holds the normal `path` (compared
 // with letter case, as the server's file system does; a Windows drive letter in any), or
 // nullptr.
