@@ -49,19 +49,36 @@ __attribute__((target("sha,sse4.1,ssse3"))) void CompressWithShaExtensions(
   for (std::size_t block = 0; block < blocks; ++block, data += 64) {
     const __m128i abefBefore = abef;
     const __m128i cdghBefore = cdgh;
-    __m128i words[16];
+    // The last four groups of message words, w[t-16..t-1]; held in registers (a loop
+    // unrolled whole, the names rotating) instead of a table the rounds wait on.
+    __m128i w0 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data)), byteSwap);
+    __m128i w1 =
+        _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16)), byteSwap);
+    __m128i w2 =
+        _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 32)), byteSwap);
+    __m128i w3 =
+        _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 48)), byteSwap);
+#pragma GCC unroll 16
     for (int i = 0; i < 16; ++i) {
-      if (i < 4) {
-        words[i] = _mm_shuffle_epi8(
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * i)), byteSwap);
-      } else {
+      __m128i words = w0;
+      if (i >= 4) {
         // w[t] = w[t-16] + s0(w[t-15]) + w[t-7] + s1(w[t-2]), four at a time.
-        const __m128i partial = _mm_add_epi32(_mm_sha256msg1_epu32(words[i - 4], words[i - 3]),
-                                              _mm_alignr_epi8(words[i - 1], words[i - 2], 4));
-        words[i] = _mm_sha256msg2_epu32(partial, words[i - 1]);
+        const __m128i partial =
+            _mm_add_epi32(_mm_sha256msg1_epu32(w0, w1), _mm_alignr_epi8(w3, w2, 4));
+        words = _mm_sha256msg2_epu32(partial, w3);
+        w0 = w1;
+        w1 = w2;
+        w2 = w3;
+        w3 = words;
+      } else if (i == 3) {
+        words = w3;
+      } else if (i == 2) {
+        words = w2;
+      } else if (i == 1) {
+        words = w1;
       }
       __m128i message = _mm_add_epi32(
-          words[i], _mm_loadu_si128(reinterpret_cast<const __m128i*>(rounds + 4 * i)));
+          words, _mm_loadu_si128(reinterpret_cast<const __m128i*>(rounds + 4 * i)));
       cdgh = _mm_sha256rnds2_epu32(cdgh, abef, message);
       message = _mm_shuffle_epi32(message, 0x0E);
       abef = _mm_sha256rnds2_epu32(abef, cdgh, message);
