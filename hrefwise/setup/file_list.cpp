@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 
 #include "shared/fs/folder_walk.h"
@@ -12,26 +11,6 @@ namespace {
 
 unsigned char FoldByte(unsigned char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
-}
-
-// Eight bytes at a time: every byte A-Z of `word` folded to a-z, the others as they are.
-std::uint64_t FoldWord(std::uint64_t word) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kHigh = 0x8080808080808080u;
-  // The low seven bits of each byte plus a constant carry into the byte's high bit
-  // exactly when they are at least 'A' (at least 'Z' + 1); no sum leaves its byte.
-  const std::uint64_t low = word & ~kHigh;
-  const std::uint64_t atLeastA = low + (0x80 - 'A') * kOnes;
-  const std::uint64_t aboveZ = low + (0x80 - 'Z' - 1) * kOnes;
-  const std::uint64_t upper = atLeastA & ~aboveZ & ~word & kHigh;
-  return word | (upper >> 2);  // 0x80 >> 2 is the 0x20 between the cases
-}
-
-// Bytes `at` to `at` + `count` (at most 8) of `text` as a word, zeros after them.
-std::uint64_t LoadWord(std::string_view text, std::size_t at, std::size_t count) {
-  std::uint64_t word = 0;
-  std::memcpy(&word, text.data() + at, count);
-  return word;
 }
 
 bool IsSeparator(char c) {
@@ -112,35 +91,6 @@ std::string_view FileNameOfPath(std::string_view path) {
   return separator == std::string_view::npos ? path : path.substr(separator + 1);
 }
 
-std::size_t FileList::FoldedHash::operator()(std::string_view text) const noexcept {
-  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
-  std::uint64_t hash = text.size() * kMultiplier;
-  std::size_t at = 0;
-  for (; at + 8 <= text.size(); at += 8) {
-    hash = (hash ^ FoldWord(LoadWord(text, at, 8))) * kMultiplier;
-    hash ^= hash >> 29;
-  }
-  if (at < text.size()) {
-    hash = (hash ^ FoldWord(LoadWord(text, at, text.size() - at))) * kMultiplier;
-  }
-  hash ^= hash >> 32;
-  return static_cast<std::size_t>(hash);
-}
-
-bool FileList::FoldedEqual::operator()(std::string_view a, std::string_view b) const noexcept {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  std::size_t at = 0;
-  for (; at + 8 <= a.size(); at += 8) {
-    if (FoldWord(LoadWord(a, at, 8)) != FoldWord(LoadWord(b, at, 8))) {
-      return false;
-    }
-  }
-  const std::size_t rest = a.size() - at;
-  return rest == 0 || FoldWord(LoadWord(a, at, rest)) == FoldWord(LoadWord(b, at, rest));
-}
-
 int FileList::FindInFileList(std::string_view path, std::size_t n) const {
   std::string_view key = path;
   // Most paths have no ".." at all and are looked up as they stand; the others are
@@ -154,11 +104,12 @@ int FileList::FindInFileList(std::string_view path, std::size_t n) const {
     }
     key = resolved;
   }
-  const auto found = byPath_.find(key);
-  if (found == byPath_.end() || found->second >= n) {
+  const std::uint32_t found = byPath_.Find(
+      key, [this](std::uint32_t index) -> std::string_view { return entries_[index]; });
+  if (found == FoldedTextIndex::kNone || found >= n) {
     return -1;
   }
-  return static_cast<int>(found->second);
+  return static_cast<int>(found);
 }
 
 const std::vector<std::size_t>& FileList::EntriesNamed(std::string_view text) const {
@@ -167,8 +118,10 @@ const std::vector<std::size_t>& FileList::EntriesNamed(std::string_view text) co
   if (name.empty()) {
     return kNone;
   }
-  const auto found = byName_.find(name);
-  return found == byName_.end() ? kNone : found->second;
+  const std::uint32_t group = byName_.Find(name, [this](std::uint32_t number) {
+    return FileNameOfPath(entries_[nameGroups_[number].front()]);
+  });
+  return group == FoldedTextIndex::kNone ? kNone : nameGroups_[group];
 }
 
 int FileList::FindByFileName(std::string_view text, std::size_t first) const {
@@ -241,30 +194,38 @@ void FileList::Clear() {
   entries_.clear();
   identities_.clear();
   byIdentity_.clear();
-  byPath_.clear();
-  byName_.clear();
+  byPath_.Clear();
+  byName_.Clear();
+  nameGroups_.clear();
 }
 
 void FileList::IndexEntry(std::size_t index) {
   const std::string& path = entries_[index];
-  byPath_.try_emplace(path, index);  // an earlier equal entry stays the first
+  const auto number = static_cast<std::uint32_t>(index);
+  // An earlier equal entry stays the first.
+  byPath_.Insert(path, number,
+                 [this](std::uint32_t earlier) -> std::string_view { return entries_[earlier]; });
   if (identities_[index].Known()) {
     byIdentity_.try_emplace(identities_[index], index);
   }
   const std::string_view name = FileNameOfPath(path);
   if (!name.empty()) {
-    auto found = byName_.find(name);
-    if (found == byName_.end()) {
-      found = byName_.emplace(std::string(name), std::vector<std::size_t>()).first;
+    const auto fresh = static_cast<std::uint32_t>(nameGroups_.size());
+    const std::uint32_t group = byName_.Insert(name, fresh, [this](std::uint32_t earlier) {
+      return FileNameOfPath(entries_[nameGroups_[earlier].front()]);
+    });
+    if (group == fresh) {
+      nameGroups_.emplace_back();
     }
-    found->second.push_back(index);
+    nameGroups_[group].push_back(index);
   }
 }
 
 void FileList::RebuildIndex() {
   byIdentity_.clear();
-  byPath_.clear();
-  byName_.clear();
+  byPath_.Clear();
+  byName_.Clear();
+  nameGroups_.clear();
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     IndexEntry(i);
   }

@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "hrefwise/setup/folded_text_index.h"
 #include "shared/fs/file_system.h"
 #include "shared/text/path_style.h"
 
@@ -78,17 +79,6 @@ class FileList {
   void IndexEntry(std::size_t index);
   void RebuildIndex();
 
-  // The indexes hash and compare texts as folded (FoldedHash, FoldedEqual), so that a
-  // lookup folds the bytes of the text it is given as it goes, without a folded copy.
-  struct FoldedHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const noexcept;
-  };
-  struct FoldedEqual {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const noexcept;
-  };
-
   struct IdentityHash {
     std::size_t operator()(const shared::fs::FileIdentity& identity) const noexcept;
   };
@@ -97,10 +87,12 @@ class FileList {
   std::vector<shared::fs::FileIdentity> identities_;  // one per entry
   // Known identity -> first index holding it.
   std::unordered_map<shared::fs::FileIdentity, std::size_t, IdentityHash> byIdentity_;
-  // Full path -> first index holding it (the key is the first such entry's path).
-  std::unordered_map<std::string, std::size_t, FoldedHash, FoldedEqual> byPath_;
-  // File name -> every index holding it, ascending.
-  std::unordered_map<std::string, std::vector<std::size_t>, FoldedHash, FoldedEqual> byName_;
+  // Full path (folded) -> first index holding it, the text being that entry's path.
+  FoldedTextIndex byPath_;
+  // File name (folded) -> the number of its group in `nameGroups_`: every index holding
+  // it, ascending, the text being the first one's file name.
+  FoldedTextIndex byName_;
+  std::vector<std::vector<std::size_t>> nameGroups_;
 };
 
 // What a long add reports and asks while it runs. The file list page repaints, keeps

@@ -51,7 +51,8 @@ __attribute__((target("sha,sse4.1,ssse3"))) void CompressWithShaExtensions(
     const __m128i cdghBefore = cdgh;
     // The last four groups of message words, w[t-16..t-1]; held in registers (a loop
     // unrolled whole, the names rotating) instead of a table the rounds wait on.
-    __m128i w0 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data)), byteSwap);
+    __m128i w0 =
+        _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data)), byteSwap);
     __m128i w1 =
         _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16)), byteSwap);
     __m128i w2 =
@@ -77,8 +78,8 @@ __attribute__((target("sha,sse4.1,ssse3"))) void CompressWithShaExtensions(
       } else if (i == 1) {
         words = w1;
       }
-      __m128i message = _mm_add_epi32(
-          words, _mm_loadu_si128(reinterpret_cast<const __m128i*>(rounds + 4 * i)));
+      __m128i message =
+          _mm_add_epi32(words, _mm_loadu_si128(reinterpret_cast<const __m128i*>(rounds + 4 * i)));
       cdgh = _mm_sha256rnds2_epu32(cdgh, abef, message);
       message = _mm_shuffle_epi32(message, 0x0E);
       abef = _mm_sha256rnds2_epu32(abef, cdgh, message);
