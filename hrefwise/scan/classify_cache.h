@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "hrefwise/scan/kept_links.h"
 #include "hrefwise/scan/namesake_ranking.h"
 #include "hrefwise/scan/url_parts.h"
 
@@ -24,28 +25,20 @@ struct ClassifyCache {
 
   // The file paths and file list entries of the relative links of pages of one folder
   // (`linksFolder`), by the link as written (decoded); kept across the pages of that
-  // folder, up to kMaxKeptLinks links. Every worker keeps its own, at about 180 bytes a
-  // link: 4096 links cost a scan on fifteen workers some 8 MB more at its peak than 1024,
-  // for no time that could be measured.
-  struct KeptLink {
-    std::string path;
-    std::int32_t listed;
-  };
-  static constexpr std::size_t kMaxKeptLinks = 1024;
+  // folder, up to KeptLinks::kMaxKept links. Every worker keeps its own.
   std::string linksFolder;
-  std::unordered_map<std::string, KeptLink> links;
-  std::string linkKey;
+  KeptLinks links;
 
   // Working texts of one URL; what they hold matters only while that URL is classified.
-  UrlParts parts;         // the value as taken from the document, taken apart
+  UrlParts parts;               // the value as taken from the document, taken apart
   std::string fileSystemValue;  // a UTF-16 page's value in UTF-8 (FileSystemValue)
-  std::string path;       // the file path that the URL names
-  std::string linkText;   // a relative link in file-path form
-  std::string lookup;     // a text looked up among the saved-from addresses
-  std::string foundText;  // the record's found text
-  std::string newText;    // the record's proposal
-  std::string pathText;   // the path part of a proposal, escaped for its value
-  NamesakeChoice choice;  // the namesakes of the URL's target
+  std::string path;             // the file path that the URL names
+  std::string linkText;         // a relative link in file-path form
+  std::string lookup;           // a text looked up among the saved-from addresses
+  std::string foundText;        // the record's found text
+  std::string newText;          // the record's proposal
+  std::string pathText;         // the path part of a proposal, escaped for its value
+  NamesakeChoice choice;        // the namesakes of the URL's target
 
   PageVotes votes;  // of the page being scanned, until SettlePageProposals
 };

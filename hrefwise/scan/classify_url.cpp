@@ -81,19 +81,17 @@ std::int32_t ListedRelativeLink(const ScanContext& context, std::int32_t fileInd
                                 std::string_view urlText, std::string& path) {
   ClassifyCache& cache = *context.scratch;
   const std::string& folder = PageFolder(context, fileIndex);
-  if (cache.linksFolder != folder || cache.links.size() >= ClassifyCache::kMaxKeptLinks) {
+  if (cache.linksFolder != folder) {
     cache.linksFolder = folder;
-    cache.links.clear();
+    cache.links.Clear();
   }
-  cache.linkKey.assign(urlText);
-  const auto kept = cache.links.find(cache.linkKey);
-  if (kept != cache.links.end()) {
-    path.assign(kept->second.path);
-    return kept->second.listed;
+  std::int32_t listed = -1;
+  if (cache.links.Find(urlText, path, listed)) {
+    return listed;
   }
   LocalLinkPath(folder, urlText, /*fileUrl=*/false, context.style, path);
-  const std::int32_t listed = FindListed(context, path);
-  cache.links.emplace(cache.linkKey, ClassifyCache::KeptLink{path, listed});
+  listed = FindListed(context, path);
+  cache.links.Keep(urlText, path, listed);
   return listed;
 }
 
