@@ -2,6 +2,11 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "shared/text/utf8.h"
 
@@ -22,18 +27,51 @@ constexpr auto kPlainInString = [] {
 // The buffered text that a writer with a sink collects before handing it on.
 constexpr std::size_t kSinkChunk = 1 << 16;
 
+// The end of the run of bytes from `from` on that go in as they are (kPlainInString).
+std::size_t PlainRunEnd(std::string_view text, std::size_t from) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  // Sixteen at a time: as signed bytes, the plain ones are those above 0x1F (0x80 and up
+  // are negative) but the quote and the backslash.
+  const __m128i belowSpace = _mm_set1_epi8(0x20);
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const __m128i escaped =
+        _mm_or_si128(_mm_cmpgt_epi8(belowSpace, bytes),
+                     _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(escaped));
+    if (mask != 0) {
+      return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+  }
+#endif
+  while (i < text.size() && kPlainInString[static_cast<unsigned char>(text[i])]) {
+    ++i;
+  }
+  return i;
+}
 
 }  // namespace
 
 void AppendJsonString(std::string& out, std::string_view text) {
+  std::size_t i = PlainRunEnd(text, 0);
+  if (i == text.size()) {
+    // Most texts (every key, most paths and URLs) need no escape: one append, the
+    // quotes around the text as it is.
+    const std::size_t at = out.size();
+    out.append(text.size() + 2, '"');
+    if (!text.empty()) {
+      std::memcpy(out.data() + at + 1, text.data(), text.size());
+    }
+    return;
+  }
   out.push_back('"');
-  std::size_t i = 0;
+  out.append(text.data(), i);
   while (i < text.size()) {
     // A run of printable ASCII that needs no escape goes in whole.
-    std::size_t plain = i;
-    while (plain < text.size() && kPlainInString[static_cast<unsigned char>(text[plain])]) {
-      ++plain;
-    }
+    const std::size_t plain = PlainRunEnd(text, i);
     if (plain > i) {
       out.append(text.data() + i, plain - i);
       i = plain;

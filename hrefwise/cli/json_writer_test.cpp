@@ -26,6 +26,17 @@ TEST(AppendJsonString, EscapesAndKeepsBytesRecoverable) {
       {"\xf4\x90\x80\x80", "\"\\udcf4\\udc90\\udc80\\udc80\""},  // above U+10FFFF
       {std::string("a\0b", 3), "\"a\\u0000b\""},
       {"\x7f", "\"\x7f\""},
+      {"", "\"\""},
+      // Longer than the sixteen bytes looked at at once: what needs an escape is found
+      // in any place of a run.
+      {"0123456789abcdefghij\"k", "\"0123456789abcdefghij\\\"k\""},
+      {"0123456789abcdef\x7f"
+       "0123456789abcde\xc3\xa9",
+       "\"0123456789abcdef\x7f"
+       "0123456789abcde\xc3\xa9\""},
+      {"0123456789abcdef0123456789abcdef\t", "\"0123456789abcdef0123456789abcdef\\t\""},
+      {"0123456789abcdef0123456789abcde\\", "\"0123456789abcdef0123456789abcde\\\\\""},
+      {"http://www.example.com/a/b/c/d.htm?x=1", "\"http://www.example.com/a/b/c/d.htm?x=1\""},
   };
   for (const Case& c : cases) {
     std::string out;
