@@ -71,7 +71,12 @@ void KeptLinks::Clear() {
   if (answers_.empty()) {
     return;
   }
-  texts_.clear();
+  // The texts' room stays for the next folder, unless a few huge links made it large.
+  if (texts_.capacity() > kMaxKept * 256) {
+    texts_ = std::string();
+  } else {
+    texts_.clear();
+  }
   answers_.clear();
   std::fill(slots_.begin(), slots_.end(), kEmpty);
 }
