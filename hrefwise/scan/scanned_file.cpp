@@ -52,8 +52,7 @@ class FileReports final : public ScanObserver {
   DocumentStudy* study_;
 };
 
-void AppendRecords(LinkTable& table, const LinkTable& records, std::int32_t from,
-                   std::int32_t to) {
+void AppendRecords(LinkTable& table, const LinkTable& records, std::int32_t from, std::int32_t to) {
   for (std::int32_t r = from; r < to; ++r) {
     CopyLinkRecord(table, records.record(r));
   }
@@ -61,8 +60,17 @@ void AppendRecords(LinkTable& table, const LinkTable& records, std::int32_t from
 
 }  // namespace
 
-void ScannedFile::Clear() {
+void ScannedFile::ReleaseDocument() {
+  // Room beyond this is given back: a slot per file in flight keeps its room for good.
+  constexpr std::size_t kKeptRoom = std::size_t{256} << 10;
+  if (document && document->bytes.capacity() <= kKeptRoom) {
+    room = std::move(document->bytes);
+  }
   document.reset();
+}
+
+void ScannedFile::Clear() {
+  ReleaseDocument();
   fingerprint = {};
   ClearLinkTable(records);
   reports.clear();
@@ -77,7 +85,7 @@ void ScanListedFile(const ScanContext& run, std::int32_t fileIndex, ClassifyCach
   if (kind == FileKind::Other) {
     return;
   }
-  out.document = shared::text::LoadDocument(run.fileSystem, path);
+  out.document = shared::text::LoadDocumentReusing(run.fileSystem, path, std::move(out.room));
   if (!out.document) {
     return;
   }
@@ -146,7 +154,7 @@ std::int32_t MergeScannedFile(const ScanContext& run, std::int32_t fileIndex, Sc
   }
   AppendRecords(run.table, file.records, appended, file.records.recordCount());
   run.observer.DocumentScanned(fileIndex, document);
-  file.document.reset();  // now, not when the next file comes
+  file.ReleaseDocument();  // now, not when the next file comes
   return file.count - 1;
 }
 

@@ -34,9 +34,15 @@ struct ScannedFile {
   };
   std::vector<Report> reports;
   std::int32_t count = 0;  // the scanner's running count; negative when it was stopped
+  // The bytes of the last document, which the next file of this slot is read into: the
+  // merge frees documents on its own thread, and buffers given back to the workers'
+  // allocators that way were kept by them, some 20 MB for fifteen workers.
+  std::string room;
 
-  // Empties it for the next file, keeping the room of its lists.
+  // Empties it for the next file, keeping the room of its lists and document.
   void Clear();
+  // Lets the document go, its bytes kept as `room` unless they are large.
+  void ReleaseDocument();
 };
 
 // Loads and scans file `fileIndex` of `run` into `out`. With `inlineRun` the scanners'

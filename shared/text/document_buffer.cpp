@@ -39,7 +39,14 @@ std::optional<DocumentBuffer> DocumentFromBytes(std::string bytes, LoadFailure* 
 
 std::optional<DocumentBuffer> LoadDocument(shared::fs::FileSystem& files, const std::string& path,
                                            LoadFailure* failure) {
-  std::string bytes;
+  return LoadDocumentReusing(files, path, std::string(), failure);
+}
+
+std::optional<DocumentBuffer> LoadDocumentReusing(shared::fs::FileSystem& files,
+                                                  const std::string& path, std::string room,
+                                                  LoadFailure* failure) {
+  std::string bytes = std::move(room);
+  bytes.clear();
   const shared::fs::ReadStatus status = files.ReadFile(path, bytes, kMaxDocumentSize);
   if (status != shared::fs::ReadStatus::Ok) {
     if (failure != nullptr) {

@@ -134,6 +134,11 @@ std::optional<DocumentBuffer> DocumentFromBytes(std::string bytes, LoadFailure* 
 // stores why; nothing is shown. An empty file gives an empty 8-bit document.
 std::optional<DocumentBuffer> LoadDocument(shared::fs::FileSystem& files, const std::string& path,
                                            LoadFailure* failure = nullptr);
+// As LoadDocument, reading into `room` (the bytes of a document no longer needed), so that
+// one file after another is read into the same memory instead of a new buffer each.
+std::optional<DocumentBuffer> LoadDocumentReusing(shared::fs::FileSystem& files,
+                                                  const std::string& path, std::string room,
+                                                  LoadFailure* failure = nullptr);
 
 // Into `out`, the text `seen` as UTF-8: `seen` is a text taken from the UTF-16
 // `document` from `start` on, one character per unit as the searches see it (control
