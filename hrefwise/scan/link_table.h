@@ -80,6 +80,9 @@ struct LinkRecord {
   const char* foundText_ = kEmptyStoredText;
 };
 
+// A table holds hundreds of thousands of records: keep them at 40 bytes (64-bit).
+static_assert(sizeof(void*) != 8 || sizeof(LinkRecord) <= 40);
+
 inline constexpr std::int32_t kScriptStringTag = -1;
 inline constexpr std::int32_t kStyleUrlTag = -2;
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -134,6 +137,41 @@ TEST(LoadDocumentTest, ReportsWhyAFileCannotBeLoaded) {
     EXPECT_EQ(failure, c.failure) << c.path;
     EXPECT_FALSE(LoadDocument(files, c.path).has_value()) << c.path;
   }
+}
+
+TEST(LoadDocumentTest, AReusedRoomHoldsOnlyTheNewFile) {
+  // Through the real file system, whose reads size the buffer themselves.
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() /
+      ("hrefwise-room-" +
+       std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+  std::filesystem::create_directories(folder);
+  const auto write = [&](const char* name, const std::string& bytes) {
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+    return (folder / name).string();
+  };
+  const std::string big = write("big.htm", std::string(300000, 'x'));
+  const std::string small = write("small.htm", "ab");
+  const std::string wide = write("wide.htm", std::string("\xFE\xFF\0A", 4));
+  auto document = LoadDocument(fs::RealFileSystem(), big);
+  ASSERT_TRUE(document.has_value());
+  document = LoadDocumentReusing(fs::RealFileSystem(), small, std::move(document->bytes));
+  ASSERT_TRUE(document.has_value());
+  EXPECT_EQ(document->bytes, "ab");
+  EXPECT_EQ(document->size, 2u);
+  EXPECT_FALSE(document->isWide);
+  document = LoadDocumentReusing(fs::RealFileSystem(), wide, std::move(document->bytes));
+  ASSERT_TRUE(document.has_value());
+  EXPECT_EQ(document->bytes, std::string("\xFF\xFE"
+                                         "A\0",
+                                         4));
+  EXPECT_TRUE(document->swapped);
+  LoadFailure failure = LoadFailure::Unreadable;
+  EXPECT_FALSE(LoadDocumentReusing(fs::RealFileSystem(), (folder / "none.htm").string(),
+                                   std::move(document->bytes), &failure)
+                   .has_value());
+  EXPECT_EQ(failure, LoadFailure::NotFound);
+  std::filesystem::remove_all(folder);
 }
 
 TEST(SwapByteOrderTest, SwapsPairsAndLeavesAnOddLastByte) {
