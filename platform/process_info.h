@@ -4,6 +4,7 @@
 // (process_info_posix.cpp, process_info_win32.cpp); callable from any thread.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -16,5 +17,10 @@ std::string ProgramFilePath();
 // the same for every process of that user: names built from it (sockets, temporary
 // files) are the user's own.
 std::string CurrentUserTag();
+
+// The value of the environment variable `name` (UTF-8 on Windows), which is then removed
+// from this process's environment so that no program started from here inherits it;
+// nullopt when it is not set.
+std::optional<std::string> TakeEnvironmentVariable(const std::string& name);
 
 }  // namespace platform

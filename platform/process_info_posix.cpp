@@ -1,5 +1,6 @@
 #include "platform/process_info.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -15,6 +16,16 @@ std::string ProgramFilePath() {
 
 std::string CurrentUserTag() {
   return std::to_string(::getuid());
+}
+
+std::optional<std::string> TakeEnvironmentVariable(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  if (value == nullptr) {
+    return std::nullopt;
+  }
+  std::string taken(value);
+  ::unsetenv(name.c_str());
+  return taken;
 }
 
 }  // namespace platform

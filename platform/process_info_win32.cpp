@@ -58,4 +58,23 @@ std::string CurrentUserTag() {
   return tag;
 }
 
+std::optional<std::string> TakeEnvironmentVariable(const std::string& name) {
+  // The system's block, which programs started from here inherit; the C library's
+  // copy is read once at start and left alone.
+  const std::u16string units = shared::text::WidenName(name);
+  const std::wstring wideName(units.begin(), units.end());
+  const DWORD size = GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
+  if (size == 0) {
+    return std::nullopt;
+  }
+  std::wstring value(size, L'\0');
+  const DWORD length = GetEnvironmentVariableW(wideName.c_str(), value.data(), size);
+  if (length >= size) {
+    return std::nullopt;
+  }
+  value.resize(length);
+  SetEnvironmentVariableW(wideName.c_str(), nullptr);
+  return Narrow(value);
+}
+
 }  // namespace platform

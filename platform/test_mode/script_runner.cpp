@@ -1,0 +1,354 @@
+#include "platform/test_mode/script_runner.h"
+
+#include "platform/dialog.h"
+
+namespace platform::test_mode {
+namespace {
+
+std::string Quote(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '\n') {
+      out += "\\n";
+    } else {
+      if (c == '"' || c == '\\') {
+        out += '\\';
+      }
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string_view AnswerName(Answer answer) {
+  switch (answer) {
+    case Answer::Ok:
+      return "ok";
+    case Answer::Cancel:
+      return "cancel";
+    case Answer::Yes:
+      return "yes";
+    case Answer::No:
+      return "no";
+  }
+  return "?";
+}
+
+bool Fits(MessageButtons buttons, Answer answer) {
+  switch (buttons) {
+    case MessageButtons::Ok:
+      return answer == Answer::Ok;
+    case MessageButtons::OkCancel:
+      return answer == Answer::Ok || answer == Answer::Cancel;
+    case MessageButtons::YesNo:
+      return answer == Answer::Yes || answer == Answer::No;
+  }
+  return false;
+}
+
+Answer DefaultAnswer(const MessageBoxRequest& request) {
+  const bool second = request.defaultButton == 2;
+  switch (request.buttons) {
+    case MessageButtons::Ok:
+      return Answer::Ok;
+    case MessageButtons::OkCancel:
+      return second ? Answer::Cancel : Answer::Ok;
+    case MessageButtons::YesNo:
+      return second ? Answer::No : Answer::Yes;
+  }
+  return Answer::Ok;
+}
+
+}  // namespace
+
+void ScriptReport::Add(std::string_view line) {
+  std::string whole;
+  {
+    std::lock_guard lock(mutex_);
+    text_ += line;
+    text_ += '\n';
+    whole = text_;
+    if (write_) {
+      write_(whole);
+    }
+  }
+}
+
+std::string ScriptReport::Text() const {
+  std::lock_guard lock(mutex_);
+  return text_;
+}
+
+ScriptRunner::ScriptRunner(TestScript script, ScriptDriver& driver, ScriptReport& report,
+                           std::string shotFolder, char separator,
+                           std::function<void(bool passed)> onEnd)
+    : script_(std::move(script)),
+      driver_(driver),
+      report_(report),
+      shotFolder_(std::move(shotFolder)),
+      separator_(separator),
+      onEnd_(std::move(onEnd)) {}
+
+int ScriptRunner::CurrentLine() const {
+  return next_ < script_.steps.size() ? script_.steps[next_].line : 0;
+}
+
+void ScriptRunner::Tick() {
+  // Re-entered from the message loop of a modal dialog that a step opened: that call
+  // goes on with the steps after it, read afresh from next_ on every round.
+  while (!ended_ && next_ < script_.steps.size()) {
+    const std::size_t index = next_;
+    const ScriptStep& step = script_.steps[index];
+    const std::int64_t now = driver_.NowMilliseconds();
+    if (stepStart_ < 0) {
+      stepStart_ = now;
+    }
+    if (step.kind == StepKind::Pause) {
+      if (now - stepStart_ < step.number) {
+        return;
+      }
+    } else if (step.kind == StepKind::Wait || step.kind == StepKind::Expect) {
+      std::string seen;
+      if (!Holds(step.condition, seen)) {
+        if (step.kind == StepKind::Wait && now - stepStart_ < kWaitLimitMilliseconds) {
+          return;
+        }
+        Fail(step.line, step.source,
+             step.kind == StepKind::Wait ? "still not so after 30 s; " + seen : seen);
+        return;
+      }
+    }
+    report_.Add("line " + std::to_string(step.line) + ": " + step.source);
+    begun_ = &step;
+    next_ = index + 1;
+    stepStart_ = -1;
+    if (step.kind == StepKind::Pause || step.kind == StepKind::Wait ||
+        step.kind == StepKind::Expect) {
+      continue;
+    }
+    std::string why;
+    if (RunAction(step, why) == Outcome::Failed) {
+      Fail(step.line, step.source, why);
+      return;
+    }
+  }
+  if (!ended_ && next_ == script_.steps.size()) {
+    End(true);
+  }
+}
+
+ScriptRunner::Outcome ScriptRunner::RunAction(const ScriptStep& step, std::string& why) {
+  switch (step.kind) {
+    case StepKind::Answer:
+      messageAnswers_.push_back(step.answer);
+      return Outcome::Done;
+    case StepKind::Folder:
+      folderAnswers_.push_back(step.cancel ? std::nullopt : std::optional<std::string>(step.text));
+      return Outcome::Done;
+    case StepKind::Files:
+      fileAnswers_.push_back(step.cancel ? std::nullopt
+                                         : std::optional<FileSelection>({step.text, step.names}));
+      return Outcome::Done;
+    case StepKind::Shot:
+      if (!driver_.SaveScreen(shotFolder_ + separator_ + step.text + ".png")) {
+        why = "the picture could not be saved";
+        return Outcome::Failed;
+      }
+      return Outcome::Done;
+    default:
+      break;
+  }
+  Dialog* dialog = driver_.FindDialog(step.dialog);
+  if (dialog == nullptr) {
+    why = "no dialog " + std::to_string(step.dialog);
+    return Outcome::Failed;
+  }
+  switch (step.kind) {
+    case StepKind::Click:
+      if (!driver_.Click(*dialog, step.control)) {
+        why = "no shown, enabled control " + std::to_string(step.control) + " to click";
+        return Outcome::Failed;
+      }
+      return Outcome::Done;
+    case StepKind::Type:
+      if (!driver_.TypeText(*dialog, step.control, step.text)) {
+        why = "no shown, enabled control " + std::to_string(step.control) + " to type into";
+        return Outcome::Failed;
+      }
+      return Outcome::Done;
+    case StepKind::Select: {
+      const int count = dialog->ListCount(step.control);
+      for (int row = 0; row < count; ++row) {
+        if (dialog->ListText(step.control, row).starts_with(step.text)) {
+          if (driver_.SelectListItem(*dialog, step.control, row)) {
+            return Outcome::Done;
+          }
+          why = "entry " + std::to_string(row) + " could not be selected";
+          return Outcome::Failed;
+        }
+      }
+      why = "none of the " + std::to_string(count) + " entries begins so";
+      return Outcome::Failed;
+    }
+    case StepKind::Key:
+      driver_.PressKey(*dialog, step.key);
+      return Outcome::Done;
+    case StepKind::Close:
+      driver_.RequestClose(*dialog);
+      return Outcome::Done;
+    default:
+      return Outcome::Done;
+  }
+}
+
+bool ScriptRunner::Holds(const Condition& condition, std::string& seen) {
+  switch (condition.kind) {
+    case ConditionKind::Started:
+      seen = std::to_string(started_) + " program start(s) asked for";
+      return started_ == condition.number;
+    case ConditionKind::Asked:
+      seen = std::to_string(asked_) + " message box(es) shown";
+      return asked_ == condition.number;
+    default:
+      break;
+  }
+  Dialog* dialog = driver_.FindDialog(condition.dialog);
+  if (condition.kind == ConditionKind::Hidden) {
+    seen = "dialog " + std::to_string(condition.dialog) + " is shown";
+    return dialog == nullptr || !dialog->IsShown();
+  }
+  if (dialog == nullptr) {
+    seen = "no dialog " + std::to_string(condition.dialog);
+    return false;
+  }
+  const bool control = dialog->HasControl(condition.control);
+  const std::string controlName = "control " + std::to_string(condition.control);
+  switch (condition.kind) {
+    case ConditionKind::Shown:
+      seen = "the dialog is hidden";
+      return dialog->IsShown();
+    case ConditionKind::Front:
+      seen = "the dialog is not in front";
+      return driver_.IsInFront(*dialog);
+    case ConditionKind::Behind:
+      seen = "the dialog is in front";
+      return !driver_.IsInFront(*dialog);
+    case ConditionKind::Title:
+      seen = "the title is " + Quote(dialog->Text());
+      return dialog->Text() == condition.text;
+    case ConditionKind::Text:
+    case ConditionKind::TextBegins: {
+      const std::string text = dialog->ControlText(condition.control);
+      seen = control ? controlName + " shows " + Quote(text) : "no " + controlName;
+      return control && (condition.kind == ConditionKind::Text ? text == condition.text
+                                                               : text.starts_with(condition.text));
+    }
+    case ConditionKind::Enabled:
+    case ConditionKind::Disabled: {
+      const bool enabled = dialog->IsControlEnabled(condition.control);
+      seen =
+          control ? controlName + (enabled ? " is enabled" : " is disabled") : "no " + controlName;
+      return control && enabled == (condition.kind == ConditionKind::Enabled);
+    }
+    case ConditionKind::Checked:
+      seen = control ? controlName + " is not checked" : "no " + controlName;
+      return control && dialog->IsButtonChecked(condition.control) == 1;
+    case ConditionKind::Count: {
+      const int count = dialog->ListCount(condition.control);
+      seen = control ? controlName + " holds " + std::to_string(count) + " entries"
+                     : "no " + controlName;
+      return control && count == condition.number;
+    }
+    default:
+      return false;
+  }
+}
+
+void ScriptRunner::Fail(int line, std::string_view source, std::string_view why) {
+  if (ended_) {
+    return;
+  }
+  report_.Add("FAIL line " + std::to_string(line) + ": " + std::string(source) + ": " +
+              std::string(why));
+  ended_ = true;  // before the picture: nothing runs meanwhile
+  driver_.SaveScreen(shotFolder_ + separator_ + "failure.png");
+  failed_ = true;
+  End(false);
+}
+
+void ScriptRunner::FailInPrompt(std::string_view why) {
+  if (begun_ == nullptr) {
+    Fail(0, "", why);
+  } else {
+    Fail(begun_->line, begun_->source, why);
+  }
+}
+
+void ScriptRunner::End(bool passed) {
+  ended_ = true;
+  failed_ = !passed;
+  report_.Add(passed ? "passed" : "failed");
+  if (onEnd_) {
+    onEnd_(passed);
+  }
+}
+
+Answer ScriptRunner::MessageBox(Dialog* /*owner*/, const MessageBoxRequest& request) {
+  ++asked_;
+  const std::string shown = "message box " + Quote(request.caption) + ": " + Quote(request.text);
+  if (messageAnswers_.empty()) {
+    const Answer answer = DefaultAnswer(request);
+    report_.Add(shown + " -> " + std::string(AnswerName(answer)) + " (its default)");
+    FailInPrompt("a message box came with no answer queued");
+    return answer;
+  }
+  const Answer answer = messageAnswers_.front();
+  messageAnswers_.erase(messageAnswers_.begin());
+  report_.Add(shown + " -> " + std::string(AnswerName(answer)));
+  if (!Fits(request.buttons, answer)) {
+    FailInPrompt("the answer queued is not one of the box's buttons");
+    return DefaultAnswer(request);
+  }
+  return answer;
+}
+
+std::optional<FileSelection> ScriptRunner::OpenFile(Dialog* /*owner*/,
+                                                    const OpenFileRequest& request) {
+  report_.Add("open-file dialog " + Quote(request.title));
+  if (fileAnswers_.empty()) {
+    FailInPrompt("an open-file dialog came with no answer queued");
+    return std::nullopt;
+  }
+  std::optional<FileSelection> answer = std::move(fileAnswers_.front());
+  fileAnswers_.erase(fileAnswers_.begin());
+  return answer;
+}
+
+std::optional<std::string> ScriptRunner::BrowseForFolder(Dialog* /*owner*/, std::string_view title,
+                                                         std::string_view /*startFolder*/) {
+  report_.Add("folder browser " + Quote(title));
+  if (folderAnswers_.empty()) {
+    FailInPrompt("a folder browser came with no answer queued");
+    return std::nullopt;
+  }
+  std::optional<std::string> answer = std::move(folderAnswers_.front());
+  folderAnswers_.erase(folderAnswers_.begin());
+  return answer;
+}
+
+bool ScriptRunner::ShellOpen(Dialog* /*owner*/, std::string_view target) {
+  report_.Add("shell open (not done in the test mode): " + Quote(target));
+  return true;
+}
+
+bool ScriptRunner::StartProgram(std::string_view path) {
+  ++started_;
+  report_.Add("program start (not done in the test mode): " + Quote(path));
+  return true;
+}
+
+void ScriptRunner::ShowHelp(std::string_view address) {
+  report_.Add("help (not shown in the test mode): " + Quote(address));
+}
+
+}  // namespace platform::test_mode

@@ -1,0 +1,258 @@
+// The test mode's hands and eyes over Win32 (platform/test_mode/backend.h): controls
+// used through the messages a mouse click or typing produces, keys through the message
+// queue (so the dialog manager routes Enter, Esc and Tab), pictures read back from the
+// screen, and a thread timer as the tick that every message loop of the thread delivers.
+#include "platform/win32/windows_api.h"
+
+#include <chrono>
+
+#include "platform/test_mode/backend.h"
+#include "platform/test_mode/png_file.h"
+#include "platform/win32/win32_dialog.h"
+#include "platform/win32/win32_text.h"
+#include "shared/fs/file_system.h"
+
+namespace platform::test_mode {
+namespace {
+
+using win32::Win32Dialog;
+
+struct DialogSearch {
+  int templateId = 0;
+  Win32Dialog* shown = nullptr;
+  Win32Dialog* hidden = nullptr;
+};
+
+void Consider(HWND window, DialogSearch& search) {
+  Win32Dialog* dialog = Win32Dialog::FromWindow(window);
+  if (dialog == nullptr || dialog->TemplateId() != search.templateId) {
+    return;
+  }
+  // Enumeration runs from the top of the z-order: the first shown one is the one in view.
+  if (IsWindowVisible(window) != 0) {
+    if (search.shown == nullptr) {
+      search.shown = dialog;
+    }
+  } else if (search.hidden == nullptr) {
+    search.hidden = dialog;
+  }
+}
+
+BOOL CALLBACK VisitChild(HWND window, LPARAM search) {
+  Consider(window, *reinterpret_cast<DialogSearch*>(search));
+  return TRUE;
+}
+
+BOOL CALLBACK VisitTopLevel(HWND window, LPARAM search) {
+  Consider(window, *reinterpret_cast<DialogSearch*>(search));
+  EnumChildWindows(window, VisitChild, search);
+  return TRUE;
+}
+
+HWND WindowOf(Dialog& dialog) {
+  auto* own = dynamic_cast<Win32Dialog*>(&dialog);
+  return own != nullptr ? own->Window() : nullptr;
+}
+
+HWND UsableControl(Dialog& dialog, int id) {
+  HWND window = WindowOf(dialog);
+  HWND control = window != nullptr ? GetDlgItem(window, id) : nullptr;
+  if (control == nullptr || IsWindowVisible(control) == 0 || IsWindowEnabled(control) == 0) {
+    return nullptr;
+  }
+  return control;
+}
+
+bool IsClass(HWND window, const wchar_t* name) {
+  wchar_t className[32] = {};
+  GetClassNameW(window, className, 32);
+  return lstrcmpiW(className, name) == 0;
+}
+
+UINT VirtualKey(ScriptKey key) {
+  switch (key) {
+    case ScriptKey::Enter:
+      return VK_RETURN;
+    case ScriptKey::Escape:
+      return VK_ESCAPE;
+    case ScriptKey::F1:
+      return VK_F1;
+    case ScriptKey::Tab:
+      return VK_TAB;
+    case ScriptKey::Space:
+      return VK_SPACE;
+    case ScriptKey::Up:
+      return VK_UP;
+    case ScriptKey::Down:
+      return VK_DOWN;
+    case ScriptKey::Left:
+      return VK_LEFT;
+    case ScriptKey::Right:
+      return VK_RIGHT;
+  }
+  return VK_RETURN;
+}
+
+BOOL CALLBACK PaintNow(HWND window, LPARAM /*unused*/) {
+  RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  return TRUE;
+}
+
+std::optional<Bitmap> ReadScreen() {
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const int height = GetSystemMetrics(SM_CYSCREEN);
+  std::optional<Bitmap> picture = Bitmap::Create(width, height, 32);
+  if (!picture) {
+    return std::nullopt;
+  }
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;  // bottom-up, as Bitmap keeps its rows
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP target = CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ previous = SelectObject(memory, target);
+  const bool copied = BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY | CAPTUREBLT) != 0;
+  SelectObject(memory, previous);
+  const bool read = copied && GetDIBits(memory, target, 0, static_cast<UINT>(height),
+                                        picture->pixels.data(), &info, DIB_RGB_COLORS) == height;
+  DeleteObject(target);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  if (!read) {
+    return std::nullopt;
+  }
+  return picture;
+}
+
+class Win32ScriptDriver final : public ScriptDriver {
+ public:
+  Dialog* FindDialog(int templateId) override {
+    DialogSearch search{templateId};
+    EnumThreadWindows(GetCurrentThreadId(), VisitTopLevel, reinterpret_cast<LPARAM>(&search));
+    return search.shown != nullptr ? search.shown : search.hidden;
+  }
+
+  bool Click(Dialog& dialog, int id) override {
+    HWND control = UsableControl(dialog, id);
+    if (control == nullptr) {
+      return false;
+    }
+    if (IsClass(control, L"Static")) {
+      // A clickable text tells its dialog; any other text takes the click silently.
+      if ((GetWindowLongPtrW(control, GWL_STYLE) & SS_NOTIFY) != 0) {
+        SendMessageW(WindowOf(dialog), WM_COMMAND, MAKEWPARAM(id, STN_CLICKED),
+                     reinterpret_cast<LPARAM>(control));
+      }
+      return true;
+    }
+    SendMessageW(control, BM_CLICK, 0, 0);
+    return true;
+  }
+
+  bool TypeText(Dialog& dialog, int id, std::string_view text) override {
+    HWND control = UsableControl(dialog, id);
+    if (control == nullptr) {
+      return false;
+    }
+    ::SetFocus(control);
+    SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(win32::Wide(text).c_str()));
+    return true;
+  }
+
+  bool SelectListItem(Dialog& dialog, int id, int row) override {
+    HWND control = UsableControl(dialog, id);
+    if (control == nullptr || row < 0 || row >= SendMessageW(control, LB_GETCOUNT, 0, 0)) {
+      return false;
+    }
+    const LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
+    ::SetFocus(control);
+    if ((style & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL)) != 0) {
+      SendMessageW(control, LB_SETSEL, FALSE, -1);
+      SendMessageW(control, LB_SETSEL, TRUE, row);
+      SendMessageW(control, LB_SETCARETINDEX, static_cast<WPARAM>(row), FALSE);
+    } else {
+      SendMessageW(control, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+    }
+    // A selection made by messages goes untold; the user's click is told.
+    if ((style & LBS_NOTIFY) != 0) {
+      SendMessageW(WindowOf(dialog), WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(control));
+    }
+    return true;
+  }
+
+  void PressKey(Dialog& dialog, ScriptKey key) override {
+    HWND window = WindowOf(dialog);
+    HWND focus = GetFocus();
+    HWND target =
+        focus != nullptr && (focus == window || IsChild(window, focus) != 0) ? focus : window;
+    const UINT virtualKey = VirtualKey(key);
+    const UINT scan = MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC);
+    PostMessageW(target, WM_KEYDOWN, virtualKey, 1 | (static_cast<LPARAM>(scan) << 16));
+    PostMessageW(target, WM_KEYUP, virtualKey,
+                 1 | (static_cast<LPARAM>(scan) << 16) | (LPARAM{3} << 30));
+  }
+
+  void RequestClose(Dialog& dialog) override {
+    PostMessageW(GetAncestor(WindowOf(dialog), GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
+  }
+
+  bool IsInFront(Dialog& dialog) override {
+    return GetForegroundWindow() == GetAncestor(WindowOf(dialog), GA_ROOT);
+  }
+
+  bool SaveScreen(const std::string& path) override {
+    EnumThreadWindows(GetCurrentThreadId(), PaintNow, 0);
+    GdiFlush();
+    const std::optional<Bitmap> screen = ReadScreen();
+    if (!screen) {
+      return false;
+    }
+    shared::fs::FileSystem& fs = shared::fs::RealFileSystem();
+    const std::optional<std::string> temporary =
+        fs.WriteTemporaryFile(path, EncodePng(*screen), 0644);
+    if (!temporary) {
+      return false;
+    }
+    if (!fs.Rename(*temporary, path)) {
+      fs.Delete(*temporary);
+      return false;
+    }
+    return true;
+  }
+
+  std::int64_t NowMilliseconds() override {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+};
+
+std::function<void()>& Tick() {
+  static std::function<void()> tick;
+  return tick;
+}
+
+void CALLBACK OnTimer(HWND /*window*/, UINT /*message*/, UINT_PTR /*id*/, DWORD /*time*/) {
+  if (Tick()) {
+    Tick()();
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<ScriptDriver> MakeBackendScriptDriver() {
+  return std::make_unique<Win32ScriptDriver>();
+}
+
+void StartBackendTicks(std::function<void()> tick) {
+  Tick() = std::move(tick);
+  SetTimer(nullptr, 0, 20, OnTimer);
+}
+
+}  // namespace platform::test_mode
