@@ -103,8 +103,9 @@ void ScriptRunner::Tick() {
     if (stepStart_ < 0) {
       stepStart_ = now;
     }
-    if (step.kind == StepKind::Pause) {
-      if (now - stepStart_ < step.number) {
+    if (step.kind == StepKind::Pause || step.kind == StepKind::Shot) {
+      if (now - stepStart_ <
+          (step.kind == StepKind::Pause ? step.number : kShotSettleMilliseconds)) {
         return;
       }
     } else if (step.kind == StepKind::Wait || step.kind == StepKind::Expect) {
@@ -191,7 +192,10 @@ ScriptRunner::Outcome ScriptRunner::RunAction(const ScriptStep& step, std::strin
       return Outcome::Failed;
     }
     case StepKind::Key:
-      driver_.PressKey(*dialog, step.key);
+      if (!driver_.PressKey(*dialog, step.key)) {
+        why = "the key cannot reach the dialog: it is not in front";
+        return Outcome::Failed;
+      }
       return Outcome::Done;
     case StepKind::Close:
       driver_.RequestClose(*dialog);
@@ -228,10 +232,10 @@ bool ScriptRunner::Holds(const Condition& condition, std::string& seen) {
       seen = "the dialog is hidden";
       return dialog->IsShown();
     case ConditionKind::Front:
-      seen = "the dialog is not in front";
+      seen = "the window in front is " + Quote(driver_.FrontWindowTitle());
       return driver_.IsInFront(*dialog);
     case ConditionKind::Behind:
-      seen = "the dialog is in front";
+      seen = "the dialog is in front (" + Quote(driver_.FrontWindowTitle()) + ")";
       return !driver_.IsInFront(*dialog);
     case ConditionKind::Title:
       seen = "the title is " + Quote(dialog->Text());
@@ -258,6 +262,18 @@ bool ScriptRunner::Holds(const Condition& condition, std::string& seen) {
       seen = control ? controlName + " holds " + std::to_string(count) + " entries"
                      : "no " + controlName;
       return control && count == condition.number;
+    }
+    case ConditionKind::Entry: {
+      const int count = dialog->ListCount(condition.control);
+      seen = control ? "none of the " + std::to_string(count) + " entries of " + controlName +
+                           " begins so"
+                     : "no " + controlName;
+      for (int row = 0; row < count; ++row) {
+        if (dialog->ListText(condition.control, row).starts_with(condition.text)) {
+          return true;
+        }
+      }
+      return false;
     }
     default:
       return false;

@@ -41,12 +41,15 @@ class ScriptDriver {
   // Makes `row` the only selected entry as a click on it would (a notifying list tells
   // its dialog); false when there is no such list or entry.
   virtual bool SelectListItem(Dialog& dialog, int id, int row) = 0;
-  // The key pressed and released on the control with the focus, through the message queue.
-  virtual void PressKey(Dialog& dialog, ScriptKey key) = 0;
+  // The key pressed and released on the control with the focus, as the keyboard gives
+  // it; false when it cannot reach the dialog (another window is in front).
+  virtual bool PressKey(Dialog& dialog, ScriptKey key) = 0;
   // The close box.
   virtual void RequestClose(Dialog& dialog) = 0;
   // Whether the dialog's top-level window is the foreground window of the system.
   virtual bool IsInFront(Dialog& dialog) = 0;
+  // The title of the foreground window (empty when there is none), for the report.
+  virtual std::string FrontWindowTitle() = 0;
   // The screen as it is drawn now (every window painted first), as a PNG file.
   virtual bool SaveScreen(const std::string& path) = 0;
   virtual std::int64_t NowMilliseconds() = 0;
@@ -72,6 +75,9 @@ class ScriptRunner final : public Prompts {
  public:
   // A wait step gives up after this long.
   static constexpr std::int64_t kWaitLimitMilliseconds = 30000;
+  // A picture is taken this long after its step begins, the program's loop running
+  // meanwhile: other programs and the window frames finish drawing what the last step did.
+  static constexpr std::int64_t kShotSettleMilliseconds = 300;
 
   // `shotFolder` receives the pictures (no trailing separator); `separator` joins them.
   // `onEnd` is called once, when the last step has run or a step failed.

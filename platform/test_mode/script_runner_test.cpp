@@ -136,9 +136,16 @@ class FakeDriver final : public ScriptDriver {
     done.push_back("select " + std::to_string(row));
     return true;
   }
-  void PressKey(Dialog&, ScriptKey) override { done.push_back("key"); }
+  bool PressKey(Dialog& dialog, ScriptKey) override {
+    if (!IsInFront(dialog)) {
+      return false;
+    }
+    done.push_back("key");
+    return true;
+  }
   void RequestClose(Dialog&) override { done.push_back("close"); }
   bool IsInFront(Dialog& dialog) override { return dialog.TemplateId() == front; }
+  std::string FrontWindowTitle() override { return front == 0 ? "" : dialogs.at(front)->title; }
   bool SaveScreen(const std::string& path) override {
     done.push_back("shot " + path);
     return true;
@@ -187,6 +194,9 @@ TEST(ScriptRunner, StepsWaitUntilTheirConditionHoldsThenGoOn) {
   EXPECT_EQ(run.driver.done.size(), 1u);
   run.driver.now += 1;
   run.runner->Tick();
+  EXPECT_EQ(run.driver.done, (std::vector<std::string>{"click 101 1015", "click 101 1014"}));
+  run.driver.now += ScriptRunner::kShotSettleMilliseconds;  // the picture waits for the drawing
+  run.runner->Tick();
   EXPECT_EQ(run.driver.done,
             (std::vector<std::string>{"click 101 1015", "click 101 1014", "shot shots/step1.png"}));
   EXPECT_EQ(run.passed, true);
@@ -203,6 +213,7 @@ TEST(ScriptRunner, TheTicksOfAModalBoxOpenedByAStepRunTheStepsThatFollow) {
     run.driver.Add(108).EnableControl(1, true);
     aboutOpen = true;
     while (aboutOpen && !run.runner->Ended()) {
+      run.driver.now += 20;
       run.runner->Tick();
     }
     run.driver.done.push_back("about ended");
@@ -296,8 +307,10 @@ TEST(ScriptRunner, AFailedStepEndsTheRunWithItsLineAPictureAndWhatWasSeen) {
        "FAIL line 1: expect title 101 \"Hrefwise - Step 2\": the title is \"Hrefwise - Step 1\""},
       {"expect count 101 1019 2", "holds 1 entries"},
       {"expect text 101 1035 \"Done\"", "control 1035 shows \"Scanning\""},
-      {"expect front 101", "the dialog is not in front"},
+      {"expect front 101", "the window in front is \"\""},
+      {"key 101 enter", "FAIL line 1: key 101 enter: the key cannot reach the dialog"},
       {"select 101 1019 \"Z:\"", "none of the 1 entries begins so"},
+      {"expect entry 101 1019 \"/site/a\"", "none of the 1 entries of control 1019 begins so"},
       {"\n\nwait shown 108", "FAIL line 3: wait shown 108: still not so after 30 s; no dialog 108"},
   };
   for (const Case& c : cases) {

@@ -179,7 +179,7 @@ struct ConditionName {
   Operands operands;
 };
 
-constexpr std::array<ConditionName, 13> kConditions{{
+constexpr std::array<ConditionName, 14> kConditions{{
     {"shown", ConditionKind::Shown, Operands::Dialog},
     {"hidden", ConditionKind::Hidden, Operands::Dialog},
     {"front", ConditionKind::Front, Operands::Dialog},
@@ -191,6 +191,7 @@ constexpr std::array<ConditionName, 13> kConditions{{
     {"disabled", ConditionKind::Disabled, Operands::DialogControl},
     {"checked", ConditionKind::Checked, Operands::DialogControl},
     {"count", ConditionKind::Count, Operands::DialogControlNumber},
+    {"entry", ConditionKind::Entry, Operands::DialogControlText},
     {"started", ConditionKind::Started, Operands::Number},
     {"asked", ConditionKind::Asked, Operands::Number},
 }};

@@ -20,8 +20,8 @@
 //
 // Conditions: shown D, hidden D, front D (the foreground window), behind D, title D "t",
 // text D C "t", text-begins D C "t", enabled D C, disabled D C, checked D C,
-// count D C N (list entries), started N (programs the test mode was asked to start),
-// asked N (message boxes shown so far).
+// count D C N (list entries), entry D C "t" (a list entry begins with t), started N (programs the
+// test mode was asked to start), asked N (message boxes shown so far).
 //
 // Dialogs are named by template id: the shown one of that id when there is one. Quoted
 // texts are UTF-8; \" and \\ stand for '"' and '\', any other backslash for itself
@@ -53,6 +53,7 @@ enum class ConditionKind {
   Disabled,
   Checked,
   Count,
+  Entry,
   Started,
   Asked,
 };

@@ -78,6 +78,7 @@ TEST(TestScript, ReadsEveryCondition) {
       {"expect disabled 101 1013", ConditionKind::Disabled, 101, 1013, "", 0},
       {"expect checked 103 1034", ConditionKind::Checked, 103, 1034, "", 0},
       {"expect count 103 1019 6", ConditionKind::Count, 103, 1019, "", 6},
+      {"wait entry 106 1036 \"DELETE (\"", ConditionKind::Entry, 106, 1036, "DELETE (", 0},
       {"expect started 0", ConditionKind::Started, 0, 0, "", 0},
       {"expect asked 2", ConditionKind::Asked, 0, 0, "", 2},
   };

@@ -1,7 +1,8 @@
 // The test mode's hands and eyes over Win32 (platform/test_mode/backend.h): controls
-// used through the messages a mouse click or typing produces, keys through the message
-// queue (so the dialog manager routes Enter, Esc and Tab), pictures read back from the
-// screen, and a thread timer as the tick that every message loop of the thread delivers.
+// used through the messages a mouse click or typing produces, keys through the system's
+// keyboard input (so the dialog manager routes Enter, Esc and Tab and F1 asks for help),
+// pictures read back from the screen, and a thread timer as the tick that every message
+// loop of the thread delivers.
 #include "platform/win32/windows_api.h"
 
 #include <chrono>
@@ -186,16 +187,20 @@ class Win32ScriptDriver final : public ScriptDriver {
     return true;
   }
 
-  void PressKey(Dialog& dialog, ScriptKey key) override {
-    HWND window = WindowOf(dialog);
-    HWND focus = GetFocus();
-    HWND target =
-        focus != nullptr && (focus == window || IsChild(window, focus) != 0) ? focus : window;
-    const UINT virtualKey = VirtualKey(key);
-    const UINT scan = MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC);
-    PostMessageW(target, WM_KEYDOWN, virtualKey, 1 | (static_cast<LPARAM>(scan) << 16));
-    PostMessageW(target, WM_KEYUP, virtualKey,
-                 1 | (static_cast<LPARAM>(scan) << 16) | (LPARAM{3} << 30));
+  bool PressKey(Dialog& dialog, ScriptKey key) override {
+    // Keys come as the keyboard gives them, to the window in front: the system's own
+    // handling (F1's help request, the key state that PollEscape reads) sees them too.
+    if (!IsInFront(dialog)) {
+      return false;
+    }
+    INPUT presses[2] = {};
+    for (INPUT& press : presses) {
+      press.type = INPUT_KEYBOARD;
+      press.ki.wVk = static_cast<WORD>(VirtualKey(key));
+      press.ki.wScan = static_cast<WORD>(MapVirtualKeyW(press.ki.wVk, MAPVK_VK_TO_VSC));
+    }
+    presses[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    return SendInput(2, presses, sizeof(INPUT)) == 2;
   }
 
   void RequestClose(Dialog& dialog) override {
@@ -204,6 +209,15 @@ class Win32ScriptDriver final : public ScriptDriver {
 
   bool IsInFront(Dialog& dialog) override {
     return GetForegroundWindow() == GetAncestor(WindowOf(dialog), GA_ROOT);
+  }
+
+  std::string FrontWindowTitle() override {
+    HWND front = GetForegroundWindow();
+    wchar_t title[256] = {};
+    if (front != nullptr) {
+      GetWindowTextW(front, title, 256);
+    }
+    return win32::Narrow(title);
   }
 
   bool SaveScreen(const std::string& path) override {
