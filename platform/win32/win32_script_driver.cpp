@@ -8,7 +8,7 @@
 #include <chrono>
 
 #include "platform/test_mode/backend.h"
-#include "platform/test_mode/png_file.h"
+#include "platform/test_mode/png_writer.h"
 #include "platform/win32/win32_dialog.h"
 #include "platform/win32/win32_text.h"
 #include "shared/fs/file_system.h"

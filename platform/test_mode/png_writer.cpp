@@ -1,28 +1,16 @@
-#include "platform/test_mode/png_file.h"
+#include "platform/test_mode/png_writer.h"
 
-#include <array>
+#include <algorithm>
 #include <cstdint>
+#include <span>
+
+#include "shared/hash/checksums.h"
 
 namespace platform::test_mode {
 namespace {
 
-std::uint32_t Crc32(std::string_view bytes) {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> entries{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-      std::uint32_t c = n;
-      for (int k = 0; k < 8; ++k) {
-        c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      }
-      entries[n] = c;
-    }
-    return entries;
-  }();
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (const char byte : bytes) {
-    crc = table[(crc ^ static_cast<std::uint8_t>(byte)) & 0xFF] ^ (crc >> 8);
-  }
-  return ~crc;
+std::span<const std::uint8_t> Bytes(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 void PutBig32(std::string& out, std::uint32_t value) {
@@ -36,7 +24,7 @@ void PutChunk(std::string& png, std::string_view type, std::string_view data) {
   std::string typed(type);
   typed += data;
   png += typed;
-  PutBig32(png, Crc32(typed));
+  PutBig32(png, shared::hash::Crc32(Bytes(typed)));
 }
 
 // A zlib stream of stored blocks (at most 65535 bytes each) holding `raw`.
@@ -54,13 +42,7 @@ std::string StoredZlib(std::string_view raw) {
     out.append(raw.substr(at, size));
     at += size;
   } while (at < raw.size());
-  std::uint32_t a = 1;
-  std::uint32_t b = 0;
-  for (const char byte : raw) {
-    a = (a + static_cast<std::uint8_t>(byte)) % 65521;
-    b = (b + a) % 65521;
-  }
-  PutBig32(out, (b << 16) | a);
+  PutBig32(out, shared::hash::Adler32(Bytes(raw)));
   return out;
 }
 

@@ -1,5 +1,6 @@
 // Pictures of the screen as PNG files (8-bit RGB, the image data stored without
-// compression): the test mode's shots, written without any image library.
+// compression): the test mode's shots, written without any image library. The reader
+// is platform/png_file.h.
 #pragma once
 
 #include <string>
