@@ -36,6 +36,7 @@
 #include "platform/resources.h"
 #include "platform/testing/test_harness.h"
 #include "platform/ui.h"
+#include "tests/support/file_tree.h"
 
 namespace hrefwise::rewrite {
 namespace {
@@ -50,32 +51,10 @@ using shell::testing::RunWizardWith;
 using shell::testing::TempFolder;
 
 namespace fs = std::filesystem;
-using Tree = std::map<std::string, std::string>;  // relative path -> bytes
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-Tree ReadTree(const fs::path& root) {
-  Tree tree;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
-    if (entry.is_regular_file()) {
-      tree[fs::relative(entry.path(), root).string()] = ReadAll(entry.path());
-    }
-  }
-  return tree;
-}
-
-void WriteTree(const fs::path& root, const Tree& tree) {
-  fs::remove_all(root);
-  for (const auto& [name, bytes] : tree) {
-    fs::create_directories((root / name).parent_path());
-    std::ofstream(root / name, std::ios::binary) << bytes;
-  }
-}
+using Tree = test_support::FileTree;
+using test_support::ReadFileTree;
+using test_support::ReadWholeFile;
+using test_support::WriteFileTree;
 
 int LineOf(platform::Dialog& page, std::string_view start) {
   for (int i = 0; i < page.ListCount(kResultsList); ++i) {
@@ -96,7 +75,7 @@ void RegisterStepPictures() {
     if (entry.path().extension() != ".gif") {
       continue;
     }
-    kept.push_back(ReadAll(entry.path()));
+    kept.push_back(ReadWholeFile(entry.path()));
     const std::string& bytes = kept.back();
     platform::RegisterResource(platform::kGifResourceType, std::stoi(name),
                                {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
@@ -124,7 +103,7 @@ TEST(WizardJob, AJobThroughThePagesWritesWhatTheCommandLineWritesForTheSameDecis
   const fs::path site = fs::path("/tmp") / ("hw" + std::to_string(getpid()));
   fs::remove_all(site);
   fs::copy(fs::path(HREFWISE_SOURCE_DIR) / "examples/site", site, fs::copy_options::recursive);
-  const Tree original = ReadTree(site);
+  const Tree original = ReadFileTree(site);
   const std::string cliScan =
       cli::testing::Cli("scan " + cli::testing::ShellQuote(site.string())).out;
   RegisterStepPictures();
@@ -218,7 +197,7 @@ TEST(WizardJob, AJobThroughThePagesWritesWhatTheCommandLineWritesForTheSameDecis
     EXPECT_EQ(ListLines(processing, kProcessingLogList).size(), 6u);  // the handled files
     EXPECT_TRUE(processing.ControlText(kProcessingStatusText).starts_with("Done ("));
     EXPECT_TRUE(platform::testing::SaveScreenshot(frame, ShotPath("step6_processing.png")));
-    rewritten = ReadTree(site);
+    rewritten = ReadFileTree(site);
 
     Click(frame, kFrameNextButton);  // start over: the welcome page and an empty list
     EXPECT_EQ(shell::CurrentStep(), shell::kWelcomeStep);
@@ -231,7 +210,7 @@ TEST(WizardJob, AJobThroughThePagesWritesWhatTheCommandLineWritesForTheSameDecis
   EXPECT_EQ(rewritten.at("index.htm.bak"), original.at("index.htm"));
   EXPECT_EQ(rewritten.count("img/logo.gif.bak"), 0u);
 
-  WriteTree(site, original);
+  WriteFileTree(site, original);
   const fs::path planFile = work.Path() / "plan.json";
   std::ofstream(planFile, std::ios::binary) << plan;
   const int status =
@@ -239,7 +218,7 @@ TEST(WizardJob, AJobThroughThePagesWritesWhatTheCommandLineWritesForTheSameDecis
                    kFixOptions + " " + site.string() + " > " + (work.Path() / "fix.out").string())
                       .c_str());
   EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(ReadTree(site), rewritten);
+  EXPECT_EQ(ReadFileTree(site), rewritten);
   fs::remove_all(site);
 }
 

@@ -1,9 +1,12 @@
-// What a backend defines for the test mode (platform/win32/win32_script_driver.cpp,
-// platform/qt/qt_script_driver.cpp). Both calls run on the user-interface thread.
+// What a backend gives the test mode beyond the page-test API (platform/testing/):
+// the tick that drives the script, the foreground window and the picture of the screen.
+// Defined by platform/qt/qt_test_mode.cpp and platform/win32/win32_script_driver.cpp. Every
+// call runs on the user-interface thread.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/test_mode/script_runner.h"
 
@@ -16,5 +19,12 @@ std::unique_ptr<ScriptDriver> MakeBackendScriptDriver();
 // the program runs. Ticks come only when no other message waits, as a user's next step
 // comes after the program has drawn what the last one did.
 void StartBackendTicks(std::function<void()> tick);
+
+// For a driver over the page-test API (harness_script_driver.h): whether the dialog's
+// window is the one in front and the title of that one, and the screen (or, where there
+// is none, the innermost modal dialog) as a PNG file.
+bool IsDialogInFront(Dialog& dialog);
+std::string FrontWindowTitle();
+bool SaveScreenPicture(const std::string& path);
 
 }  // namespace platform::test_mode

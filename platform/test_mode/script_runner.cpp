@@ -46,19 +46,6 @@ bool Fits(MessageButtons buttons, Answer answer) {
   return false;
 }
 
-Answer DefaultAnswer(const MessageBoxRequest& request) {
-  const bool second = request.defaultButton == 2;
-  switch (request.buttons) {
-    case MessageButtons::Ok:
-      return Answer::Ok;
-    case MessageButtons::OkCancel:
-      return second ? Answer::Cancel : Answer::Ok;
-    case MessageButtons::YesNo:
-      return second ? Answer::No : Answer::Yes;
-  }
-  return Answer::Ok;
-}
-
 }  // namespace
 
 void ScriptReport::Add(std::string_view line) {
@@ -87,7 +74,14 @@ ScriptRunner::ScriptRunner(TestScript script, ScriptDriver& driver, ScriptReport
       report_(report),
       shotFolder_(std::move(shotFolder)),
       separator_(separator),
-      onEnd_(std::move(onEnd)) {}
+      onEnd_(std::move(onEnd)) {
+  prompts_.onMessageBox = [this](const testing::ScriptedPrompts::MessageBoxCall& call) {
+    OnMessageBox(call);
+  };
+  // The test mode never starts a program or opens the shell; it tells that it would have.
+  prompts_.programStartSucceeds = true;
+  prompts_.shellOpenSucceeds = true;
+}
 
 int ScriptRunner::CurrentLine() const {
   return next_ < script_.steps.size() ? script_.steps[next_].line : 0;
@@ -97,6 +91,9 @@ void ScriptRunner::Tick() {
   // Re-entered from the message loop of a modal dialog that a step opened: that call
   // goes on with the steps after it, read afresh from next_ on every round.
   while (!ended_ && next_ < script_.steps.size()) {
+    if (!LookAtPrompts()) {
+      return;
+    }
     const std::size_t index = next_;
     const ScriptStep& step = script_.steps[index];
     const std::int64_t now = driver_.NowMilliseconds();
@@ -132,8 +129,11 @@ void ScriptRunner::Tick() {
       Fail(step.line, step.source, why);
       return;
     }
+    if (!LookAtPrompts()) {
+      return;
+    }
   }
-  if (!ended_ && next_ == script_.steps.size()) {
+  if (!ended_ && next_ == script_.steps.size() && LookAtPrompts()) {
     End(true);
   }
 }
@@ -141,14 +141,17 @@ void ScriptRunner::Tick() {
 ScriptRunner::Outcome ScriptRunner::RunAction(const ScriptStep& step, std::string& why) {
   switch (step.kind) {
     case StepKind::Answer:
-      messageAnswers_.push_back(step.answer);
+      prompts_.messageBoxAnswers.push_back(step.answer);
       return Outcome::Done;
     case StepKind::Folder:
-      folderAnswers_.push_back(step.cancel ? std::nullopt : std::optional<std::string>(step.text));
+      prompts_.folderAnswers.push_back(step.cancel ? std::nullopt
+                                                   : std::optional<std::string>(step.text));
+      ++folderAnswersQueued_;
       return Outcome::Done;
     case StepKind::Files:
-      fileAnswers_.push_back(step.cancel ? std::nullopt
-                                         : std::optional<FileSelection>({step.text, step.names}));
+      prompts_.fileAnswers.push_back(
+          step.cancel ? std::nullopt : std::optional<FileSelection>({step.text, step.names}));
+      ++fileAnswersQueued_;
       return Outcome::Done;
     case StepKind::Shot:
       if (!driver_.SaveScreen(shotFolder_ + separator_ + step.text + ".png")) {
@@ -207,12 +210,16 @@ ScriptRunner::Outcome ScriptRunner::RunAction(const ScriptStep& step, std::strin
 
 bool ScriptRunner::Holds(const Condition& condition, std::string& seen) {
   switch (condition.kind) {
-    case ConditionKind::Started:
-      seen = std::to_string(started_) + " program start(s) asked for";
-      return started_ == condition.number;
-    case ConditionKind::Asked:
-      seen = std::to_string(asked_) + " message box(es) shown";
-      return asked_ == condition.number;
+    case ConditionKind::Started: {
+      const auto started = static_cast<std::int64_t>(prompts_.programStarts.size());
+      seen = std::to_string(started) + " program start(s) asked for";
+      return started == condition.number;
+    }
+    case ConditionKind::Asked: {
+      const auto asked = static_cast<std::int64_t>(prompts_.messageBoxes.size());
+      seen = std::to_string(asked) + " message box(es) shown";
+      return asked == condition.number;
+    }
     default:
       break;
   }
@@ -309,62 +316,49 @@ void ScriptRunner::End(bool passed) {
   }
 }
 
-Answer ScriptRunner::MessageBox(Dialog* /*owner*/, const MessageBoxRequest& request) {
-  ++asked_;
-  const std::string shown = "message box " + Quote(request.caption) + ": " + Quote(request.text);
-  if (messageAnswers_.empty()) {
-    const Answer answer = DefaultAnswer(request);
-    report_.Add(shown + " -> " + std::string(AnswerName(answer)) + " (its default)");
+void ScriptRunner::OnMessageBox(const testing::ScriptedPrompts::MessageBoxCall& call) {
+  std::string shown = "message box " + Quote(call.caption) + ": " + Quote(call.text) + " -> ";
+  if (prompts_.messageBoxAnswers.empty()) {
+    report_.Add(shown + "its default button");
     FailInPrompt("a message box came with no answer queued");
-    return answer;
+    return;
   }
-  const Answer answer = messageAnswers_.front();
-  messageAnswers_.erase(messageAnswers_.begin());
-  report_.Add(shown + " -> " + std::string(AnswerName(answer)));
-  if (!Fits(request.buttons, answer)) {
+  const Answer answer = prompts_.messageBoxAnswers.front();
+  report_.Add(shown + std::string(AnswerName(answer)));
+  if (!Fits(call.buttons, answer)) {
     FailInPrompt("the answer queued is not one of the box's buttons");
-    return DefaultAnswer(request);
   }
-  return answer;
 }
 
-std::optional<FileSelection> ScriptRunner::OpenFile(Dialog* /*owner*/,
-                                                    const OpenFileRequest& request) {
-  report_.Add("open-file dialog " + Quote(request.title));
-  if (fileAnswers_.empty()) {
+bool ScriptRunner::LookAtPrompts() {
+  for (; fileDialogsReported_ < prompts_.fileDialogs.size(); ++fileDialogsReported_) {
+    report_.Add("open-file dialog " + Quote(prompts_.fileDialogs[fileDialogsReported_].title));
+  }
+  for (; folderDialogsReported_ < prompts_.folderDialogs.size(); ++folderDialogsReported_) {
+    report_.Add("folder browser " + Quote(prompts_.folderDialogs[folderDialogsReported_].title));
+  }
+  for (; shellOpensReported_ < prompts_.shellOpens.size(); ++shellOpensReported_) {
+    report_.Add("shell open (not done in the test mode): " +
+                Quote(prompts_.shellOpens[shellOpensReported_]));
+  }
+  for (; programStartsReported_ < prompts_.programStarts.size(); ++programStartsReported_) {
+    report_.Add("program start (not done in the test mode): " +
+                Quote(prompts_.programStarts[programStartsReported_]));
+  }
+  for (; helpRequestsReported_ < prompts_.helpRequests.size(); ++helpRequestsReported_) {
+    report_.Add("help (not shown in the test mode): " +
+                Quote(prompts_.helpRequests[helpRequestsReported_]));
+  }
+  // A dialog that came with its queue empty was cancelled: the script did not say so.
+  if (prompts_.fileDialogs.size() > fileAnswersQueued_ - prompts_.fileAnswers.size()) {
     FailInPrompt("an open-file dialog came with no answer queued");
-    return std::nullopt;
+    return false;
   }
-  std::optional<FileSelection> answer = std::move(fileAnswers_.front());
-  fileAnswers_.erase(fileAnswers_.begin());
-  return answer;
-}
-
-std::optional<std::string> ScriptRunner::BrowseForFolder(Dialog* /*owner*/, std::string_view title,
-                                                         std::string_view /*startFolder*/) {
-  report_.Add("folder browser " + Quote(title));
-  if (folderAnswers_.empty()) {
+  if (prompts_.folderDialogs.size() > folderAnswersQueued_ - prompts_.folderAnswers.size()) {
     FailInPrompt("a folder browser came with no answer queued");
-    return std::nullopt;
+    return false;
   }
-  std::optional<std::string> answer = std::move(folderAnswers_.front());
-  folderAnswers_.erase(folderAnswers_.begin());
-  return answer;
-}
-
-bool ScriptRunner::ShellOpen(Dialog* /*owner*/, std::string_view target) {
-  report_.Add("shell open (not done in the test mode): " + Quote(target));
-  return true;
-}
-
-bool ScriptRunner::StartProgram(std::string_view path) {
-  ++started_;
-  report_.Add("program start (not done in the test mode): " + Quote(path));
-  return true;
-}
-
-void ScriptRunner::ShowHelp(std::string_view address) {
-  report_.Add("help (not shown in the test mode): " + Quote(address));
+  return !ended_;
 }
 
 }  // namespace platform::test_mode

@@ -5,8 +5,9 @@
 // delivered inside it run the steps that follow, so one script drives nested boxes.
 //
 // The prompts (message boxes, file and folder dialogs) are answered from the script's
-// queues; programs are never started and the shell and help are never opened: the
-// runner writes down that they were asked for.
+// queues by the page-test API's scripted prompts (platform/testing/scripted_prompts.h),
+// installed while the runner lives; programs are never started and the shell and help
+// are never opened: the runner writes down that they were asked for.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/prompts.h"
 #include "platform/test_mode/test_script.h"
+#include "platform/testing/scripted_prompts.h"
 
 namespace platform {
 class Dialog;
@@ -71,7 +72,7 @@ class ScriptReport {
   std::function<void(const std::string&)> write_;
 };
 
-class ScriptRunner final : public Prompts {
+class ScriptRunner {
  public:
   // A wait step gives up after this long.
   static constexpr std::int64_t kWaitLimitMilliseconds = 30000;
@@ -91,21 +92,15 @@ class ScriptRunner final : public Prompts {
   // The script line of the step running or waiting (0 once all have run).
   int CurrentLine() const;
 
-  // Prompts: the answers queued by the script.
-  Answer MessageBox(Dialog* owner, const MessageBoxRequest& request) override;
-  std::optional<FileSelection> OpenFile(Dialog* owner, const OpenFileRequest& request) override;
-  std::optional<std::string> BrowseForFolder(Dialog* owner, std::string_view title,
-                                             std::string_view startFolder) override;
-  bool ShellOpen(Dialog* owner, std::string_view target) override;
-  bool StartProgram(std::string_view path) override;
-  void ShowHelp(std::string_view address) override;
-
  private:
   enum class Outcome { Done, NotYet, Failed };
   Outcome RunAction(const ScriptStep& step, std::string& why);
   bool Holds(const Condition& condition, std::string& seen);
   void Fail(int line, std::string_view source, std::string_view why);
   void FailInPrompt(std::string_view why);
+  void OnMessageBox(const testing::ScriptedPrompts::MessageBoxCall& call);
+  // Reports the prompts asked for since the last look; false after a failure.
+  bool LookAtPrompts();
   void End(bool passed);
 
   TestScript script_;
@@ -121,11 +116,15 @@ class ScriptRunner final : public Prompts {
   bool ended_ = false;
   bool failed_ = false;
 
-  std::vector<Answer> messageAnswers_;
-  std::vector<std::optional<FileSelection>> fileAnswers_;
-  std::vector<std::optional<std::string>> folderAnswers_;
-  std::int64_t asked_ = 0;
-  std::int64_t started_ = 0;
+  testing::ScriptedPrompts prompts_;
+  // What the prompts had to answer and what was written down of them so far.
+  std::size_t fileAnswersQueued_ = 0;
+  std::size_t folderAnswersQueued_ = 0;
+  std::size_t fileDialogsReported_ = 0;
+  std::size_t folderDialogsReported_ = 0;
+  std::size_t shellOpensReported_ = 0;
+  std::size_t programStartsReported_ = 0;
+  std::size_t helpRequestsReported_ = 0;
 };
 
 }  // namespace platform::test_mode

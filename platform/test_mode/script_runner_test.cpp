@@ -235,64 +235,88 @@ TEST(ScriptRunner, TheTicksOfAModalBoxOpenedByAStepRunTheStepsThatFollow) {
 }
 
 TEST(ScriptRunner, AnswersMessageBoxesFromItsQueueAndFailsOnOneItHasNoAnswerFor) {
-  ScriptRun run;
-  run.Start("answer no\nanswer yes\n");
-  run.runner->Tick();
   MessageBoxRequest question;
   question.text = "Are you sure?";
   question.caption = "Hrefwise";
   question.buttons = MessageButtons::YesNo;
-  EXPECT_EQ(run.runner->MessageBox(nullptr, question), Answer::No);
-  EXPECT_EQ(run.runner->MessageBox(nullptr, question), Answer::Yes);
-  EXPECT_TRUE(run.Has("message box \"Hrefwise\": \"Are you sure?\" -> yes"));
-  EXPECT_EQ(run.passed, true);
-
-  ScriptRun unanswered;
-  unanswered.driver.Add(101).EnableControl(1014, true);
-  unanswered.driver.onClick[{101, 1014}] = [&] {
-    question.defaultButton = 2;
-    EXPECT_EQ(unanswered.runner->MessageBox(nullptr, question), Answer::No);  // its default
-  };
-  unanswered.Start("click 101 1014\nclick 101 1014\n");
-  unanswered.runner->Tick();
-  EXPECT_EQ(unanswered.passed, false);
-  EXPECT_TRUE(
-      unanswered.Has("FAIL line 1: click 101 1014: a message box came with no answer queued"));
-  EXPECT_EQ(unanswered.driver.done,
-            (std::vector<std::string>{"click 101 1014", "shot shots/failure.png"}));
-
-  ScriptRun wrong;
-  wrong.driver.Add(101).EnableControl(1014, true);
-  wrong.driver.onClick[{101, 1014}] = [&] {
-    EXPECT_EQ(wrong.runner->MessageBox(nullptr, question), Answer::No);
-  };
-  wrong.Start("answer ok\nclick 101 1014\n");
-  wrong.runner->Tick();
-  EXPECT_EQ(wrong.passed, false);
-  EXPECT_TRUE(wrong.Has("-> ok\nFAIL line 2: click 101 1014: the answer queued is not one"));
+  {
+    ScriptRun run;
+    run.driver.Add(101).EnableControl(1014, true);
+    std::vector<Answer> answers;
+    run.driver.onClick[{101, 1014}] = [&] { answers.push_back(ShowMessageBox(nullptr, question)); };
+    run.Start("answer no\nanswer yes\nclick 101 1014\nclick 101 1014\nexpect asked 2\n");
+    run.runner->Tick();
+    EXPECT_EQ(answers, (std::vector<Answer>{Answer::No, Answer::Yes}));
+    EXPECT_TRUE(run.Has("message box \"Hrefwise\": \"Are you sure?\" -> yes"));
+    EXPECT_EQ(run.passed, true);
+  }
+  {
+    ScriptRun unanswered;
+    unanswered.driver.Add(101).EnableControl(1014, true);
+    unanswered.driver.onClick[{101, 1014}] = [&] {
+      question.defaultButton = 2;
+      EXPECT_EQ(ShowMessageBox(nullptr, question), Answer::No);  // its default
+    };
+    unanswered.Start("click 101 1014\nclick 101 1014\n");
+    unanswered.runner->Tick();
+    EXPECT_EQ(unanswered.passed, false);
+    EXPECT_TRUE(
+        unanswered.Has("FAIL line 1: click 101 1014: a message box came with no answer queued"));
+    EXPECT_EQ(unanswered.driver.done,
+              (std::vector<std::string>{"click 101 1014", "shot shots/failure.png"}));
+  }
+  {
+    ScriptRun wrong;
+    wrong.driver.Add(101).EnableControl(1014, true);
+    wrong.driver.onClick[{101, 1014}] = [&] { ShowMessageBox(nullptr, question); };
+    wrong.Start("answer ok\nclick 101 1014\n");
+    wrong.runner->Tick();
+    EXPECT_EQ(wrong.passed, false);
+    EXPECT_TRUE(wrong.Has("-> ok\nFAIL line 2: click 101 1014: the answer queued is not one"));
+  }
 }
 
 TEST(ScriptRunner, GivesQueuedFilesAndFoldersAndOnlyWritesDownProgramStarts) {
-  ScriptRun run;
-  run.Start("folder \"/site\"\nfolder cancel\nfile \"/site/img\" \"a.gif\"\n");
-  run.runner->Tick();
-  EXPECT_EQ(run.runner->BrowseForFolder(nullptr, "Add Folder(s)", ""), "/site");
-  EXPECT_EQ(run.runner->BrowseForFolder(nullptr, "Add Folder(s)", ""), std::nullopt);
-  const std::optional<FileSelection> files = run.runner->OpenFile(nullptr, OpenFileRequest{});
-  ASSERT_TRUE(files);
-  EXPECT_EQ(files->folder, "/site/img");
-  EXPECT_EQ(files->names, std::vector<std::string>{"a.gif"});
-  EXPECT_TRUE(run.runner->StartProgram("C:\\Reverto\\Reverto.exe"));
-  EXPECT_TRUE(
-      run.Has("program start (not done in the test mode): \"C:\\\\Reverto\\\\Reverto.exe\""));
-  EXPECT_EQ(run.passed, true);
-
-  ScriptRun counted;
-  counted.driver.Add(101).EnableControl(1079, true);
-  counted.driver.onClick[{101, 1079}] = [&] { counted.runner->StartProgram("reverto"); };
-  counted.Start("expect started 0\nclick 101 1079\nexpect started 1\nexpect asked 0\n");
-  counted.runner->Tick();
-  EXPECT_EQ(counted.passed, true);
+  {
+    ScriptRun run;
+    run.driver.Add(101).EnableControl(1021, true);
+    run.driver.dialogs[101]->EnableControl(1079, true);
+    std::vector<std::optional<std::string>> folders;
+    std::optional<FileSelection> files;
+    run.driver.onClick[{101, 1021}] = [&] {
+      folders.push_back(BrowseForFolder(nullptr, "Add Folder(s)", ""));
+      folders.push_back(BrowseForFolder(nullptr, "Add Folder(s)", ""));
+      files = OpenFileDialog(nullptr, OpenFileRequest{"Add File(s)"});
+    };
+    run.driver.onClick[{101, 1079}] = [&] {
+      EXPECT_TRUE(StartProgram("C:\\Reverto\\Reverto.exe"));
+    };
+    run.Start(
+        "folder \"/site\"\nfolder cancel\nfile \"/site/img\" \"a.gif\"\nclick 101 1021\n"
+        "expect started 0\nclick 101 1079\nexpect started 1\n");
+    run.runner->Tick();
+    EXPECT_EQ(folders, (std::vector<std::optional<std::string>>{"/site", std::nullopt}));
+    ASSERT_TRUE(files);
+    EXPECT_EQ(files->folder, "/site/img");
+    EXPECT_EQ(files->names, std::vector<std::string>{"a.gif"});
+    EXPECT_TRUE(run.Has("open-file dialog \"Add File(s)\"\n"));
+    EXPECT_TRUE(run.Has("folder browser \"Add Folder(s)\"\nfolder browser \"Add Folder(s)\"\n"));
+    EXPECT_TRUE(
+        run.Has("program start (not done in the test mode): \"C:\\\\Reverto\\\\Reverto.exe\""));
+    EXPECT_EQ(run.passed, true) << run.report.Text();
+  }
+  {
+    ScriptRun unanswered;
+    unanswered.driver.Add(101).EnableControl(1021, true);
+    unanswered.driver.onClick[{101, 1021}] = [&] {
+      EXPECT_EQ(BrowseForFolder(nullptr, "Add Folder(s)", ""), std::nullopt);
+    };
+    unanswered.Start("click 101 1021\nclick 101 1021\n");
+    unanswered.runner->Tick();
+    EXPECT_EQ(unanswered.passed, false);
+    EXPECT_TRUE(
+        unanswered.Has("FAIL line 1: click 101 1021: a folder browser came with no answer"));
+  }
 }
 
 TEST(ScriptRunner, AFailedStepEndsTheRunWithItsLineAPictureAndWhatWasSeen) {

@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "platform/process_info.h"
-#include "platform/prompts.h"
 #include "platform/test_mode/backend.h"
 #include "platform/test_mode/script_runner.h"
 #include "platform/test_mode/test_script.h"
@@ -80,13 +79,9 @@ class Session final : public TestModeSession {
                 }) {
     report_.Add("test mode: " + std::to_string(timeoutSeconds_) + " s");
     timeLimit_ = std::make_unique<TimeLimit>(timeoutSeconds_, report_, runner_);
-    platform::InstallPrompts(&runner_);
     StartBackendTicks([this] { runner_.Tick(); });
   }
-  ~Session() override {
-    timeLimit_.reset();
-    platform::InstallPrompts(nullptr);
-  }
+  ~Session() override { timeLimit_.reset(); }
 
  private:
   int timeoutSeconds_;

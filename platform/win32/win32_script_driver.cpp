@@ -2,7 +2,9 @@
 // used through the messages a mouse click or typing produces, keys through the system's
 // keyboard input (so the dialog manager routes Enter, Esc and Tab and F1 asks for help),
 // pictures read back from the screen, and a thread timer as the tick that every message
-// loop of the thread delivers.
+// loop of the thread delivers. The driver works on the windows itself while the page-test
+// API (platform/testing/) has no Win32 side; with one, harness_script_driver.h takes its
+// place as it does for Qt.
 #include "platform/win32/windows_api.h"
 
 #include <chrono>
@@ -207,38 +209,9 @@ class Win32ScriptDriver final : public ScriptDriver {
     PostMessageW(GetAncestor(WindowOf(dialog), GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
   }
 
-  bool IsInFront(Dialog& dialog) override {
-    return GetForegroundWindow() == GetAncestor(WindowOf(dialog), GA_ROOT);
-  }
-
-  std::string FrontWindowTitle() override {
-    HWND front = GetForegroundWindow();
-    wchar_t title[256] = {};
-    if (front != nullptr) {
-      GetWindowTextW(front, title, 256);
-    }
-    return win32::Narrow(title);
-  }
-
-  bool SaveScreen(const std::string& path) override {
-    EnumThreadWindows(GetCurrentThreadId(), PaintNow, 0);
-    GdiFlush();
-    const std::optional<Bitmap> screen = ReadScreen();
-    if (!screen) {
-      return false;
-    }
-    shared::fs::FileSystem& fs = shared::fs::RealFileSystem();
-    const std::optional<std::string> temporary =
-        fs.WriteTemporaryFile(path, EncodePng(*screen), 0644);
-    if (!temporary) {
-      return false;
-    }
-    if (!fs.Rename(*temporary, path)) {
-      fs.Delete(*temporary);
-      return false;
-    }
-    return true;
-  }
+  bool IsInFront(Dialog& dialog) override { return IsDialogInFront(dialog); }
+  std::string FrontWindowTitle() override { return test_mode::FrontWindowTitle(); }
+  bool SaveScreen(const std::string& path) override { return SaveScreenPicture(path); }
 
   std::int64_t NowMilliseconds() override {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -259,6 +232,39 @@ void CALLBACK OnTimer(HWND /*window*/, UINT /*message*/, UINT_PTR /*id*/, DWORD 
 }
 
 }  // namespace
+
+bool IsDialogInFront(Dialog& dialog) {
+  return GetForegroundWindow() == GetAncestor(WindowOf(dialog), GA_ROOT);
+}
+
+std::string FrontWindowTitle() {
+  HWND front = GetForegroundWindow();
+  wchar_t title[256] = {};
+  if (front != nullptr) {
+    GetWindowTextW(front, title, 256);
+  }
+  return win32::Narrow(title);
+}
+
+bool SaveScreenPicture(const std::string& path) {
+  EnumThreadWindows(GetCurrentThreadId(), PaintNow, 0);
+  GdiFlush();
+  const std::optional<Bitmap> screen = ReadScreen();
+  if (!screen) {
+    return false;
+  }
+  shared::fs::FileSystem& fs = shared::fs::RealFileSystem();
+  const std::optional<std::string> temporary =
+      fs.WriteTemporaryFile(path, EncodePng(*screen), 0644);
+  if (!temporary) {
+    return false;
+  }
+  if (!fs.Rename(*temporary, path)) {
+    fs.Delete(*temporary);
+    return false;
+  }
+  return true;
+}
 
 std::unique_ptr<ScriptDriver> MakeBackendScriptDriver() {
   return std::make_unique<Win32ScriptDriver>();
