@@ -1,7 +1,5 @@
 #include "platform/test_mode/harness_script_driver.h"
 
-#include <chrono>
-
 #include "platform/dialog.h"
 #include "platform/test_mode/backend.h"
 #include "platform/testing/test_harness.h"
@@ -76,12 +74,6 @@ class HarnessScriptDriver final : public ScriptDriver {
   bool IsInFront(Dialog& dialog) override { return IsDialogInFront(dialog); }
   std::string FrontWindowTitle() override { return test_mode::FrontWindowTitle(); }
   bool SaveScreen(const std::string& path) override { return SaveScreenPicture(path); }
-
-  std::int64_t NowMilliseconds() override {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-  }
 };
 
 }  // namespace

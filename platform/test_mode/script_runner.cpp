@@ -1,5 +1,7 @@
 #include "platform/test_mode/script_runner.h"
 
+#include <chrono>
+
 #include "platform/dialog.h"
 
 namespace platform::test_mode {
@@ -47,6 +49,12 @@ bool Fits(MessageButtons buttons, Answer answer) {
 }
 
 }  // namespace
+
+std::int64_t ScriptDriver::NowMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 void ScriptReport::Add(std::string_view line) {
   std::string whole;

@@ -53,7 +53,8 @@ class ScriptDriver {
   virtual std::string FrontWindowTitle() = 0;
   // The screen as it is drawn now (every window painted first), as a PNG file.
   virtual bool SaveScreen(const std::string& path) = 0;
-  virtual std::int64_t NowMilliseconds() = 0;
+  // A steady clock (the time since some fixed moment); tests give their own.
+  virtual std::int64_t NowMilliseconds();
 };
 
 // The report of a run: one line per step begun, message box asked and program or address

@@ -7,8 +7,6 @@
 // place as it does for Qt.
 #include "platform/win32/windows_api.h"
 
-#include <chrono>
-
 #include "platform/test_mode/backend.h"
 #include "platform/test_mode/png_writer.h"
 #include "platform/win32/win32_dialog.h"
@@ -212,12 +210,6 @@ class Win32ScriptDriver final : public ScriptDriver {
   bool IsInFront(Dialog& dialog) override { return IsDialogInFront(dialog); }
   std::string FrontWindowTitle() override { return test_mode::FrontWindowTitle(); }
   bool SaveScreen(const std::string& path) override { return SaveScreenPicture(path); }
-
-  std::int64_t NowMilliseconds() override {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-  }
 };
 
 std::function<void()>& Tick() {
