@@ -237,10 +237,10 @@ TEST(WizardJob, TypedAndPickedTextsReachAUtf16PageAsTheirCharacters) {
     wide += ch;
     wide += '\0';
   }
-  WriteTree(site, {{"le.htm", wide},
-                   {"dossi\xC3\xA9/x.htm", "<p>"},
-                   {"dossi\xC3\xA9/q\"t.htm", "<p>"},
-                   {"img/\xC3\xA9t\xC3\xA9.gif", "GIF89a"}});
+  WriteFileTree(site, {{"le.htm", wide},
+                       {"dossi\xC3\xA9/x.htm", "<p>"},
+                       {"dossi\xC3\xA9/q\"t.htm", "<p>"},
+                       {"img/\xC3\xA9t\xC3\xA9.gif", "GIF89a"}});
   ScriptedPrompts prompts;
   std::string written;
   RunWizardWith(settings.Path().string(), [&](platform::Dialog& frame) -> bool {
@@ -269,7 +269,7 @@ TEST(WizardJob, TypedAndPickedTextsReachAUtf16PageAsTheirCharacters) {
     prompts.messageBoxAnswers.push_back(platform::Answer::Yes);
     Click(frame, kFrameNextButton);
     platform::PumpMessages();
-    written = ReadAll(site / "le.htm");
+    written = ReadWholeFile(site / "le.htm");
     return false;
   });
   const std::u16string expected =
