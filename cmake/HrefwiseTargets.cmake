@@ -8,10 +8,13 @@
 #   hrefwise_folder_test(<name> SOURCES ... [POSIX_SOURCES ...] [WINDOWS_SOURCES ...] [DEPS ...]
 #                        [LABELS ...] [GUI])
 #       One test program per folder, registered as one CTest entry. GUI tests run with
-#       the offscreen Qt platform and are skipped without Qt. POSIX_SOURCES are the test
+#       the offscreen Qt platform, or under Wine on a virtual display (label `window`),
+#       and are skipped without a backend. POSIX_SOURCES are the test
 #       files that need what only a POSIX system has (symbolic links, owners and
 #       permission bits, fork, signals, terminals): a Windows build leaves them out;
 #       WINDOWS_SOURCES test what only Windows has (the registry) and only it builds.
+#       WINDOWS_SKIP names GoogleTest tests (patterns) that a Windows run leaves out; each
+#       list says beside it why.
 #       Entries that run programs through a shell or a terminal carry the label `posix`
 #       (LABELS posix), so that a run can leave them out with `ctest -LE posix`; those
 #       that exercise work shared between threads carry `tsan`, the set that a
@@ -53,7 +56,8 @@ function(hrefwise_page_library name)
 endfunction()
 
 function(hrefwise_folder_test name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;POSIX_SOURCES;WINDOWS_SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;POSIX_SOURCES;WINDOWS_SOURCES;WINDOWS_SKIP;DEPS;LABELS"
+    ${ARGN})
   if(NOT HREFWISE_BUILD_TESTS)
     return()
   endif()
@@ -66,10 +70,21 @@ function(hrefwise_folder_test name)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  add_test(NAME ${name} COMMAND ${name})
+  set(arguments "")
+  if(WIN32 AND ARG_WINDOWS_SKIP)
+    list(JOIN ARG_WINDOWS_SKIP ":" skipped)
+    set(arguments "--gtest_filter=-${skipped}")
+  endif()
+  add_test(NAME ${name} COMMAND ${name} ${arguments})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
+  if(ARG_GUI AND WIN32)
+    # Under Wine the window tests draw on the run's virtual display (scripts/test-windows)
+    # and share the user's settings key in the registry: one at a time.
+    set_property(TEST ${name} APPEND PROPERTY LABELS window)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK hrefwise_user_settings)
   endif()
   set(environment "")
   if(ARG_GUI)

@@ -122,15 +122,17 @@ TEST_F(AboutBoxTest, ScreenshotsOfBothWindows) {
   std::filesystem::create_directories(folder);
   RunWindow(shared::fs::RealFileSystem(), [&](platform::Dialog& window) {
     window.SetControlText(kFolderEdit, "/home/user/site");
-    EXPECT_TRUE(platform::testing::SaveScreenshot(window, folder / "reverto_main_window.png"));
+    EXPECT_TRUE(
+        platform::testing::SaveScreenshot(window, (folder / "reverto_main_window.png").string()));
     platform::testing::WhenModalShown([&](platform::Dialog& box) {
-      EXPECT_TRUE(platform::testing::SaveScreenshot(box, folder / "reverto_about_box.png"));
+      EXPECT_TRUE(
+          platform::testing::SaveScreenshot(box, (folder / "reverto_about_box.png").string()));
       Click(box, kAboutOkButton);
     });
     Click(window, kAboutButton);
   });
-  EXPECT_GT(std::filesystem::file_size(folder / "reverto_main_window.png"), 0u);
-  EXPECT_GT(std::filesystem::file_size(folder / "reverto_about_box.png"), 0u);
+  EXPECT_GT(std::filesystem::file_size((folder / "reverto_main_window.png").string()), 0u);
+  EXPECT_GT(std::filesystem::file_size((folder / "reverto_about_box.png").string()), 0u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/dialog.h"
+#include "platform/testing/test_environment.h"
 #include "platform/testing/test_harness.h"
 #include "reverto/main_window.h"
 #include "reverto/resources/main_dialog.h"
@@ -25,14 +26,14 @@ class WindowTest : public ::testing::Test {
     if (const char* previous = std::getenv("XDG_RUNTIME_DIR")) {
       previousRuntime_ = previous;
     }
-    setenv("XDG_RUNTIME_DIR", runtime_.Root().c_str(), 1);
+    platform::testing::SetEnvironmentValue("XDG_RUNTIME_DIR", runtime_.Root());
     platform::testing::EnsureApplication();
   }
   ~WindowTest() override {
     if (previousRuntime_) {
-      setenv("XDG_RUNTIME_DIR", previousRuntime_->c_str(), 1);
+      platform::testing::SetEnvironmentValue("XDG_RUNTIME_DIR", *previousRuntime_);
     } else {
-      unsetenv("XDG_RUNTIME_DIR");
+      platform::testing::UnsetEnvironmentValue("XDG_RUNTIME_DIR");
     }
   }
 

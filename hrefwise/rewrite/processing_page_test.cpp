@@ -98,7 +98,7 @@ TEST_F(ProcessingPageTest, ARunRewritesEveryDocumentAndOffersToStartOver) {
     EXPECT_EQ(page.ControlText(kProcessingStatusText), "Press ESC to stop");
 
     platform::PumpMessages();
-    const std::string root = site_.Path().string() + "/";
+    const std::string root = (site_.Path() / "").string();
     EXPECT_EQ(Log(page), (std::vector<std::string>{
                              ProcessingLogLine(root + "a.htm", 24, false),
                              ProcessingLogLine(root + "b.htm", 17, false),
@@ -254,7 +254,7 @@ TEST_F(ProcessingPageTest, APageEditedWhileTheResultsAreReviewedIsNamedAndLeftAs
     GoToProcessing(frame, [&] { site_.WriteFile("b.htm", edited); });
     platform::Dialog& page = *StepPageWindow(shell::kProcessingStep);
     platform::PumpMessages();
-    const std::string root = site_.Path().string() + "/";
+    const std::string root = (site_.Path() / "").string();
     EXPECT_EQ(Log(page), (std::vector<std::string>{
                              ProcessingLogLine(root + "a.htm", 24, false),
                              "\"" + root + "b.htm\": changed since the scan",

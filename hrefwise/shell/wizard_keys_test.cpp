@@ -171,7 +171,7 @@ namespace {
 TEST_F(WizardKeysTest, EachDialogOpensWhereItsOwnLastPickWas) {
   platform::ForgetDialogFolders();
   TempFolder home("keys_home");
-  setenv("HOME", home.Path().string().c_str(), 1);
+  platform::testing::SetEnvironmentValue("HOME", home.Path().string());
   const std::string site = site_.Path().string();
   const std::string img = (site_.Path() / "img").string();
   RunWizardWith(settings_.Path().string(), [&](platform::Dialog& frame) -> bool {
@@ -225,6 +225,9 @@ namespace {
 // F1 shows help in the program's own window, with the program's icon, centred over the
 // wizard the first time and left where it is afterwards.
 TEST(WizardHelpWindow, HasTheProgramsIconAndOpensOverTheWizard) {
+  if (!platform::testing::HasOwnHelpWindow()) {
+    GTEST_SKIP() << "this backend's help is another program's window (HTML Help)";
+  }
   TempFolder settings("help_settings");
   testing::UseSettingsFolder(settings.Path().string());
   TempFolder program("keys_program");

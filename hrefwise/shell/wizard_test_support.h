@@ -2,8 +2,6 @@
 // loop, in a settings folder and a program folder of the test's own.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +12,7 @@
 #include "hrefwise/scan/run_model.h"
 #include "hrefwise/shell/wizard_frame.h"
 #include "platform/dialog.h"
+#include "platform/testing/test_environment.h"
 #include "platform/testing/test_harness.h"
 
 namespace hrefwise::shell::testing {
@@ -51,8 +50,8 @@ class TempFolder {
       if (const char* inherited = std::getenv(kVariable)) {
         return std::string(inherited);
       }
-      const std::string own = std::to_string(getpid());
-      setenv(kVariable, own.c_str(), 1);
+      const std::string own = std::to_string(platform::testing::CurrentProcessId());
+      platform::testing::SetEnvironmentValue(kVariable, own);
       return own;
     }();
     return id;
@@ -70,10 +69,9 @@ inline std::vector<std::string> ListLines(platform::Dialog& page, int id) {
   return lines;
 }
 
-// Points the settings at `folder` (its "Hrefwise/settings.ini") for the rest of the test.
-inline void UseSettingsFolder(const std::string& folder) {
-  setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-}
+// Fresh settings for the rest of the test: `folder`'s "Hrefwise/settings.ini" (on Windows
+// the user's registry key, emptied).
+using platform::testing::UseSettingsFolder;
 
 // Runs the wizard from `programDirectory`; `body` runs once the frame is shown and its
 // loop runs. When `body` returns false the frame is ended for it; a body that ended the

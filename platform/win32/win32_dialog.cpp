@@ -8,6 +8,7 @@
 #include "platform/ui.h"
 #include "platform/win32/dialog_template_builder.h"
 #include "platform/win32/win32_images.h"
+#include "platform/win32/win32_modal.h"
 #include "platform/win32/win32_text.h"
 
 namespace platform::win32 {
@@ -147,6 +148,9 @@ INT_PTR Win32Dialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       SetWindowLongPtrW(window_, DWLP_MSGRESULT, TRUE);
       return TRUE;
     }
+    case kRunModalActionMessage:
+      RunQueuedModalAction(*this);
+      return TRUE;
     default:
       return FALSE;
   }
@@ -157,7 +161,7 @@ int Win32Dialog::TemplateId() const {
 }
 
 Dialog* Win32Dialog::Parent() const {
-  return parent_;
+  return parent_ != nullptr ? parent_ : owner_;
 }
 
 void Win32Dialog::SetText(std::string_view text) {
@@ -286,11 +290,13 @@ int RunModal(const DialogTemplate& dialogTemplate, DialogProc proc, Dialog* owne
   if (!dialog) {
     return -1;
   }
+  dialog->SetOwner(owner);
   const bool ownerEnabled = ownerWindow != nullptr && IsWindowEnabled(ownerWindow) != 0;
   if (ownerEnabled) {
     EnableWindow(ownerWindow, FALSE);
   }
   dialog->Show(true);
+  EnterModalLoop(*dialog);
   bool quit = false;
   int quitCode = 0;
   MSG message{};
@@ -310,6 +316,7 @@ int RunModal(const DialogTemplate& dialogTemplate, DialogProc proc, Dialog* owne
       DispatchMessageW(&message);
     }
   }
+  LeaveModalLoop(*dialog);
   if (ownerEnabled) {
     EnableWindow(ownerWindow, TRUE);
     SetActiveWindow(ownerWindow);
@@ -355,12 +362,26 @@ void PostQuit(int code) {
   PostQuitMessage(code);
 }
 
+namespace {
+
+// Esc presses that pumping took off the queue, for the next PollEscape: a long job that
+// pumps between its looks for Esc must not lose a press to the pump.
+bool& EscapeTakenByPump() {
+  static bool taken = false;
+  return taken;
+}
+
+}  // namespace
+
 void PumpMessages() {
   MSG message{};
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != 0) {
     if (message.message == WM_QUIT) {
       PostQuitMessage(static_cast<int>(message.wParam));  // left for the modal loop
       return;
+    }
+    if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
+      EscapeTakenByPump() = true;
     }
     if (!win32::RouteDialogMessage(message)) {
       TranslateMessage(&message);
@@ -372,7 +393,8 @@ void PumpMessages() {
 int PollEscape() {
   // The key now, or a press since the last look; and an Esc waiting in the queue, taken
   // off it so that it does not also cancel a dialog later.
-  int pressed = (GetAsyncKeyState(VK_ESCAPE) & 0x8001) != 0 ? 1 : 0;
+  int pressed = (GetAsyncKeyState(VK_ESCAPE) & 0x8001) != 0 || EscapeTakenByPump() ? 1 : 0;
+  EscapeTakenByPump() = false;
   MSG message{};
   while (PeekMessageW(&message, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) != 0 &&
          message.wParam == VK_ESCAPE) {

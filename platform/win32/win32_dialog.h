@@ -35,6 +35,8 @@ class Win32Dialog final : public Dialog {
   bool Ended() const { return ended_; }
   int Result() const { return result_; }
   void AdoptChild(std::unique_ptr<Win32Dialog> child) { children_.push_back(std::move(child)); }
+  // The dialog that owns this top-level one (Parent() answers it).
+  void SetOwner(Dialog* owner) { owner_ = owner; }
 
   // Every operation of platform::Dialog: the window itself in win32_dialog.cpp, controls,
   // buttons, progress bars and pictures in win32_dialog_controls.cpp, list boxes in
@@ -42,6 +44,17 @@ class Win32Dialog final : public Dialog {
 #define HREFWISE_DIALOG_OPERATION(...) __VA_ARGS__ override;
 #include "platform/dialog_operations.inc"
 #undef HREFWISE_DIALOG_OPERATION
+
+  // What the test harness looks at (win32_test_harness*.cpp).
+  HWND ControlWindow(int id) const {
+    return Control(id);
+  }
+  bool HasControlCursor(int id) const {
+    return cursors_.count(id) != 0;
+  }
+  const std::map<int, Colour>& TextColours() const {
+    return textColours_;
+  }
 
   // Message handling for the dialog procedure (win32_dialog.cpp).
   INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -56,6 +69,7 @@ class Win32Dialog final : public Dialog {
   int templateId_;
   DialogProc proc_;
   Win32Dialog* parent_;
+  Dialog* owner_ = nullptr;
   bool ended_ = false;
   int result_ = 0;
   std::vector<std::unique_ptr<Win32Dialog>> children_;

@@ -1,0 +1,53 @@
+#include "platform/win32/win32_modal.h"
+
+#include <algorithm>
+#include <deque>
+#include <vector>
+
+#include "platform/win32/win32_dialog.h"
+
+namespace platform::win32 {
+namespace {
+
+std::vector<Win32Dialog*>& ModalStack() {
+  static std::vector<Win32Dialog*> stack;
+  return stack;
+}
+
+std::deque<std::function<void(Dialog&)>>& ModalActions() {
+  static std::deque<std::function<void(Dialog&)>> actions;
+  return actions;
+}
+
+}  // namespace
+
+void EnterModalLoop(Win32Dialog& dialog) {
+  ModalStack().push_back(&dialog);
+  if (!ModalActions().empty()) {
+    PostMessageW(dialog.Window(), kRunModalActionMessage, 0, 0);
+  }
+}
+
+void LeaveModalLoop(Win32Dialog& dialog) {
+  auto& stack = ModalStack();
+  stack.erase(std::remove(stack.begin(), stack.end(), &dialog), stack.end());
+}
+
+Win32Dialog* InnermostModalDialog() {
+  return ModalStack().empty() ? nullptr : ModalStack().back();
+}
+
+void QueueModalAction(std::function<void(Dialog&)> action) {
+  ModalActions().push_back(std::move(action));
+}
+
+void RunQueuedModalAction(Win32Dialog& dialog) {
+  if (ModalActions().empty()) {
+    return;
+  }
+  auto action = std::move(ModalActions().front());
+  ModalActions().pop_front();
+  action(dialog);
+}
+
+}  // namespace platform::win32

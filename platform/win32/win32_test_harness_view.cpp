@@ -1,0 +1,222 @@
+// The Win32 side of the page-test API, what the user sees: controls as the system shows
+// them, the pixels drawn (read back from the window's device context), screenshots, and
+// the help window that this backend does not have (help is HTML Help, another program).
+#include "platform/win32/windows_api.h"
+
+#include "platform/testing/test_harness.h"
+
+#include "platform/testing/png_file.h"
+#include "platform/win32/win32_dialog.h"
+
+namespace platform::testing {
+namespace {
+
+using win32::Win32Dialog;
+
+Win32Dialog& Native(Dialog& dialog) {
+  return dynamic_cast<Win32Dialog&>(dialog);
+}
+
+std::wstring ClassName(HWND window) {
+  wchar_t name[32] = {};
+  const int length = GetClassNameW(window, name, 32);
+  return std::wstring(name, static_cast<std::size_t>(length > 0 ? length : 0));
+}
+
+bool Is(const std::wstring& name, const wchar_t* other) {
+  return lstrcmpiW(name.c_str(), other) == 0;
+}
+
+ControlKind KindOf(HWND control) {
+  const std::wstring name = ClassName(control);
+  const LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
+  if (Is(name, L"Button")) {
+    switch (style & BS_TYPEMASK) {
+      case BS_DEFPUSHBUTTON:
+        return ControlKind::DefaultPushButton;
+      case BS_CHECKBOX:
+      case BS_AUTOCHECKBOX:
+        return ControlKind::CheckBox;
+      case BS_RADIOBUTTON:
+      case BS_AUTORADIOBUTTON:
+        return ControlKind::RadioButton;
+      case BS_GROUPBOX:
+        return ControlKind::GroupBox;
+      default:
+        return ControlKind::PushButton;
+    }
+  }
+  if (Is(name, L"Static")) {
+    switch (style & SS_TYPEMASK) {
+      case SS_BITMAP:
+        return ControlKind::Picture;
+      case SS_ETCHEDHORZ:
+        return ControlKind::EtchedLine;
+      default:
+        return ControlKind::Text;
+    }
+  }
+  if (Is(name, L"Edit")) {
+    return ControlKind::Edit;
+  }
+  if (Is(name, L"ListBox")) {
+    return ControlKind::ListBox;
+  }
+  return ControlKind::ProgressBar;
+}
+
+// The text as a static control draws it: without SS_NOPREFIX, '&' marks the next letter
+// (drawn underlined) and "&&" draws one '&'.
+std::string ShownText(HWND control, std::string text) {
+  if (!Is(ClassName(control), L"Static") && !Is(ClassName(control), L"Button")) {
+    return text;
+  }
+  if ((GetWindowLongPtrW(control, GWL_STYLE) & SS_NOPREFIX) != 0 &&
+      Is(ClassName(control), L"Static")) {
+    return text;
+  }
+  std::string shown;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) {
+      ++i;
+    }
+    shown += text[i];
+  }
+  return shown;
+}
+
+// The window's pixels as drawn, read back from its device context (frame included).
+std::optional<Capture> CaptureWindow(HWND window) {
+  RECT box{};
+  if (window == nullptr || GetWindowRect(window, &box) == 0) {
+    return std::nullopt;
+  }
+  const int width = box.right - box.left;
+  const int height = box.bottom - box.top;
+  if (width <= 0 || height <= 0) {
+    return std::nullopt;
+  }
+  RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC source = GetWindowDC(window);
+  HDC memory = CreateCompatibleDC(source);
+  HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  std::optional<Capture> capture;
+  if (memory != nullptr && bitmap != nullptr && bits != nullptr) {
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    if (BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY) != 0) {
+      GdiFlush();
+      capture.emplace();
+      capture->width = width;
+      capture->height = height;
+      const auto* pixels = static_cast<const std::uint32_t*>(bits);
+      capture->pixels.reserve(static_cast<std::size_t>(width) * height);
+      for (int i = 0; i < width * height; ++i) {
+        const std::uint32_t bgra = pixels[i];  // 0x00RRGGBB in memory order B, G, R
+        capture->pixels.push_back(Rgb((bgra >> 16) & 0xFF, (bgra >> 8) & 0xFF, bgra & 0xFF));
+      }
+    }
+    SelectObject(memory, old);
+  }
+  if (bitmap != nullptr) {
+    DeleteObject(bitmap);
+  }
+  if (memory != nullptr) {
+    DeleteDC(memory);
+  }
+  ReleaseDC(window, source);
+  return capture;
+}
+
+}  // namespace
+
+ControlView ViewControl(Dialog& dialog, int id) {
+  Win32Dialog& native = Native(dialog);
+  ControlView view;
+  HWND control = native.ControlWindow(id);
+  if (control == nullptr) {
+    return view;
+  }
+  view.exists = true;
+  view.kind = KindOf(control);
+  view.visible = IsWindowVisible(control) != 0;
+  const bool isStatic = Is(ClassName(control), L"Static");
+  view.clickable = isStatic && (GetWindowLongPtrW(control, GWL_STYLE) & SS_NOTIFY) != 0;
+  view.hasCursor = native.HasControlCursor(id);
+  const auto colour = native.TextColours().find(id);
+  view.textColour =
+      colour != native.TextColours().end() ? colour->second : GetSysColor(COLOR_BTNTEXT);
+  view.shownText = ShownText(control, dialog.ControlText(id));
+  view.drawnAsDefault = Is(ClassName(control), L"Button") &&
+                        (GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+  return view;
+}
+
+bool IsWaitCursorShown() {
+  return GetCursor() == LoadCursorW(nullptr, IDC_WAIT);
+}
+
+bool IsFocusFrameDrawn(Dialog& dialog) {
+  HWND root = GetAncestor(Native(dialog).Window(), GA_ROOT);
+  return (SendMessageW(root, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) == 0;
+}
+
+std::optional<Capture> CaptureControl(Dialog& dialog, int id) {
+  return CaptureWindow(Native(dialog).ControlWindow(id));
+}
+
+std::optional<Colour> ControlPixel(Dialog& dialog, int id, int x, int y) {
+  const std::optional<Capture> capture = CaptureControl(dialog, id);
+  if (!capture || x < 0 || y < 0 || x >= capture->width || y >= capture->height) {
+    return std::nullopt;
+  }
+  return capture->At(x, y);
+}
+
+bool SaveScreenshot(Dialog& dialog, const std::string& path) {
+  const std::optional<Capture> capture = CaptureWindow(Native(dialog).Window());
+  return capture && WritePngFile(path, *capture);
+}
+
+bool HasOwnHelpWindow() {
+  return false;
+}
+
+bool IsHelpWindowShown() {
+  return false;
+}
+
+std::string HelpWindowTitle() {
+  return {};
+}
+
+std::string HelpWindowPage() {
+  return {};
+}
+
+std::string HelpWindowText() {
+  return {};
+}
+
+void FollowHelpLink(std::string_view) {}
+
+void HelpBack() {}
+
+void HelpForward() {}
+
+Rect HelpWindowGeometry() {
+  return {};
+}
+
+bool HelpWindowHasTheIconOf(Dialog&) {
+  return false;
+}
+
+}  // namespace platform::testing
