@@ -36,15 +36,6 @@ QWidget& FallbackReceiver() {
 
 }  // namespace
 
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "platform-test";
-  static char* argv[] = {name, nullptr};
-  // Never destroyed: a QApplication must not end during static destruction.
-  static Application* application = new Application(argc, argv);
-  (void)application;
-}
-
 std::unique_ptr<Dialog> BuildDialog(const DialogTemplate& dialogTemplate, DialogProc proc,
                                     Dialog* owner) {
   auto dialog = std::make_unique<DialogWidget>(dialogTemplate, std::move(proc),
@@ -273,14 +264,6 @@ std::optional<Capture> CaptureControl(Dialog& dialog, int id) {
     }
   }
   return capture;
-}
-
-std::optional<Colour> ControlPixel(Dialog& dialog, int id, int x, int y) {
-  const std::optional<Capture> capture = CaptureControl(dialog, id);
-  if (!capture || x < 0 || y < 0 || x >= capture->width || y >= capture->height) {
-    return std::nullopt;
-  }
-  return capture->At(x, y);
 }
 
 bool SaveScreenshot(Dialog& dialog, const std::string& path) {

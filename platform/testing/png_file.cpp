@@ -1,31 +1,14 @@
 #include "platform/testing/png_file.h"
 
-#include <array>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string_view>
+
+#include "shared/hash/checksums.h"
 
 namespace platform::testing {
 namespace {
-
-std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0) {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> entries{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-      std::uint32_t c = n;
-      for (int k = 0; k < 8; ++k) {
-        c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      }
-      entries[n] = c;
-    }
-    return entries;
-  }();
-  crc = ~crc;
-  for (std::size_t i = 0; i < size; ++i) {
-    crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-  }
-  return ~crc;
-}
 
 void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) {
@@ -39,7 +22,7 @@ void PutChunk(std::vector<std::uint8_t>& out, std::string_view type,
   const std::size_t start = out.size();
   out.insert(out.end(), type.begin(), type.end());
   out.insert(out.end(), data.begin(), data.end());
-  PutBigEndian(out, Crc32(out.data() + start, out.size() - start));
+  PutBigEndian(out, shared::hash::Crc32(std::span(out).subspan(start)));
 }
 
 // The zlib stream of `raw` in stored blocks of at most 65535 bytes.
@@ -58,12 +41,7 @@ std::vector<std::uint8_t> StoredZlib(const std::vector<std::uint8_t>& raw) {
                raw.begin() + static_cast<std::ptrdiff_t>(at + size));
     at += size;
   } while (at < raw.size());
-  std::uint32_t a = 1, b = 0;
-  for (const std::uint8_t byte : raw) {
-    a = (a + byte) % 65521;
-    b = (b + a) % 65521;
-  }
-  PutBigEndian(out, (b << 16) | a);
+  PutBigEndian(out, shared::hash::Adler32(raw));
   return out;
 }
 

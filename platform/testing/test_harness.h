@@ -5,8 +5,9 @@
 // No helper waits for a person or a display of one (the Qt backend runs offscreen, the
 // Win32 one under Wine on a virtual display).
 //
-// The backend's duty: define every function below except PumpUntil (platform/qt/
-// qt_test_harness*.cpp, platform/win32/win32_test_harness*.cpp); the library
+// The backend's duty: define every function below except EnsureApplication, ControlPixel
+// and PumpUntil, which neutral_harness.cpp defines over the platform's interface
+// (platform/qt/qt_test_harness.cpp, platform/win32/win32_test_harness*.cpp); the library
 // `platform_backend_testing` brings the backend's definitions with this folder's own.
 // Every call runs on the user-interface thread, the one that runs the dialogs. Calls
 // that act deliver their input at once (the handlers have run when they return), unless

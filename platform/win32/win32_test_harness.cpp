@@ -94,14 +94,6 @@ void DeliverKey(HWND target, UINT message, WPARAM key) {
 
 }  // namespace
 
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "platform-test";
-  static char* argv[] = {name, nullptr};
-  static Application* application = new Application(argc, argv);
-  (void)application;
-}
-
 std::unique_ptr<Dialog> BuildDialog(const DialogTemplate& dialogTemplate, DialogProc proc,
                                     Dialog* owner) {
   HWND ownerWindow = nullptr;

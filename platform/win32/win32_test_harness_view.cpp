@@ -172,14 +172,6 @@ std::optional<Capture> CaptureControl(Dialog& dialog, int id) {
   return CaptureWindow(Native(dialog).ControlWindow(id));
 }
 
-std::optional<Colour> ControlPixel(Dialog& dialog, int id, int x, int y) {
-  const std::optional<Capture> capture = CaptureControl(dialog, id);
-  if (!capture || x < 0 || y < 0 || x >= capture->width || y >= capture->height) {
-    return std::nullopt;
-  }
-  return capture->At(x, y);
-}
-
 bool SaveScreenshot(Dialog& dialog, const std::string& path) {
   const std::optional<Capture> capture = CaptureWindow(Native(dialog).Window());
   return capture && WritePngFile(path, *capture);
