@@ -50,6 +50,9 @@ KnockResult KnockWindow(std::string_view title, std::uint32_t marker) {
     ShowWindow(found, SW_RESTORE);
   }
   SetForegroundWindow(found);
+  // Under Wine the window becomes the foreground one but stays drawn below ours until
+  // it is raised as well; on Windows the raise is part of SetForegroundWindow.
+  SetWindowPos(found, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   return KnockResult::BroughtToFront;
 }
 
