@@ -204,7 +204,8 @@ ScriptRunner::Outcome ScriptRunner::RunAction(const ScriptStep& step, std::strin
     }
     case StepKind::Key:
       if (!driver_.PressKey(*dialog, step.key)) {
-        why = "the key cannot reach the dialog: it is not in front";
+        why = "the key cannot reach the dialog: the window in front is " +
+              Quote(driver_.FrontWindowTitle());
         return Outcome::Failed;
       }
       return Outcome::Done;

@@ -190,8 +190,13 @@ class Win32ScriptDriver final : public ScriptDriver {
   bool PressKey(Dialog& dialog, ScriptKey key) override {
     // Keys come as the keyboard gives them, to the window in front: the system's own
     // handling (F1's help request, the key state that PollEscape reads) sees them too.
+    // A window that another one pushed back is first brought forward, as the user's
+    // click on it would.
     if (!IsInFront(dialog)) {
-      return false;
+      SetForegroundWindow(GetAncestor(WindowOf(dialog), GA_ROOT));
+      if (!IsInFront(dialog)) {
+        return false;
+      }
     }
     INPUT presses[2] = {};
     for (INPUT& press : presses) {
