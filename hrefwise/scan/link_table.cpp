@@ -89,7 +89,9 @@ std::int32_t CopyLinkRecord(LinkTable& table, const LinkRecord& record) {
   return table.Append(record, record.newText(), record.foundText());
 }
 
-LinkTable::LinkTable(const LinkTable& other) : texts_(other.texts_.sharing()) { *this = other; }
+LinkTable::LinkTable(const LinkTable& other) : texts_(other.texts_.sharing()) {
+  *this = other;
+}
 
 LinkTable& LinkTable::operator=(const LinkTable& other) {
   if (this == &other) {
@@ -112,22 +114,35 @@ std::int32_t LinkTable::Append(const LinkRecord& fields, std::string_view newTex
   // A proposal equal to the found value (a value left as it is) costs nothing more.
   record.newText_ = newText == foundText ? record.foundText_ : texts_.Store(newText);
   records_.push_back(record);
-  const std::int32_t fileIndex = record.fileIndex;
-  if (fileIndex >= 0) {
-    auto& byFile = recordsByFile_;
-    if (byFile.empty()) {
-      firstFile_ = fileIndex;
-    } else if (fileIndex < firstFile_) {
-      byFile.insert(byFile.begin(), static_cast<std::size_t>(firstFile_ - fileIndex), {});
-      firstFile_ = fileIndex;
-    }
-    const auto slot = static_cast<std::size_t>(fileIndex - firstFile_);
-    if (slot >= byFile.size()) {
-      byFile.resize(slot + 1);
-    }
-    byFile[slot].push_back(index);
+  if (record.fileIndex >= 0) {
+    ListOfFile(record.fileIndex).push_back(index);
   }
   return index;
+}
+
+std::vector<std::int32_t>& LinkTable::ListOfFile(std::int32_t fileIndex) {
+  auto& byFile = recordsByFile_;
+  if (byFile.empty()) {
+    firstFile_ = fileIndex;
+  } else if (fileIndex < firstFile_) {
+    byFile.insert(byFile.begin(), static_cast<std::size_t>(firstFile_ - fileIndex), {});
+    firstFile_ = fileIndex;
+  }
+  const auto slot = static_cast<std::size_t>(fileIndex - firstFile_);
+  if (slot >= byFile.size()) {
+    byFile.resize(slot + 1);
+  }
+  return byFile[slot];
+}
+
+void ReserveRecordsOfFile(LinkTable& table, std::int32_t fileIndex, std::int32_t count) {
+  if (fileIndex < 0 || count <= 0) {
+    return;
+  }
+  std::vector<std::int32_t>& list = table.ListOfFile(fileIndex);
+  if (list.empty()) {
+    list.reserve(static_cast<std::size_t>(count));
+  }
 }
 
 void SavedFromIndex::Clear() {

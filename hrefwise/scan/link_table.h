@@ -125,6 +125,11 @@ std::int32_t AddLinkRecord(LinkTable& table, std::string_view newText, std::stri
 // and returns its index.
 std::int32_t CopyLinkRecord(LinkTable& table, const LinkRecord& record);
 
+// Makes room in the index of file `fileIndex` for `count` more records, when the file
+// has none yet: a caller that appends a file's records at once (the scan's merge) so
+// spares the index the slack of growing one record at a time.
+void ReserveRecordsOfFile(LinkTable& table, std::int32_t fileIndex, std::int32_t count);
+
 // Appends a saved-from entry.
 void AddSavedFromEntry(LinkTable& table, std::string_view url, std::int32_t fileIndex);
 
@@ -184,6 +189,7 @@ class LinkTable {
                                     std::int32_t, std::uint32_t, std::int32_t, std::int32_t,
                                     LinkKind);
   friend std::int32_t CopyLinkRecord(LinkTable&, const LinkRecord&);
+  friend void ReserveRecordsOfFile(LinkTable&, std::int32_t, std::int32_t);
   friend void AddSavedFromEntry(LinkTable&, std::string_view, std::int32_t);
   friend std::int32_t FindSavedFrom(const LinkTable&, std::string_view);
   friend bool SetNewText(LinkTable&, std::int32_t, std::string_view);
@@ -191,6 +197,7 @@ class LinkTable {
 
   std::int32_t Append(const LinkRecord& record, std::string_view newText,
                       std::string_view foundText);
+  std::vector<std::int32_t>& ListOfFile(std::int32_t fileIndex);
   void ReplaceNewText(LinkRecord& record, std::string_view text);
 
   LinkRecords records_;

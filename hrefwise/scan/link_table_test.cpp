@@ -137,5 +137,20 @@ TEST(LinkTable, ACopyOfATableOutlivesTheOriginal) {
   EXPECT_EQ(FindSavedFrom(copy, "http://a/"), 0);
 }
 
+TEST(LinkTable, RoomMadeForAFilesRecordsChangesNoList) {
+  LinkTable table;
+  ReserveRecordsOfFile(table, 5, 3);
+  EXPECT_TRUE(table.RecordsOfFile(5).empty());
+  AddLinkRecord(table, "a", "b", 5, 0, 0, 1, 0);
+  ReserveRecordsOfFile(table, 2, 2);  // before the first file with records
+  ReserveRecordsOfFile(table, 5, 100);
+  ReserveRecordsOfFile(table, -1, 100);
+  AddLinkRecord(table, "c", "d", 2, 0, 0, 1, 0);
+  AddLinkRecord(table, "e", "f", 5, 0, 0, 1, 0);
+  EXPECT_EQ(table.RecordsOfFile(5), (std::vector<std::int32_t>{0, 2}));
+  EXPECT_EQ(table.RecordsOfFile(2), (std::vector<std::int32_t>{1}));
+  EXPECT_TRUE(table.RecordsOfFile(3).empty());
+}
+
 }  // namespace
 }  // namespace hrefwise::scan

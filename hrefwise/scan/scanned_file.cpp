@@ -134,6 +134,7 @@ std::int32_t MergeScannedFile(const ScanContext& run, std::int32_t fileIndex, Sc
     RecordScannedFile(run.table, fileIndex, file.fingerprint);
   }
   run.observer.DocumentRead(fileIndex, document);
+  ReserveRecordsOfFile(run.table, fileIndex, file.records.recordCount());
   const std::int32_t base = run.table.recordCount();
   std::int32_t appended = 0;
   for (ScannedFile::Report& report : file.reports) {
