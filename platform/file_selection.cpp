@@ -1,16 +1,20 @@
 #include "platform/prompts.h"
 
+#include "shared/fs/file_system.h"
+
 namespace platform {
 namespace {
 
+// The folder and the name joined with the system's separator, so that a picked file is
+// written as a folder add writes it (and the list's duplicate rule sees it as the same).
 std::string Joined(const std::string& folder, const std::string& name) {
   if (folder.empty()) {
     return name;
   }
-  if (folder.back() == '/') {
+  if (shared::fs::kNativeSeparators.find(folder.back()) != std::string_view::npos) {
     return folder + name;
   }
-  return folder + "/" + name;
+  return folder + shared::fs::kNativeSeparators[0] + name;
 }
 
 }  // namespace

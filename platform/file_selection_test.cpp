@@ -4,6 +4,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/prompts.h"
+#include "shared/fs/file_system.h"
 
 namespace platform {
 namespace {
@@ -11,16 +12,20 @@ namespace {
 using namespace std::string_literals;
 
 TEST(FileSelection, PathsAndTheMultipleSelectionBlock) {
+  const std::string sep(1, shared::fs::kNativeSeparators[0]);
   const FileSelection one{"/web", {"index.htm"}};
-  EXPECT_EQ(one.Paths(), std::vector<std::string>{"/web/index.htm"});
-  EXPECT_EQ(one.AsSelectionBlock(), "/web/index.htm\0\0"s);
+  EXPECT_EQ(one.Paths(), std::vector<std::string>{"/web" + sep + "index.htm"});
+  EXPECT_EQ(one.AsSelectionBlock(), "/web" + sep + "index.htm\0\0"s);
 
   const FileSelection several{"/web", {"a.htm", "b.css"}};
-  EXPECT_EQ(several.Paths(), (std::vector<std::string>{"/web/a.htm", "/web/b.css"}));
+  EXPECT_EQ(several.Paths(),
+            (std::vector<std::string>{"/web" + sep + "a.htm", "/web" + sep + "b.css"}));
   EXPECT_EQ(several.AsSelectionBlock(), "/web\0a.htm\0b.css\0\0"s);
 
-  const FileSelection root{"/", {"x.js"}};
-  EXPECT_EQ(root.Paths(), std::vector<std::string>{"/x.js"});
+  // A folder that ends in a separator (a root) gets no second one.
+  for (const std::string& root : std::vector<std::string>{"/", sep, "C:" + sep}) {
+    EXPECT_EQ((FileSelection{root, {"x.js"}}.Paths()), std::vector<std::string>{root + "x.js"});
+  }
 }
 
 TEST(Bitmap, CreatedBitmapsHavePaddedRowsAndBottomUpOrder) {

@@ -69,11 +69,20 @@ class FileListPageTest : public testing::SetupPageTest {
     return entries;
   }
 
+  // A path written with '/' in the system's own form.
+  static std::string Native(std::string path) {
+    std::replace(path.begin(), path.end(), '/', kSeparator);
+    return path;
+  }
   // A file or folder of the site, as the folder adds name it.
-  static std::string Site(const std::string& relative) { return relative; }
+  static std::string Site(const std::string& relative) { return Native(relative); }
   // A file picked in the made-up folder kPicked.
-  static std::string Picked(const std::string& name) { return std::string(kPicked) + "/" + name; }
-  static constexpr const char* kPicked = "/d";
+  static std::string Picked(const std::string& name) {
+    return std::string(kPicked) + kSeparator + name;
+  }
+  static constexpr char kSeparator = shared::fs::kNativeSeparators[0];
+  static constexpr const char* kPicked = kSeparator == '/' ? "/d" : "\\d";
+  static constexpr const char* kRoot = kSeparator == '/' ? "/" : "\\";
 
  private:
   std::filesystem::path previous_;
@@ -127,7 +136,7 @@ TEST_F(FileListPageTest, AddFilesAsksWithItsTitleAndFiltersAndAddsTheSelectionIn
 
     // The same files in another letter case, and one climbing back through "..", are
     // already there; only the new one is added.
-    AddFiles(page, {kPicked, {"B.HTM", "new.htm", "../d/x"}});
+    AddFiles(page, {kPicked, {"B.HTM", "new.htm", Native("../d/x")}});
     EXPECT_EQ(Shown(page).size(), 5u);
     EXPECT_EQ(shell::WizardRun()->files().Entry(4), Picked("new.htm"));
     AddFiles(page, {kPicked, {"A.css"}});  // a single file: the full path alone
@@ -142,8 +151,8 @@ TEST_F(FileListPageTest, AddFilesAsksWithItsTitleAndFiltersAndAddsTheSelectionIn
 
 TEST_F(FileListPageTest, ASelectionInTheRootGetsNoDoubledSeparator) {
   RunOnPage([&](platform::Dialog&, platform::Dialog& page) {
-    AddFiles(page, {"/", {"a.htm", "b.htm"}});
-    EXPECT_EQ(Shown(page), (std::vector<std::string>{"/a.htm", "/b.htm"}));
+    AddFiles(page, {kRoot, {"a.htm", "b.htm"}});
+    EXPECT_EQ(Shown(page), (std::vector<std::string>{Native("/a.htm"), Native("/b.htm")}));
   });
 }
 
