@@ -81,10 +81,11 @@ function(hrefwise_folder_test name)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()
   if(ARG_GUI AND WIN32)
-    # Under Wine the window tests draw on the run's virtual display (scripts/test-windows)
-    # and share the user's settings key in the registry: one at a time.
+    # Under Wine the window tests draw on the run's virtual display (scripts/test-windows),
+    # where a window of one takes the front from another's, and share the user's settings
+    # key in the registry: one at a time, with every other entry that holds `display`.
     set_property(TEST ${name} APPEND PROPERTY LABELS window)
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK hrefwise_user_settings)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display)
   endif()
   set(environment "")
   if(ARG_GUI)
