@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "shared/text/byte_pair_search.h"
 #include "shared/text/document_search.h"
 
 namespace hrefwise::scan {
@@ -298,12 +299,22 @@ void DocumentIndex::BuildCommentMarks() {
     }
     return i;
   };
-  // Line comments: from a "//" to the next line break, the first "//" of a line deciding.
-  for (std::int64_t i = next(0, '/'); i + 1 < characters; i = next(i, '/')) {
-    if (at(i + 1) != '/') {
-      ++i;
-      continue;
+  // The next "//" from character i on, or -1; in an 8-bit text only where a "/" has a
+  // "/" after it (a page has many a "/", in every path and end tag).
+  const auto nextSlashes = [&](std::int64_t i) -> std::int64_t {
+    if (w == 1) {
+      return shared::text::FindBytePair(data, i, characters, shared::text::BytePair{'/', '/'},
+                                        [](std::int64_t) { return true; });
     }
+    for (i = next(i, '/'); i + 1 < characters; i = next(i + 1, '/')) {
+      if (at(i + 1) == '/') {
+        return i;
+      }
+    }
+    return -1;
+  };
+  // Line comments: from a "//" to the next line break, the first "//" of a line deciding.
+  for (std::int64_t i = nextSlashes(0); i >= 0; i = nextSlashes(i)) {
     std::int64_t end = i + 2;
     while (end < characters && at(end) != '\r' && at(end) != '\n') {
       ++end;

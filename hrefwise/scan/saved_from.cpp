@@ -3,13 +3,10 @@
 #include <optional>
 #include <string>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "hrefwise/scan/document_index.h"
 #include "hrefwise/scan/pass_runner.h"
 #include "hrefwise/scan/scanners.h"
+#include "shared/text/byte_pair_search.h"
 #include "shared/text/document_search.h"
 #include "shared/text/split_path.h"
 #include "shared/text/url_text.h"
@@ -18,38 +15,14 @@ namespace hrefwise::scan {
 namespace {
 
 // The next "<!--" at or after `start` of an 8-bit document, as FindTag("!--", start)
-// finds it, or -1. Most "<" of a page open tags, not comments: sixteen bytes at a time,
-// only the places where a "<" has a "!" after it are looked at.
+// finds it, or -1. Most "<" of a page open tags, not comments: only the places where a
+// "<" has a "!" after it are looked at.
 std::int64_t NextCommentIn8Bit(const shared::text::DocumentBuffer& document, std::int64_t start,
                                std::int64_t limit) {
   const char* data = document.bytes.data();
-  const auto opensComment = [&](std::int64_t p) {
-    return p + 4 <= limit && data[p + 2] == '-' && data[p + 3] == '-';
-  };
-  std::int64_t p = start < 0 ? 0 : start;
-#if defined(__SSE2__)
-  const __m128i angle = _mm_set1_epi8('<');
-  const __m128i bang = _mm_set1_epi8('!');
-  for (; p + 17 <= limit; p += 16) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + p));
-    const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + p + 1));
-    auto mask = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, angle), _mm_cmpeq_epi8(after, bang))));
-    while (mask != 0) {
-      const std::int64_t at = p + __builtin_ctz(mask);
-      if (opensComment(at)) {
-        return at;
-      }
-      mask &= mask - 1;
-    }
-  }
-#endif
-  for (; p + 1 < limit; ++p) {
-    if (data[p] == '<' && data[p + 1] == '!' && opensComment(p)) {
-      return p;
-    }
-  }
-  return -1;
+  return shared::text::FindBytePair(
+      data, start, limit, shared::text::BytePair{'<', '!'},
+      [&](std::int64_t p) { return p + 4 <= limit && data[p + 2] == '-' && data[p + 3] == '-'; });
 }
 
 // The address of the first comment of the page that carries the attribute, or false.

@@ -3,9 +3,7 @@
 #include <array>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "shared/text/byte_pair_search.h"
 
 namespace shared::text {
 namespace {
@@ -272,53 +270,23 @@ std::int64_t FindAttributeIn(const View<W>& text, std::string_view name, std::in
 }
 
 // The first position p >= start of an 8-bit text where `keyword` (not empty) matches as
-// View::Matches compares, or -1. Sixteen positions at a time, only those where the first
-// two characters match are compared whole: a script is searched for each scheme from
-// end to end, and most of its bytes are nothing of the kind.
+// View::Matches compares, or -1. Only the places where its first two characters stand
+// are compared whole: a script is searched for each scheme from end to end, and most of
+// its bytes are nothing of the kind.
 std::int64_t FindNoCase8(const View<1>& text, std::string_view keyword, std::int64_t start) {
-  const std::int64_t last = text.limit - static_cast<std::int64_t>(keyword.size());
-  std::int64_t p = start;
-  const auto first = static_cast<unsigned char>(keyword[0]);
-  const auto second = static_cast<unsigned char>(keyword.size() > 1 ? keyword[1] : keyword[0]);
-  const std::int64_t secondAt = keyword.size() > 1 ? 1 : 0;
-#if defined(__SSE2__)
-  // A letter matches either case: its bytes differ in 0x20 alone, which is set on both
-  // before the comparison; any other character must be equal.
-  const auto folded = [](unsigned char c) {
-    const unsigned char upper = kUpperAscii[c];
-    return upper >= 'A' && upper <= 'Z';
-  };
-  const __m128i firstOr = _mm_set1_epi8(static_cast<char>(folded(first) ? 0x20 : 0));
-  const __m128i firstIs = _mm_set1_epi8(static_cast<char>(folded(first) ? (first | 0x20) : first));
-  const __m128i secondOr = _mm_set1_epi8(static_cast<char>(folded(second) ? 0x20 : 0));
-  const __m128i secondIs =
-      _mm_set1_epi8(static_cast<char>(folded(second) ? (second | 0x20) : second));
-  for (; p + 16 + secondAt <= text.limit && p <= last; p += 16) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data + p));
-    const __m128i next =
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data + p + secondAt));
-    auto mask = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(here, firstOr), firstIs),
-                                        _mm_cmpeq_epi8(_mm_or_si128(next, secondOr), secondIs))));
-    while (mask != 0) {
-      const std::int64_t at = p + __builtin_ctz(mask);
-      if (at > last) {
-        return -1;
+  if (keyword.size() == 1) {
+    for (std::int64_t p = start; p < text.limit; ++p) {
+      if (SameCharNoCase(static_cast<char>(text.data[p]), keyword[0])) {
+        return p;
       }
-      if (text.Matches(at, keyword)) {
-        return at;
-      }
-      mask &= mask - 1;
     }
+    return -1;
   }
-#endif
-  for (; p <= last; ++p) {
-    if (SameCharNoCase(static_cast<char>(text.data[p]), static_cast<char>(first)) &&
-        text.Matches(p, keyword)) {
-      return p;
-    }
-  }
-  return -1;
+  BytePair pair;
+  SetPairByte(static_cast<unsigned char>(keyword[0]), pair.first, pair.firstMask);
+  SetPairByte(static_cast<unsigned char>(keyword[1]), pair.second, pair.secondMask);
+  return FindBytePair(reinterpret_cast<const char*>(text.data), start, text.limit, pair,
+                      [&](std::int64_t p) { return text.Matches(p, keyword); });
 }
 
 template <int W>
