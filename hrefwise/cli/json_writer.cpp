@@ -1,7 +1,6 @@
 #include "hrefwise/cli/json_writer.h"
 
 #include <array>
-#include <charconv>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -139,11 +138,7 @@ void JsonWriter::Flush() {
   }
 }
 
-void JsonWriter::BeforeValue() {
-  if (afterKey_) {
-    afterKey_ = false;
-    return;
-  }
+void JsonWriter::BeforeOtherValue() {
   if (sink_ != nullptr && out_.size() >= kSinkChunk) {
     Flush();
   }
@@ -206,25 +201,6 @@ void JsonWriter::EndArray() {
     NewLine();
   }
   out_.push_back(']');
-}
-
-void JsonWriter::Key(std::string_view name) {
-  BeforeValue();
-  AppendJsonString(out_, name);
-  out_ += ": ";
-  afterKey_ = true;
-}
-
-void JsonWriter::String(std::string_view text) {
-  BeforeValue();
-  AppendJsonString(out_, text);
-}
-
-void JsonWriter::Number(std::int64_t value) {
-  BeforeValue();
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  out_.append(digits, end);
 }
 
 void JsonWriter::Null() {

@@ -4,6 +4,7 @@
 // value in hexadecimal, so that a reader can give back the exact bytes.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -30,9 +31,22 @@ class JsonWriter {
   void EndObject();
   void BeginArray();
   void EndArray();
-  void Key(std::string_view name);
-  void String(std::string_view text);
-  void Number(std::int64_t value);
+  void Key(std::string_view name) {
+    BeforeValue();
+    AppendJsonString(out_, name);
+    out_.append(": ", 2);
+    afterKey_ = true;
+  }
+  void String(std::string_view text) {
+    BeforeValue();
+    AppendJsonString(out_, text);
+  }
+  void Number(std::int64_t value) {
+    BeforeValue();
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out_.append(digits, static_cast<std::size_t>(end - digits));
+  }
   void Null();
   // Writes a whole array of strings.
   void StringArray(const std::vector<std::string>& texts);
@@ -43,7 +57,21 @@ class JsonWriter {
   void Flush();
 
  private:
-  void BeforeValue();
+  // The separator and line break before a value; a value after its key needs none. Inline
+  // for the long arrays of records, whose members are nearly all values after keys or keys
+  // after an earlier member on the same line.
+  void BeforeValue() {
+    if (afterKey_) {
+      afterKey_ = false;
+      return;
+    }
+    if (!levels_.empty() && levels_.back().inlined && !levels_.back().first) {
+      out_.append(", ", 2);
+      return;
+    }
+    BeforeOtherValue();
+  }
+  void BeforeOtherValue();
   void NewLine();
 
   struct Level {
