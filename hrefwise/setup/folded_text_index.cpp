@@ -65,21 +65,4 @@ void FoldedTextIndex::Clear() {
   count_ = 0;
 }
 
-void FoldedTextIndex::Grow() {
-  std::vector<Slot> old = std::move(slots_);
-  slots_.assign(old.empty() ? 16 : 2 * old.size(), Slot{});
-  mask_ = slots_.size() - 1;
-  for (const Slot& slot : old) {
-    if (slot.number == kNone) {
-      continue;
-    }
-    const std::uint64_t hash = (static_cast<std::uint64_t>(slot.tag) << 32) | slot.low;
-    std::size_t at = hash & mask_;
-    while (slots_[at].number != kNone) {
-      at = (at + 1) & mask_;
-    }
-    slots_[at] = slot;
-  }
-}
-
 }  // namespace hrefwise::setup

@@ -3,7 +3,7 @@
 // link it takes.
 //
 // The texts are not kept here: each number stands for a text that its owner gives back
-// on demand (`textOf(number)`), so the index holds twelve bytes per text, in one flat
+// on demand (`textOf(number)`), so the index holds eight bytes per text, in one flat
 // table probed in place, with each text's hash beside its number. A lookup hashes the
 // text it is given once, looks at consecutive slots of the table and compares a text
 // only where the hashes agree.
@@ -51,14 +51,14 @@ class FoldedTextIndex {
   template <typename TextOf>
   std::uint32_t Insert(std::string_view text, std::uint32_t number, const TextOf& textOf) {
     if (2 * (count_ + 1) > slots_.size()) {
-      Grow();
+      Grow(textOf);
     }
     const std::uint64_t hash = FoldedTextHash(text);
     const auto tag = static_cast<std::uint32_t>(hash >> 32);
     for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
       Slot& slot = slots_[at];
       if (slot.number == kNone) {
-        slot = Slot{tag, static_cast<std::uint32_t>(hash), number};
+        slot = Slot{tag, number};
         ++count_;
         return number;
       }
@@ -73,11 +73,27 @@ class FoldedTextIndex {
  private:
   struct Slot {
     std::uint32_t tag = 0;  // the high half of the text's hash
-    std::uint32_t low = 0;  // the low half, which places it again when the table grows
     std::uint32_t number = kNone;
   };
 
-  void Grow();
+  // Doubles the table; each text is hashed again to place it (a table grows only while
+  // its owner fills it, so that costs as much as the inserts did).
+  template <typename TextOf>
+  void Grow(const TextOf& textOf) {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 16 : 2 * old.size(), Slot{});
+    mask_ = slots_.size() - 1;
+    for (const Slot& slot : old) {
+      if (slot.number == kNone) {
+        continue;
+      }
+      std::size_t at = FoldedTextHash(textOf(slot.number)) & mask_;
+      while (slots_[at].number != kNone) {
+        at = (at + 1) & mask_;
+      }
+      slots_[at] = slot;
+    }
+  }
 
   std::vector<Slot> slots_;
   std::size_t mask_ = 0;
