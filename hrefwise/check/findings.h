@@ -58,6 +58,16 @@ struct KeptFinding {
   std::uint32_t suggestionStart, suggestionLength;
 };
 
+// The order of findings: by file list order, an orphan before the links of its page,
+// then by position; one key each (a page has one finding per position).
+inline std::uint64_t OrderKey(const KeptFinding& f) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(f.fileIndex)) << 33) |
+         (static_cast<std::uint64_t>(f.hasUrl) << 32) | f.position;
+}
+inline bool InOrder(const KeptFinding& a, const KeptFinding& b) {
+  return OrderKey(a) < OrderKey(b);
+}
+
 // The findings of a report in order, each made into a Finding when it is looked at.
 class FindingList {
  public:

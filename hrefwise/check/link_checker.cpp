@@ -171,6 +171,7 @@ void LinkChecker::TakeVerdict(std::int32_t fileIndex, FileVerdict& verdict) {
       it->targetStart += base;
       it->suggestionStart += base;
     }
+    const auto anchorsFrom = static_cast<std::ptrdiff_t>(found_.size());
     for (WaitingAnchor& check : verdict.anchors) {
       check.urlStart += base;
       check.fragmentStart += base;
@@ -180,6 +181,12 @@ void LinkChecker::TakeVerdict(std::int32_t fileIndex, FileVerdict& verdict) {
         waiting_.push_back(check);
       }
     }
+    // The file's findings came in order (End sorts them); its anchors go among them, so
+    // that the findings taken up stay in order.
+    const auto anchors = found_.begin() + anchorsFrom;
+    std::sort(anchors, found_.end(), InOrder);
+    std::inplace_merge(found_.begin() + static_cast<std::ptrdiff_t>(first), anchors, found_.end(),
+                       InOrder);
   }
   std::move(verdict.external.begin(), verdict.external.end(), std::back_inserter(external_));
   for (const std::int32_t target : verdict.linkedTo) {
@@ -237,6 +244,7 @@ void LinkChecker::AddOrphans() {
 }
 
 CheckReport LinkChecker::Finish() {
+  const std::size_t ordered = found_.size();
   for (const WaitingAnchor& check : waiting_) {
     if (!anchors_.PageRead(check.target) ||
         anchors_.Has(check.target, Text(check.fragmentStart, check.fragmentLength))) {
@@ -249,14 +257,10 @@ CheckReport LinkChecker::Finish() {
   if (settings_.orphans) {
     AddOrphans();
   }
-  // In file list order, an orphan before the links of its page, then by position: one
-  // key each (a page has one finding per position), sorted as numbers, in place.
-  const auto key = [](const KeptFinding& f) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(f.fileIndex)) << 33) |
-           (static_cast<std::uint64_t>(f.hasUrl) << 32) | f.position;
-  };
-  std::sort(found_.begin(), found_.end(),
-            [&](const KeptFinding& a, const KeptFinding& b) { return key(a) < key(b); });
+  // The findings taken up are in order already; those found since go among them.
+  const auto since = found_.begin() + static_cast<std::ptrdiff_t>(ordered);
+  std::sort(since, found_.end(), InOrder);
+  std::inplace_merge(found_.begin(), since, found_.end(), InOrder);
   CheckReport report;
   std::int32_t lastFile = -1;
   for (KeptFinding& f : found_) {

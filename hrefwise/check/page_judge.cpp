@@ -197,6 +197,7 @@ void PageJudge::End(const shared::text::DocumentBuffer& document, const scan::Li
   }
   Place(document);
   pending_.clear();
+  std::sort(out_->found.begin(), out_->found.end(), InOrder);
   out_ = nullptr;
   file_ = -1;
 }

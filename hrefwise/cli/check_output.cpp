@@ -57,9 +57,9 @@ class LineWriter {
   }
   void EndLine() {
     const std::string_view line = std::string_view(text_).substr(lineStart_);
-    shownLine_.clear();
-    shared::text::AppendPrintable(shownLine_, line);
-    if (shownLine_ != line) {
+    if (!shared::text::IsPlainPrintable(line)) {
+      shownLine_.clear();
+      shared::text::AppendPrintable(shownLine_, line);
       text_.replace(lineStart_, std::string::npos, shownLine_);
     }
     text_ += '\n';

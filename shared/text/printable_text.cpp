@@ -38,7 +38,9 @@ void AppendControlEscape(std::string& out, unsigned char ch) {
   }
 }
 
-bool NeedsNoEscape(std::string_view text) {
+}  // namespace
+
+bool IsPlainPrintable(std::string_view text) {
   for (const char c : text) {
     const auto ch = static_cast<unsigned char>(c);
     if (ch < 0x20 || ch >= 0x7F) {
@@ -48,10 +50,8 @@ bool NeedsNoEscape(std::string_view text) {
   return true;
 }
 
-}  // namespace
-
 void AppendPrintable(std::string& out, std::string_view text) {
-  if (NeedsNoEscape(text)) {
+  if (IsPlainPrintable(text)) {
     out += text;  // the common case: plain ASCII
     return;
   }

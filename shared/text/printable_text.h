@@ -16,6 +16,9 @@ namespace shared::text {
 // the same as one that holds the characters; the JSON output tells them apart.
 void AppendPrintable(std::string& out, std::string_view text);
 
+// True when `text` is plain printable ASCII, which AppendPrintable appends as it is.
+bool IsPlainPrintable(std::string_view text);
+
 std::string PrintableText(std::string_view text);
 
 }  // namespace shared::text
