@@ -4,6 +4,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "hrefwise/check/html_text.h"
 #include "shared/text/document_buffer.h"
 
@@ -63,12 +67,7 @@ class TagReader {
 
   void Run() {
     std::size_t i = 0;
-    while (i < text_.size()) {
-      const void* hit = std::memchr(text_.data() + i, '<', text_.size() - i);
-      if (hit == nullptr) {
-        return;
-      }
-      i = static_cast<std::size_t>(static_cast<const char*>(hit) - text_.data());
+    while ((i = NextTagStart(i)) < text_.size()) {
       // Compared a character at a time: a library call for each "<" cost more than the
       // rest of the reading.
       if (i + 3 < text_.size() && text_[i + 1] == '!' && text_[i + 2] == '-' &&
@@ -84,6 +83,27 @@ class TagReader {
   }
 
  private:
+  // The first "<" at or after `i`, or the text's size. Tags stand a few characters apart
+  // in most pages, too close for a library search to pay for its call.
+  std::size_t NextTagStart(std::size_t i) const {
+    const char* data = text_.data();
+    const std::size_t size = text_.size();
+#if defined(__SSE2__)
+    const __m128i angle = _mm_set1_epi8('<');
+    for (; i + 16 <= size; i += 16) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+      const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, angle)));
+      if (mask != 0) {
+        return i + static_cast<std::size_t>(__builtin_ctz(mask));
+      }
+    }
+#endif
+    while (i < size && data[i] != '<') {
+      ++i;
+    }
+    return i;
+  }
+
   // Reads the start tag whose name begins at `at`; returns where reading goes on.
   std::size_t ReadTag(std::size_t at) {
     std::size_t i = at;

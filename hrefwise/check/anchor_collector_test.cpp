@@ -99,5 +99,23 @@ TEST(HtmlTextTest, DecodesPercentEscapesAndLeavesBrokenOnes) {
   EXPECT_EQ(DecodeCharacterReferences("&amp&unknown;&#;&#0;"), "&amp&unknown;&#;\xEF\xBF\xBD");
 }
 
+TEST(AnchorCollectorTest, FindsTagsAfterTextOfAnyLength) {
+  // Tags at every distance from each other and from the page's end, across the blocks
+  // the reader looks through at a time.
+  std::string page;
+  std::set<std::string> expected;
+  for (int gap = 0; gap < 40; ++gap) {
+    page += std::string(static_cast<std::size_t>(gap), gap % 2 == 0 ? 'x' : '>');
+    const std::string name = "a" + std::to_string(gap);
+    page += "<p id=" + name + ">";
+    expected.insert(name);
+  }
+  EXPECT_EQ(AnchorsOf(page), expected);
+  for (std::size_t end = 0; end < 20; ++end) {
+    const std::string tail = std::string(end, 'x') + "<b id=last>";
+    EXPECT_EQ(AnchorsOf(tail), std::set<std::string>{"last"}) << end;
+  }
+}
+
 }  // namespace
 }  // namespace hrefwise::check

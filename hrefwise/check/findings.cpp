@@ -1,5 +1,6 @@
 #include "hrefwise/check/findings.h"
 
+#include "hrefwise/check/html_text.h"
 #include "hrefwise/check/link_resolution.h"
 #include "hrefwise/setup/file_list.h"
 
@@ -23,7 +24,7 @@ std::string_view FindingKindName(FindingKind kind) {
 void AppendFindingMessage(std::string& out, const Finding& finding,
                           const std::vector<std::string>& indexNames) {
   const std::string_view url = finding.url ? std::string_view(*finding.url) : std::string_view();
-  const std::string_view written = url.substr(0, url.find_first_of("?#"));
+  const std::string_view written = url.substr(0, FindEither(url, '?', '#'));
   const auto quoted = [&](std::string_view text) {
     out += '"';
     out += text;

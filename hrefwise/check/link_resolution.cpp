@@ -70,7 +70,7 @@ void LinkResolver::ResolveLocal(LinkTarget& link) {
 }
 
 std::string_view DecodeFragment(std::string_view fragment, std::string& room) {
-  if (fragment.find_first_of("%&") == std::string_view::npos) {
+  if (!HasEscapes(fragment)) {
     return fragment;
   }
   room = PercentDecode(DecodeCharacterReferences(fragment));
@@ -119,8 +119,7 @@ LinkTarget LinkResolver::ResolveTarget(std::string_view beforeFragment,
   LinkTarget link;
   // Most values hold nothing to decode; those are looked at as they stand.
   std::string_view decoded = beforeFragment;
-  const bool decodes =
-      options_.decode && beforeFragment.find_first_of("%&") != std::string_view::npos;
+  const bool decodes = options_.decode && HasEscapes(beforeFragment);
   if (decodes) {
     decoded_.assign(beforeFragment);
     shared::text::DecodeUrlText(decoded_);
