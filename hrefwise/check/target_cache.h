@@ -51,7 +51,7 @@ class TargetCache {
     std::uint32_t digestHigh = 0;
     std::uint32_t kept = 0;  // index into kept_ + 1; 0 for an empty slot
   };
-  static constexpr std::size_t kMaxKept = std::size_t{1} << 13;
+  static constexpr std::size_t kMaxKept = std::size_t{1} << 11;
 
   LinkTarget TargetOf(const Kept& kept) const;
 
