@@ -88,7 +88,6 @@ class LinkChecker : public scan::DocumentStudy {
   const scan::LinkTable& table_;
   CheckSettings settings_;
   shared::fs::FileSystem& fileSystem_;
-  ListedPaths listed_;
   std::vector<bool> isPage_;
   JudgeGround ground_;
   PageJudge judgeHere_;  // for the files no study judged

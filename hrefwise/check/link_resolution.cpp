@@ -18,15 +18,10 @@ constexpr std::string_view kMailtoScheme = "mailto:";
 
 }  // namespace
 
-LinkResolver::LinkResolver(const setup::FileList& files, const ListedPaths& listed,
-                           const scan::ScanOptions& options, const scan::SavedFromIndex& savedFrom,
-                           const Site& site, shared::text::PathStyle style)
-    : files_(files),
-      listed_(listed),
-      options_(options),
-      savedFrom_(savedFrom),
-      site_(site),
-      style_(style) {}
+LinkResolver::LinkResolver(const setup::FileList& files, const scan::ScanOptions& options,
+                           const scan::SavedFromIndex& savedFrom, const Site& site,
+                           shared::text::PathStyle style)
+    : files_(files), options_(options), savedFrom_(savedFrom), site_(site), style_(style) {}
 
 void LinkResolver::ResolveLocal(LinkTarget& link) {
   link.kind = LinkKind::Local;
@@ -40,7 +35,7 @@ void LinkResolver::ResolveLocal(LinkTarget& link) {
   // A drive letter is written as its tree's, as the listed files have it.
   path_[0] = (*tree)[0];
   if (!link.folderLink) {
-    listed_.FindListed(path_, link.listed, link.caseListed);
+    FindListed(files_, path_, link.listed, link.caseListed);
     link.path = path_;
     return;
   }
@@ -52,7 +47,7 @@ void LinkResolver::ResolveLocal(LinkTarget& link) {
     candidate_.assign(path_);
     candidate_ += name;
     std::int32_t listed = -1, caseListed = -1;
-    listed_.FindListed(candidate_, listed, caseListed);
+    FindListed(files_, candidate_, listed, caseListed);
     if (listed >= 0) {
       link.listed = listed;
       link.caseListed = -1;

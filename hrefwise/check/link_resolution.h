@@ -44,9 +44,9 @@ std::string_view DecodeFragment(std::string_view fragment, std::string& room);
 // index is only read (the scan fills it before the pages are scanned).
 class LinkResolver {
  public:
-  LinkResolver(const setup::FileList& files, const ListedPaths& listed,
-               const scan::ScanOptions& options, const scan::SavedFromIndex& savedFrom,
-               const Site& site, shared::text::PathStyle style = shared::text::NativePathStyle());
+  LinkResolver(const setup::FileList& files, const scan::ScanOptions& options,
+               const scan::SavedFromIndex& savedFrom, const Site& site,
+               shared::text::PathStyle style = shared::text::NativePathStyle());
 
   // Resolves `url` (as written, surrounding white space removed) of page `fileIndex`.
   // The views of the answer look into `url`.
@@ -59,7 +59,6 @@ class LinkResolver {
   void ResolveLocal(LinkTarget& target);
 
   const setup::FileList& files_;
-  const ListedPaths& listed_;
   const scan::ScanOptions& options_;
   const scan::SavedFromIndex& savedFrom_;
   const Site& site_;

@@ -1,5 +1,5 @@
-// The flat tables the resolver looks its answers up in: the listed paths (with and
-// without letter case) and a folder's targets.
+// Where the resolver looks its answers up: the listed paths (with and without letter
+// case) and a folder's targets.
 #include <gtest/gtest.h>
 
 #include "hrefwise/check/listed_paths.h"
@@ -8,44 +8,34 @@
 namespace hrefwise::check {
 namespace {
 
-TEST(ListedPathsTest, FindsTheExactPathFirstThenTheFirstWithoutLetterCase) {
+TEST(ListedPathsTest, FindsTheExactPathElseTheOneWithoutLetterCase) {
   setup::FileList files;
   for (const char* path :
-       {"/site/Index.htm", "/site/index.htm", "/site/IMG/Logo.GIF",
-        "/site/a-very-long-folder-name/page.htm", "/site/\xC3\x89t\xC3\xA9.htm"}) {
+       {"/site/index.htm", "/site/IMG/Logo.GIF", "/site/a-very-long-folder-name/page.htm",
+        "/site/\xC3\x89t\xC3\xA9.htm"}) {
     files.Append(path);
   }
-  const ListedPaths listed(files);
   struct Case {
     const char* path;
     std::int32_t listed, caseListed;
   };
   const Case cases[] = {
-      {"/site/index.htm", 1, -1},
-      {"/site/Index.htm", 0, -1},
-      {"/site/INDEX.HTM", -1, 0},  // the first of those equal without letter case
-      {"/site/img/logo.gif", -1, 2},
-      {"/site/IMG/Logo.GIF", 2, -1},
-      {"/SITE/A-VERY-LONG-FOLDER-NAME/PAGE.HTM", -1, 3},
+      {"/site/index.htm", 0, -1},
+      {"/site/INDEX.HTM", -1, 0},
+      {"/site/img/logo.gif", -1, 1},
+      {"/site/IMG/Logo.GIF", 1, -1},
+      {"/SITE/A-VERY-LONG-FOLDER-NAME/PAGE.HTM", -1, 2},
       {"/site/a-very-long-folder-name/page.ht", -1, -1},
-      {"/site/\xC3\x89t\xC3\xA9.htm", 4, -1},
+      {"/site/\xC3\x89t\xC3\xA9.htm", 3, -1},
       {"/site/\xC3\xA9t\xC3\xA9.htm", -1, -1},  // only A-Z have another case
       {"", -1, -1},
   };
   for (const Case& c : cases) {
     std::int32_t exact = -2, folded = -2;
-    listed.FindListed(c.path, exact, folded);
+    FindListed(files, c.path, exact, folded);
     EXPECT_EQ(exact, c.listed) << c.path;
     EXPECT_EQ(folded, c.caseListed) << c.path;
   }
-}
-
-TEST(ListedPathsTest, DigestsIgnoreAsciiLetterCaseAlone) {
-  EXPECT_EQ(FoldedDigest("/Site/PAGE-With-Long-Name.HTM"),
-            FoldedDigest("/site/page-with-long-name.htm"));
-  EXPECT_NE(FoldedDigest("/site/a.htm"), FoldedDigest("/site/b.htm"));
-  EXPECT_NE(FoldedDigest("/site/a"), FoldedDigest(std::string_view("/site/a\0", 8)));
-  EXPECT_NE(FoldedDigest("@[@[@[@[@["), FoldedDigest("`{`{`{`{`{"));  // A-Z's neighbours stay
 }
 
 TEST(TargetCacheTest, KeepsAnswersUntilClearedAndPastItsGrowth) {

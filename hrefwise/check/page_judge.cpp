@@ -29,8 +29,7 @@ std::optional<std::string_view> SuggestionOf(const scan::LinkRecord& record) {
 
 PageJudge::PageJudge(const JudgeGround& ground)
     : ground_(ground),
-      resolver_(ground.files, ground.listed, ground.options, ground.savedFrom, ground.site,
-                ground.style) {}
+      resolver_(ground.files, ground.options, ground.savedFrom, ground.site, ground.style) {}
 
 void PageJudge::Begin(std::int32_t fileIndex, const shared::text::DocumentBuffer& document,
                       FileVerdict& out) {

@@ -46,7 +46,6 @@ struct FileVerdict {
 // What every judge reads and none changes.
 struct JudgeGround {
   const setup::FileList& files;
-  const ListedPaths& listed;
   const scan::ScanOptions& options;
   const scan::SavedFromIndex& savedFrom;
   const Site& site;
