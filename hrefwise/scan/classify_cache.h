@@ -33,6 +33,8 @@ struct ClassifyCache {
   UrlParts parts;               // the value as taken from the document, taken apart
   std::string fileSystemValue;  // a UTF-16 page's value in UTF-8 (FileSystemValue)
   std::string path;             // the file path that the URL names
+  std::string codePageLookup;   // a path of bytes outside UTF-8 read as Windows-1252
+  std::string codePagePath;     // the file path that reading names
   std::string linkText;         // a relative link in file-path form
   std::string lookup;           // a text looked up among the saved-from addresses
   std::string foundText;        // the record's found text

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "shared/text/code_page.h"
 #include "shared/text/document_search.h"
 #include "shared/text/split_path.h"
 #include "shared/text/url_text.h"
+#include "shared/text/wide_text.h"
 
 namespace hrefwise::scan {
 namespace {
@@ -393,8 +395,26 @@ int ClassifyTakenValue(const ScanContext& context, const shared::text::DocumentB
   }
 
   // A local link: a "file://" URL or a path relative to the page.
-  const std::int32_t listed = fileUrl ? ListedFileUrl(context, lookupPath, path)
-                                      : ListedRelativeLink(context, fileIndex, lookupPath, path);
+  const auto listedLocal = [&](std::string_view text, std::string& named) {
+    return fileUrl ? ListedFileUrl(context, text, named)
+                   : ListedRelativeLink(context, fileIndex, text, named);
+  };
+  std::int32_t listed = listedLocal(lookupPath, path);
+  // Bytes that are no UTF-8 (a page in Windows-1252 or Latin-1 naming "caf\xE9.htm") are
+  // read as Windows-1252, as a browser reads a page that names no other character set
+  // and as Windows names files in its ANSI code page: where the bytes as they stand lead
+  // to no listed file, "caf\xE9.htm" finds "café.htm", and its namesakes are sought by
+  // that name when the bytes have none.
+  if (listed < 0 && !shared::text::IsNameUtf8(lookupPath)) {
+    std::string& reading = cache.codePageLookup;
+    reading.clear();
+    shared::text::AppendCodePageAsUtf8(lookupPath, reading);
+    const std::int32_t read = listedLocal(reading, cache.codePagePath);
+    if (read >= 0 || context.files.EntriesNamed(path).empty()) {
+      listed = read;
+      path.swap(cache.codePagePath);
+    }
+  }
   if (listed >= 0) {
     // Sound; a record only where its form is to change between absolute and relative.
     if (fileUrl != options.relativePaths) {

@@ -244,10 +244,26 @@ TEST(ProposalEscapes, AUtf16PageFindsAndNamesUtf8Files) {
   Expect(ClassifyFirst(scene,
                        testing::MakeDocument("<a href=\"old/na\xC3\xAFve.htm\">", Encoding::Ansi)),
          {{"moved/na\xC3\xAFve.htm", "old/na\xC3\xAFve.htm"}}, "8-bit moved");
+  // Bytes outside UTF-8 that lead nowhere as they stand are read as Windows-1252: the
+  // link works in a browser, which reads the page so, and on Windows, whose ANSI names
+  // they are.
   Expect(ClassifyFirst(scene, testing::MakeDocument("<a href=\"caf\xE9.htm\">", Encoding::Ansi)),
-         {{"", "caf\xE9.htm"}}, "8-bit Windows-1252 keeps its bytes");
+         {}, "8-bit Windows-1252 read as such");
+  Expect(ClassifyFirst(scene,
+                       testing::MakeDocument("<a href=\"old/na\xEFve.htm\">", Encoding::Ansi)),
+         {{"moved/na\xC3\xAFve.htm", "old/na\xEFve.htm"}}, "8-bit Windows-1252 moved");
+  Expect(ClassifyFirst(scene, testing::MakeDocument("<a href=\"caf\xE9.gif\">", Encoding::Ansi)),
+         {{"", "caf\xE9.gif"}}, "8-bit Windows-1252 to no file");
   Expect(ClassifyFirst(scene, testing::MakeDocument("<a href=\"old/bad%FF.htm\">", Encoding::Ansi)),
          {{"moved/bad\xFF.htm", "old/bad\xFF.htm"}}, "8-bit bytes outside UTF-8");
+  // Where the bytes as they stand name a file, that file is the one.
+  // (An absolute proposal for the sound link names the file found.)
+  Scene latin({"/site/index.htm", "/site/caf\xE9.htm", "/site/caf\xC3\xA9.htm"});
+  Absolute(latin.options);
+  const std::vector<Made> exact =
+      ClassifyFirst(latin, testing::MakeDocument("<a href=\"caf\xE9.htm\">", Encoding::Ansi));
+  ASSERT_EQ(exact.size(), 1u);
+  EXPECT_EQ(exact[0].newText.find("caf\xC3\xA9"), std::string::npos) << exact[0].newText;
 }
 
 }  // namespace

@@ -230,5 +230,23 @@ TEST_F(RealFileSystemAnyTest, AReadOnlyFileIsNotLockedForReplacement) {
   EXPECT_FALSE(locked);
 }
 
+// A backup made as a second name of its file and left so (a run that ended between making
+// it and its rename), renamed back by a restore: only the target stays, on every system,
+// whether its rename moved the name or kept both.
+TEST_F(RealFileSystemAnyTest, ARenameBetweenTwoNamesOfOneFileLeavesOnlyTheTarget) {
+  ASSERT_TRUE(tree.Write("page.htm", "same"));
+  std::unique_ptr<LockedFile> locked;
+  ASSERT_EQ(fs.LockForReplacement(tree.Path("page.htm"), locked), FileError::None);
+  const FileError linked = fs.LinkNew(*locked, tree.Path("page.htm"), tree.Path("page.htm.bak"));
+  locked.reset();
+  if (linked == FileError::NoHardLinks) {
+    GTEST_SKIP() << "this file system makes no second names";
+  }
+  ASSERT_EQ(linked, FileError::None);
+  EXPECT_TRUE(fs.Rename(tree.Path("page.htm.bak"), tree.Path("page.htm")));
+  EXPECT_EQ(Names(""), std::vector<std::string>{"page.htm"});
+  EXPECT_EQ(tree.Read("page.htm"), "same");
+}
+
 }  // namespace
 }  // namespace shared::fs

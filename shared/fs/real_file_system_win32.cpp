@@ -260,7 +260,21 @@ class RealFileSystemImpl final : public FileSystem {
   bool Rename(const std::string& from, const std::string& to) override {
     // Through the replacement's rename, which lets go of a file this process holds
     // locked at `to` (Windows renames over no open file).
-    return win32::RenameOver(from, to) == FileError::None;
+    if (win32::RenameOver(from, to) != FileError::None) {
+      return false;
+    }
+    // Where both names were one file (a backup made as a hard link, left so by a run that
+    // ended before its rename), some file systems move nothing and keep both names, as
+    // POSIX does: the name `from` is then removed, since `to` holds the very same file.
+    const std::optional<FileInfo> left = Examine(from);
+    if (!left) {
+      return true;
+    }
+    const std::optional<FileInfo> target = Examine(to);
+    if (target && left->identity.Known() && target->identity == left->identity) {
+      return DeleteFileW(WidePath(from).c_str()) != 0;
+    }
+    return true;  // another file took the name meanwhile: it is not ours to remove
   }
 
   bool Delete(const std::string& path) override {
