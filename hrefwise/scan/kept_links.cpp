@@ -1,5 +1,6 @@
 #include "hrefwise/scan/kept_links.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace hrefwise::scan {
@@ -20,15 +21,19 @@ std::uint64_t HashOf(std::string_view text) {
     std::memcpy(&word, text.data() + at, text.size() - at);
     hash = (hash ^ word) * kMultiplier;
   }
-  return hash ^ (hash >> 32);
+  // Both halves are used (the slot from the low one, the tag from the high one).
+  hash ^= hash >> 32;
+  hash *= kMultiplier;
+  return hash ^ (hash >> 29);
 }
 
 }  // namespace
 
-std::size_t KeptLinks::SlotOf(std::string_view link) const {
-  for (std::size_t at = HashOf(link) & (kSlots - 1);; at = (at + 1) & (kSlots - 1)) {
-    const std::uint32_t slot = slots_[at];
-    if (slot == kEmpty || LinkOf(answers_[slot - 1]) == link) {
+std::size_t KeptLinks::SlotOf(std::string_view link, std::uint64_t hash) const {
+  const auto tag = static_cast<std::uint32_t>(hash >> 32);
+  for (std::size_t at = hash & (kSlots - 1);; at = (at + 1) & (kSlots - 1)) {
+    const Slot& slot = slots_[at];
+    if (slot.answer == 0 || (slot.tag == tag && LinkOf(answers_[slot.answer - 1]) == link)) {
       return at;
     }
   }
@@ -38,11 +43,11 @@ bool KeptLinks::Find(std::string_view link, std::string& path, std::int32_t& lis
   if (answers_.empty()) {
     return false;
   }
-  const std::uint32_t slot = slots_[SlotOf(link)];
-  if (slot == kEmpty) {
+  const Slot& slot = slots_[SlotOf(link, HashOf(link))];
+  if (slot.answer == 0) {
     return false;
   }
-  const Answer& answer = answers_[slot - 1];
+  const Answer& answer = answers_[slot.answer - 1];
   path.assign(texts_, answer.link + answer.linkSize, answer.pathSize);
   listed = answer.listed;
   return true;
@@ -53,9 +58,10 @@ void KeptLinks::Keep(std::string_view link, std::string_view path, std::int32_t 
     Clear();
   }
   if (slots_.empty()) {
-    slots_.assign(kSlots, kEmpty);
+    slots_.assign(kSlots, Slot{});
   }
-  const std::size_t at = SlotOf(link);
+  const std::uint64_t hash = HashOf(link);
+  const std::size_t at = SlotOf(link, hash);
   Answer answer;
   answer.link = static_cast<std::uint32_t>(texts_.size());
   answer.linkSize = static_cast<std::uint32_t>(link.size());
@@ -64,7 +70,8 @@ void KeptLinks::Keep(std::string_view link, std::string_view path, std::int32_t 
   texts_.append(link);
   texts_.append(path);
   answers_.push_back(answer);
-  slots_[at] = static_cast<std::uint32_t>(answers_.size());
+  slots_[at] =
+      Slot{static_cast<std::uint32_t>(answers_.size()), static_cast<std::uint32_t>(hash >> 32)};
 }
 
 void KeptLinks::Clear() {
@@ -78,7 +85,7 @@ void KeptLinks::Clear() {
     texts_.clear();
   }
   answers_.clear();
-  std::fill(slots_.begin(), slots_.end(), kEmpty);
+  std::fill(slots_.begin(), slots_.end(), Slot{});
 }
 
 }  // namespace hrefwise::scan

@@ -40,17 +40,23 @@ class KeptLinks {
     std::int32_t listed = -1;
   };
   static constexpr std::size_t kSlots = 2 * kMaxKept;  // a power of two
-  static constexpr std::uint32_t kEmpty = 0;           // slots hold answer number + 1
+  // A slot: the answer's number + 1 (0: empty) and the high half of its link's hash, so
+  // that a probe compares a link's text only where the hashes agree.
+  struct Slot {
+    std::uint32_t answer = 0;
+    std::uint32_t tag = 0;
+  };
 
   std::string_view LinkOf(const Answer& answer) const {
     return std::string_view(texts_).substr(answer.link, answer.linkSize);
   }
-  // The slot of `link`: the one holding it, or the empty one where it would go.
-  std::size_t SlotOf(std::string_view link) const;
+  // The slot of `link` (whose hash is `hash`): the one holding it, or the empty one where
+  // it would go.
+  std::size_t SlotOf(std::string_view link, std::uint64_t hash) const;
 
   std::string texts_;
   std::vector<Answer> answers_;
-  std::vector<std::uint32_t> slots_;  // kSlots once the first answer is kept
+  std::vector<Slot> slots_;  // kSlots once the first answer is kept
 };
 
 }  // namespace hrefwise::scan
