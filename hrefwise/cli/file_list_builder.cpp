@@ -1,16 +1,24 @@
 #include "hrefwise/cli/file_list_builder.h"
 
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 
 #include "shared/text/path_style.h"
+#include "shared/text/printable_text.h"
 
 namespace hrefwise::cli {
 namespace {
 
+// Says on standard error which folders could not be listed, so that no one takes a run
+// for one over the whole tree when a part of it was never read.
 class QuietAdd : public setup::AddObserver {
  public:
   bool StopRequested() override { return false; }
+  void FolderNotListed(const std::string& path) override {
+    std::cerr << "hrefwise-cli: cannot list the folder " << shared::text::PrintableText(path)
+              << "; its files are left out\n";
+  }
 };
 
 }  // namespace

@@ -298,7 +298,9 @@ class FolderAdder final : public shared::fs::FolderWalkVisitor {
                    std::optional<std::vector<shared::fs::FolderEntry>> listing,
                    std::vector<std::string>& subfolders) override {
     std::vector<shared::fs::FolderEntry> files;
-    if (listing) {
+    if (!listing) {
+      observer_.FolderNotListed(folder);
+    } else {
       for (shared::fs::FolderEntry& entry : *listing) {
         switch (entry.kind) {
           case shared::fs::EntryKind::Folder:

@@ -111,6 +111,9 @@ class AddObserver {
   // Not called for a folder that kept no files.
   virtual void FolderBlockAdded(std::size_t /*first*/, std::size_t /*count*/,
                                 const std::string& /*lastKeptPath*/) {}
+  // The folder `path` of a folder add could not be listed (no access, gone meanwhile):
+  // its files and subfolders are not in the list.
+  virtual void FolderNotListed(const std::string& /*path*/) {}
 };
 
 // What the file-open dialog returned: one full path (names empty), or a folder and the

@@ -374,6 +374,19 @@ TEST(AddFolder, EmptyOrUnlistableFolderAddsNothingAndReportsNoBlock) {
   EXPECT_FALSE(AddFolder(list, fs, true, "/missing", PathStyle::Posix, observer));
   EXPECT_TRUE(list.Empty());
   EXPECT_TRUE(observer.blocks.empty());
+  // Only the folder that could not be listed is told, not the empty one.
+  EXPECT_EQ(observer.unlisted, (std::vector<std::string>{"/missing"}));
+}
+
+TEST(AddFolder, ASubfolderThatCannotBeListedIsToldAndTheRestAdded) {
+  TableFileSystem fs;
+  fs.folders["/w"] = {File("a.htm"), Dir("closed"), Dir("open")};
+  fs.folders["/w/open"] = {File("b.htm")};  // "/w/closed" has no listing
+  FileList list;
+  RecordingObserver observer;
+  EXPECT_FALSE(AddFolder(list, fs, true, "/w", PathStyle::Posix, observer));
+  EXPECT_EQ(list.Entries(), (std::vector<std::string>{"/w/a.htm", "/w/open/b.htm"}));
+  EXPECT_EQ(observer.unlisted, (std::vector<std::string>{"/w/closed"}));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ class RecordingObserver : public AddObserver {
     std::string lastKept;
   };
   std::vector<Block> blocks;
+  std::vector<std::string> unlisted;
 
   bool StopRequested() override { return ++calls == stopAtCall; }
   void FileAdded(std::size_t index) override { filesAdded.push_back(index); }
@@ -29,6 +30,7 @@ class RecordingObserver : public AddObserver {
                         const std::string& lastKept) override {
     blocks.push_back({first, count, lastKept});
   }
+  void FolderNotListed(const std::string& path) override { unlisted.push_back(path); }
 };
 
 }  // namespace hrefwise::setup
