@@ -323,7 +323,8 @@ TEST(LinkResolutionTest, MakesPathsNormalAndRefusesClimbingAboveTheRoot) {
       {PathStyle::Posix, "/a/b/c.htm", "/a/b/c.htm"},
       {PathStyle::Posix, "/a//b/./c.htm", "/a/b/c.htm"},
       {PathStyle::Posix, "/a/b/../c.htm", "/a/c.htm"},
-      {PathStyle::Posix, "/a\\b\\..\\c", "/a/c"},
+      {PathStyle::Posix, "/a\\b\\..\\c", "/a\\b\\..\\c"},  // one name: '\\' is a character there
+      {PathStyle::Posix, "/a\\b/../c", "/c"},
       {PathStyle::Posix, "/a/b/", "/a/b"},
       {PathStyle::Posix, "/a/..", "/"},
       {PathStyle::Posix, "/", "/"},

@@ -2,6 +2,7 @@
 
 #include "hrefwise/check/html_text.h"
 #include "hrefwise/scan/classify_url.h"
+#include "hrefwise/scan/url_parts.h"
 #include "shared/text/document_buffer.h"
 #include "shared/text/split_path.h"
 #include "shared/text/url_text.h"
@@ -147,8 +148,14 @@ LinkTarget LinkResolver::ResolveTarget(std::string_view beforeFragment,
     path_ += decoded;
     return savedOrWeb(path_);
   }
-  // The path alone: the query as written is not part of it.
+  // The path alone: the query as written is not part of it. In the Posix style a '\\'
+  // written in the link separates and one that an escape gives is part of a name, as are
+  // the folder's: the separators are converted before the escapes are decoded.
+  const bool posix = style_ == shared::text::PathStyle::Posix;
   path_.assign(writtenPath);
+  if (posix) {
+    scan::ConvertLinkSeparators(path_, style_);
+  }
   if (decodes) {
     shared::text::DecodeUrlText(path_);
   }
@@ -159,7 +166,9 @@ LinkTarget LinkResolver::ResolveTarget(std::string_view beforeFragment,
         (path_.size() == kLocalHost.size() || IsSeparator(path_[kLocalHost.size()]))) {
       path_.erase(0, kLocalHost.size());
     }
-    shared::text::ConvertSeparators(path_, shared::text::PathForm::FilePathForm, style_);
+    if (!posix) {
+      shared::text::ConvertSeparators(path_, shared::text::PathForm::FilePathForm, style_);
+    }
     MakeFileUrlPath(path_, style_);
     ResolveLocal(link);
     return link;
@@ -171,7 +180,9 @@ LinkTarget LinkResolver::ResolveTarget(std::string_view beforeFragment,
       !writtenPath.empty() && IsSeparator(writtenPath.front()) ? site_.root : folder_;
   path_.insert(0, 1, '/');
   path_.insert(0, base);
-  shared::text::ConvertSeparators(path_, shared::text::PathForm::FilePathForm, style_);
+  if (!posix) {
+    shared::text::ConvertSeparators(path_, shared::text::PathForm::FilePathForm, style_);
+  }
   ResolveLocal(link);
   return link;
 }

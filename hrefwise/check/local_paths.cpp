@@ -14,8 +14,15 @@ bool IsAsciiLetter(char ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
 }
 
-std::size_t SeparatorFrom(std::string_view path, std::size_t from) {
-  while (from < path.size() && !IsSeparator(path[from])) {
+// A separator of a path in file-path form: in the Posix style a '\\' there is a
+// character of a name (the links' own separators are converted before that form).
+bool Separates(char ch, PathStyle style) {
+  return style == PathStyle::Posix ? ch == '/' : IsSeparator(ch);
+}
+
+std::size_t SeparatorFrom(std::string_view path, std::size_t from,
+                          PathStyle style = PathStyle::Windows) {
+  while (from < path.size() && !Separates(path[from], style)) {
     ++from;
   }
   return from;
@@ -73,10 +80,10 @@ bool MakeNormal(std::string& path, PathStyle style) {
   std::size_t read = root, written = root;
   const std::size_t size = path.size();
   while (read < size) {
-    while (read < size && IsSeparator(path[read])) {
+    while (read < size && Separates(path[read], style)) {
       ++read;
     }
-    const std::size_t end = SeparatorFrom(path, read);
+    const std::size_t end = SeparatorFrom(path, read, style);
     const std::size_t length = end - read;
     if (length == 0 || (length == 1 && path[read] == '.')) {
       read = end;

@@ -14,7 +14,8 @@ namespace hrefwise::check {
 // Makes the file path `path` (separators already in file-path form) absolute and
 // lexically normal in place: "." and ".." elements resolved, separators made single
 // native ones, none at the end but the root's ("/", "C:\"). False when it is not
-// absolute or a ".." climbs above its root (the path is then left half made).
+// absolute or a ".." climbs above its root (the path is then left half made). In the
+// Posix style only '/' separates: a '\\' there is part of a name.
 bool MakeNormal(std::string& path, shared::text::PathStyle style);
 
 // Makes the path of a "file://" URL (the scheme and a "localhost" taken off, separators

@@ -470,6 +470,47 @@ TEST_F(FixCommandTest, RepairsLeadToFilesWhoseNamesHoldUrlCharacters) {
   EXPECT_EQ(Cli("check " + ShellQuote(tree.Path("abs"))).status, 0);
 }
 
+// Names holding what a link reads as a separator, a scheme's colon or a character
+// reference, or bytes that no character stands for: the repairs lead to the files for a
+// rescan and for check, in a folder whose name holds a '\\' too.
+TEST_F(FixCommandTest, RepairsLeadToFilesWhoseNamesHoldSeparatorsReferencesOrStrayBytes) {
+  const std::vector<std::pair<std::string, std::string>> names = {
+      {"back\\slash.htm", "back%5Cslash.htm"}, {"amp&amp.htm", "amp%26amp.htm"},
+      {"p|pe.htm", "p%7Cpe.htm"},             {"c:d.htm", "c%3Ad.htm"},
+      {"bad\xFF\xFE.htm", "bad%FF%FE.htm"},     {"Q&A.htm", "Q%26A.htm"}};
+  std::string index;
+  std::string repaired;
+  for (const auto& [name, escaped] : names) {
+    ASSERT_TRUE(tree.Write("odd/moved/" + name, "<p>"));
+    index += "<a href=\"old/" + escaped + "\">x</a>\n";
+    repaired += "<a href=\"moved/" + escaped + "\">x</a>\n";
+  }
+  ASSERT_TRUE(tree.Write("odd/index.htm", index));
+  ASSERT_TRUE(tree.Write("odd/wide.htm", Utf16OfUtf8(index)));
+  ASSERT_TRUE(tree.Write("odd/we\\ird/a.htm", "<a href=\"b.htm\">b</a>"));
+  ASSERT_TRUE(tree.Write("odd/we\\ird/b.htm", "<a href=\"a.htm\">a</a>"));
+  const CliRun run = Cli("fix --quiet --no-backup " + ShellQuote(tree.Path("odd")));
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(tree.Read("odd/index.htm"), repaired);
+  EXPECT_EQ(tree.Read("odd/wide.htm"), Utf16OfUtf8(repaired));
+  EXPECT_EQ(tree.Read("odd/we\\ird/a.htm"), "<a href=\"b.htm\">b</a>");
+  const CliRun check = Cli("check " + ShellQuote(tree.Path("odd")));
+  EXPECT_EQ(check.status, 0) << check.out;
+  EXPECT_NE(check.out.find("0 broken, 0 case, 0 anchor, 0 outside in 0 file(s); 14 links checked"), std::string::npos) << check.out;
+  const CliRun rescan = Cli("scan --quiet " + ShellQuote(tree.Path("odd")));
+  EXPECT_EQ(rescan.status, 0) << rescan.out;
+  // Absolute repairs are file URLs with the same escapes.
+  ASSERT_TRUE(tree.Write("odd/index.htm", index));
+  ASSERT_TRUE(tree.Write("odd/wide.htm", "<p>"));
+  EXPECT_EQ(Cli("fix --quiet --no-backup --absolute-paths " + ShellQuote(tree.Path("odd"))).status,
+            0);
+  const std::string written = tree.Read("odd/index.htm").value_or("");
+  EXPECT_NE(written.find("file://" + tree.Path("odd") + "/moved/back%5Cslash.htm\""),
+            std::string::npos)
+      << written;
+  EXPECT_EQ(Cli("check " + ShellQuote(tree.Path("odd"))).status, 0);
+}
+
 // The texts a user gives are UTF-8 like every text of the program: a fixed URL of the
 // options and a text edited into a plan reach a UTF-16 page as their characters, and a
 // quote in them does not end the value.

@@ -22,6 +22,7 @@ struct ClassifyCache {
 
   std::int32_t relativeFrom = -1;                          // the page of `relative`
   std::unordered_map<std::int32_t, std::string> relative;  // target -> URL-form path
+  std::string relativePage;  // the path of `relativeFrom`, escaped as a link holds it
 
   // The file paths and file list entries of the relative links of pages of one folder
   // (`linksFolder`), by the link as written (decoded); kept across the pages of that

@@ -48,21 +48,27 @@ const std::string& PageFolder(const ScanContext& context, std::int32_t fileIndex
   return cache.folder;
 }
 
-// The path from file `fileIndex` to file `target` in URL form.
+// The path from file `fileIndex` to file `target` in URL form, its names escaped as a
+// link holds them (EscapeFileUrlPath). The two paths are escaped before they are
+// compared, so that nothing of a name counts as a separator or a drive's colon.
 const std::string& RelativeUrl(const ScanContext& context, std::int32_t fileIndex,
                                std::int32_t target) {
   ClassifyCache& cache = *context.scratch;
   if (cache.relativeFrom != fileIndex) {
     cache.relative.clear();
     cache.relativeFrom = fileIndex;
+    cache.relativePage = shared::text::EscapeFileUrlPath(
+        context.files.Entry(static_cast<std::size_t>(fileIndex)), context.style);
   }
   const auto it = cache.relative.find(target);
   if (it != cache.relative.end()) {
     return it->second;
   }
   std::string relative = shared::text::MakeRelativePath(
-      context.files.Entry(static_cast<std::size_t>(fileIndex)),
-      context.files.Entry(static_cast<std::size_t>(target)), PathForm::UrlForm, context.style);
+      cache.relativePage,
+      shared::text::EscapeFileUrlPath(context.files.Entry(static_cast<std::size_t>(target)),
+                                      context.style),
+      PathForm::UrlForm, context.style);
   shared::text::ConvertSeparators(relative, PathForm::UrlForm, context.style);
   return cache.relative.emplace(target, std::move(relative)).first->second;
 }
@@ -153,19 +159,14 @@ void ProposalText(const ScanContext& context, std::int32_t fileIndex, std::int32
     const std::string_view quote = addQuotes ? "\"" : "";
     newText += quote;
     // The path as the value can hold it: escapes for what would change the URL's meaning
-    // or end the value, and in a UTF-16 page for a byte of the name that no character
-    // stands for (the writer writes the name's characters as they are).
+    // or end the value (the writer writes the name's characters as they are).
     if (context.options.relativePaths) {
-      pathText =
-          shared::text::EscapeFileUrlPath(RelativeUrl(context, fileIndex, target), context.style);
+      pathText = RelativeUrl(context, fileIndex, target);
     } else {
       pathText = shared::text::EscapeFileUrlPath(targetPath, context.style);
     }
     shared::text::PercentEscapeChars(pathText, opening.endsValue);
     shared::text::PercentEscapeControls(pathText);
-    if (opening.codePageText) {
-      shared::text::EscapeBytesOutsideUtf8(pathText);
-    }
     if (context.options.relativePaths) {
       newText += pathText;
       newText += query;
@@ -211,7 +212,6 @@ ValueOpening OpeningAt(const shared::text::DocumentBuffer& document, std::uint32
   } else {
     opening.endsValue = styleArgument ? kEndsStyleSingleQuoted : kEndsSingleQuoted;
   }
-  opening.codePageText = document.isWide;
   return opening;
 }
 
@@ -302,7 +302,7 @@ int ClassifyTakenValue(const ScanContext& context, const shared::text::DocumentB
                                                parts.path, context.table.recordCount()});
   const ScanOptions& options = context.options;
   SplitUrlValueInPlace(options.decode, FileSystemValue(document, valuePos, quoteWidth, cache),
-                       parts);
+                       parts, context.style);
   const std::string_view urlText = parts.path;
   // What is looked up among the listed files: the path in the file system's encoding.
   const std::string_view lookupPath = parts.LookupPath();
@@ -399,16 +399,17 @@ int ClassifyTakenValue(const ScanContext& context, const shared::text::DocumentB
     return fileUrl ? ListedFileUrl(context, text, named)
                    : ListedRelativeLink(context, fileIndex, text, named);
   };
-  std::int32_t listed = listedLocal(lookupPath, path);
+  const std::string_view localPath = parts.LocalLookupPath();
+  std::int32_t listed = listedLocal(localPath, path);
   // Bytes that are no UTF-8 (a page in Windows-1252 or Latin-1 naming "caf\xE9.htm") are
   // read as Windows-1252, as a browser reads a page that names no other character set
   // and as Windows names files in its ANSI code page: where the bytes as they stand lead
   // to no listed file, "caf\xE9.htm" finds "café.htm", and its namesakes are sought by
   // that name when the bytes have none.
-  if (listed < 0 && !shared::text::IsNameUtf8(lookupPath)) {
+  if (listed < 0 && !shared::text::IsNameUtf8(localPath)) {
     std::string& reading = cache.codePageLookup;
     reading.clear();
-    shared::text::AppendCodePageAsUtf8(lookupPath, reading);
+    shared::text::AppendCodePageAsUtf8(localPath, reading);
     const std::int32_t read = listedLocal(reading, cache.codePagePath);
     if (read >= 0 || context.files.EntriesNamed(path).empty()) {
       listed = read;

@@ -144,24 +144,83 @@ TEST(ProposalEscapes, ProposalsEscapeWhatTheValueCannotHold) {
       });
 }
 
-// The Windows style keeps the designed text letter for letter for every name that
-// Windows allows, '%' and '#' included, as its file URLs do; a quote that would end the
-// value is written as an escape there too.
-TEST(ProposalEscapes, TheWindowsStyleEscapesOnlyWhatWouldEndTheValue) {
-  const std::vector<std::string> files = {"C:\\site\\index.htm", "C:\\site\\moved\\pc%41.htm",
-                                          "C:\\site\\moved\\h#sh.htm", "C:\\site\\moved\\it's.htm",
-                                          "C:\\site\\moved\\logo.gif"};
+// Characters that a link gives a meaning of its own are escapes in the Windows style
+// too: '%' (an escape), '#' (a fragment) and '&' (a character reference) can all be in a
+// Windows name. A quote that would end the value is written as an escape there too.
+TEST(ProposalEscapes, TheWindowsStyleEscapesWhatItsNamesCanHold) {
+  const std::vector<std::string> files = {
+      "C:\\site\\index.htm",         "C:\\site\\moved\\pc%41.htm",
+      "C:\\site\\moved\\h#sh.htm",   "C:\\site\\moved\\it's.htm",
+      "C:\\site\\moved\\logo.gif",   "C:\\site\\moved\\amp&amp.htm",
+      "C:\\site\\100% #1\\x.htm"};
   RunCases(
       files, PathStyle::Windows,
       {
           {Defaults, "<a href=\"logo.gif\">", {{"moved/logo.gif", "logo.gif"}}},
-          {Defaults, "<a href=\"pc%2541.htm\">", {{"moved/pc%41.htm", "pc%41.htm"}}},
-          {Defaults, "<a href=\"h%23sh.htm\">", {{"moved/h#sh.htm", "h#sh.htm"}}},
+          {Defaults, "<a href=\"pc%2541.htm\">", {{"moved/pc%2541.htm", "pc%41.htm"}}},
+          {Defaults, "<a href=\"h%23sh.htm\">", {{"moved/h%23sh.htm", "h#sh.htm"}}},
+          {Defaults, "<a href=\"amp%26amp.htm\">", {{"moved/amp%26amp.htm", "amp&amp.htm"}}},
           {Defaults, "<a href=\"it%27s.htm\">", {{"moved/it's.htm", "it's.htm"}}},
           {Defaults, "<a href='it%27s.htm'>", {{"moved/it%27s.htm", "it's.htm"}}},
+          // A folder's name is escaped as a file's is.
+          {Defaults, "<a href=\"x.htm#f\">", {{"100%25 %231/x.htm#f", "x.htm#f"}}},
           {Absolute, "<a href='it%27s.htm'>", {{"file://C|\\site\\moved\\it%27s.htm", "it's.htm"}}},
-          {Absolute, "<a href=\"h%23sh.htm\">", {{"file://C|\\site\\moved\\h#sh.htm", "h#sh.htm"}}},
+          {Absolute,
+           "<a href=\"h%23sh.htm\">",
+           {{"file://C|\\site\\moved\\h%23sh.htm", "h#sh.htm"}}},
+          {Absolute,
+           "<a href=\"pc%2541.htm\">",
+           {{"file://C|\\site\\moved\\pc%2541.htm", "pc%41.htm"}}},
+          // Sound links keep their text.
+          {Defaults, "<a href=\"moved/h%23sh.htm\">", {}},
+          {Defaults, "<a href=\"moved\\pc%2541.htm\">", {}},
       });
+}
+
+// In the Posix style a name may hold what a link reads as a separator ('\\'), a drive's
+// colon ('|'), a scheme's colon (':') or a character reference ('&'), and bytes that no
+// character stands for; each is written as its escape in every page encoding, and read
+// back as the character of the name: only a separator written as it is separates.
+TEST(ProposalEscapes, PosixNamesKeepWhatALinkWouldReadAsSeparatorsOrReferences) {
+  const std::vector<std::string> files = {
+      "/site/index.htm",      "/site/moved/back\\slash.htm", "/site/moved/amp&amp.htm",
+      "/site/moved/c:d.htm",  "/site/moved/p|pe.htm",         "/site/moved/bad\xFF\xFE.htm",
+      "/site/moved/Q&A.htm"};
+  RunCases(
+      files, PathStyle::Posix,
+      {
+          {Defaults, "<a href=\"back%5Cslash.htm\">", {{"moved/back%5Cslash.htm", "back\\slash.htm"}}},
+          {Defaults, "<a href=\"amp%26amp.htm\">", {{"moved/amp%26amp.htm", "amp&amp.htm"}}},
+          {Defaults, "<a href=\"Q&amp;A.htm\">", {{"moved/Q%26A.htm", "Q&A.htm"}}},
+          {Defaults, "<a href=\"old/c%3Ad.htm\">", {{"moved/c%3Ad.htm", "old/c:d.htm"}}},
+          {Defaults, "<a href=\"p%7Cpe.htm\">", {{"moved/p%7Cpe.htm", "p|pe.htm"}}},
+          {Defaults, "<a href=\"bad%FF%FE.htm\">", {{"moved/bad%FF%FE.htm", "bad\xFF\xFE.htm"}}},
+          {Absolute,
+           "<a href=\"back%5Cslash.htm\">",
+           {{"file:///site/moved/back%5Cslash.htm", "back\\slash.htm"}}},
+          {Absolute,
+           "<a href=\"bad%FF%FE.htm\">",
+           {{"file:///site/moved/bad%FF%FE.htm", "bad\xFF\xFE.htm"}}},
+          // What the repairs write leads to the files.
+          {Defaults, "<a href=\"moved/back%5Cslash.htm\">", {}},
+          {Defaults, "<a href=\"moved/p%7Cpe.htm\">", {}},
+          {Defaults, "<a href=\"moved/c%3Ad.htm\">", {}},
+          {Defaults, "<a href=\"file:///site/moved/back%5Cslash.htm\">", {{"moved/back%5Cslash.htm", "file:///site/moved/back\\slash.htm"}}},
+          // A separator written as it is still separates, in a file URL too.
+          {Defaults, "<a href=\"moved\\amp%26amp.htm\">", {}},
+          {Absolute, "<a href=\"file:///site\\moved\\amp%26amp.htm\">", {}},
+      });
+  // A page in a folder whose name holds a '\\' links to its neighbours as to any.
+  RunCases({"/site/we\\ird/index.htm", "/site/we\\ird/a.htm", "/site/we\\ird/sub/b.htm"},
+           PathStyle::Posix,
+           {
+               {Defaults, "<a href=\"a.htm\">", {}},
+               {Defaults, "<a href=\"sub/b.htm\">", {}},
+               {Defaults,
+                "<a href=\"file:///site/we%5Cird/sub/b.htm\">",
+                {{"sub/b.htm", "file:///site/we\\ird/sub/b.htm"}}},
+               {Absolute, "<a href=\"a.htm\">", {{"file:///site/we%5Cird/a.htm", "a.htm"}}},
+           });
 }
 
 // The text of a UTF-16 page as the searches see it: each character one Windows-1252
@@ -255,7 +314,7 @@ TEST(ProposalEscapes, AUtf16PageFindsAndNamesUtf8Files) {
   Expect(ClassifyFirst(scene, testing::MakeDocument("<a href=\"caf\xE9.gif\">", Encoding::Ansi)),
          {{"", "caf\xE9.gif"}}, "8-bit Windows-1252 to no file");
   Expect(ClassifyFirst(scene, testing::MakeDocument("<a href=\"old/bad%FF.htm\">", Encoding::Ansi)),
-         {{"moved/bad\xFF.htm", "old/bad\xFF.htm"}}, "8-bit bytes outside UTF-8");
+         {{"moved/bad%FF.htm", "old/bad\xFF.htm"}}, "8-bit bytes outside UTF-8");
   // Where the bytes as they stand name a file, that file is the one.
   // (An absolute proposal for the sound link names the file found.)
   Scene latin({"/site/index.htm", "/site/caf\xE9.htm", "/site/caf\xC3\xA9.htm"});

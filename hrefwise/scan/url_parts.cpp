@@ -1,5 +1,7 @@
 #include "hrefwise/scan/url_parts.h"
 
+#include <algorithm>
+
 #include "shared/text/document_search.h"
 #include "shared/text/split_path.h"
 #include "shared/text/url_text.h"
@@ -34,13 +36,24 @@ bool BeginsWithUriScheme(std::string_view text) {
   return false;
 }
 
-void SplitUrlValue(std::string_view value, bool decode, UrlParts& parts,
-                   const std::string* fileSystemValue) {
-  parts.path.assign(value);
-  SplitUrlValueInPlace(decode, fileSystemValue, parts);
+void ConvertLinkSeparators(std::string& link, shared::text::PathStyle style) {
+  if (!IsFileUrl(link)) {
+    shared::text::ConvertSeparators(link, shared::text::PathForm::FilePathForm, style);
+    return;
+  }
+  std::string path = link.substr(kFileScheme.size());
+  shared::text::ConvertSeparators(path, shared::text::PathForm::FilePathForm, style);
+  link.replace(kFileScheme.size(), std::string::npos, path);
 }
 
-void SplitUrlValueInPlace(bool decode, const std::string* fileSystemValue, UrlParts& parts) {
+void SplitUrlValue(std::string_view value, bool decode, UrlParts& parts,
+                   const std::string* fileSystemValue, shared::text::PathStyle style) {
+  parts.path.assign(value);
+  SplitUrlValueInPlace(decode, fileSystemValue, parts, style);
+}
+
+void SplitUrlValueInPlace(bool decode, const std::string* fileSystemValue, UrlParts& parts,
+                          shared::text::PathStyle style) {
   std::string& rest = parts.path;
   const std::size_t hash = rest.find('#');
   // A "?" after the "#" is part of the fragment.
@@ -73,6 +86,25 @@ void SplitUrlValueInPlace(bool decode, const std::string* fileSystemValue, UrlPa
     if (decode) {
       shared::text::DecodeEntityReferences(path, /*asUtf8=*/true);
       shared::text::DecodePercentEscapes(path);
+    }
+  }
+  // A Posix link written with '\\' or '|' (rare) is looked up with those converted
+  // before its escapes are decoded; every other link's decoded path holds its separators
+  // in file-path form already.
+  parts.localPathApart = style == shared::text::PathStyle::Posix &&
+                         rest.find_first_of("\\|") != std::string::npos;
+  if (parts.localPathApart) {
+    std::string& local = parts.localPath;
+    if (parts.pathConverted) {
+      local.assign(*fileSystemValue, 0, std::min(fileSystemValue->find_first_of("?#"),
+                                                 fileSystemValue->size()));
+    } else {
+      local.assign(rest);
+    }
+    ConvertLinkSeparators(local, style);
+    if (decode) {
+      shared::text::DecodeEntityReferences(local, /*asUtf8=*/parts.pathConverted);
+      shared::text::DecodePercentEscapes(local);
     }
   }
   if (decode) {
@@ -125,14 +157,19 @@ void LocalLinkPath(std::string_view pageFolder, std::string_view linkPath, bool 
     out.assign(pageFolder);
     out.append(linkPath);
   }
-  shared::text::ConvertSeparators(out, shared::text::PathForm::FilePathForm, style);
+  if (style != shared::text::PathStyle::Posix) {
+    shared::text::ConvertSeparators(out, shared::text::PathForm::FilePathForm, style);
+  }
   if (out.find('.') != std::string::npos) {
     DropDotElements(out);
   }
 }
 
-LinkedFile FindLinkedFile(const setup::FileList& files, std::int32_t pageIndex,
-                          std::string_view linkPath, shared::text::PathStyle style) {
+namespace {
+
+// FindLinkedFile of a link whose separators are in file-path form already.
+LinkedFile FindConvertedLink(const setup::FileList& files, std::int32_t pageIndex,
+                             std::string_view linkPath, shared::text::PathStyle style) {
   std::string path;
   LocalLinkPath(PageFolderOf(files, pageIndex, style), linkPath, IsFileUrl(linkPath), style, path);
   LinkedFile linked;
@@ -144,16 +181,25 @@ LinkedFile FindLinkedFile(const setup::FileList& files, std::int32_t pageIndex,
   return linked;
 }
 
+}  // namespace
+
+LinkedFile FindLinkedFile(const setup::FileList& files, std::int32_t pageIndex,
+                          std::string_view linkPath, shared::text::PathStyle style) {
+  std::string link(linkPath);
+  ConvertLinkSeparators(link, style);
+  return FindConvertedLink(files, pageIndex, link, style);
+}
+
 LinkedFile FindLinkedFileOfValue(const setup::FileList& files, std::int32_t pageIndex,
                                  std::string_view value, bool decode,
                                  shared::text::PathStyle style) {
   UrlParts parts;
-  SplitUrlValue(value, decode, parts);
+  SplitUrlValue(value, decode, parts, nullptr, style);
   if (parts.path.empty() ||
       (BeginsWithUriScheme(parts.path) && !StartsWithNoCase(parts.path, kFileScheme))) {
     return {};
   }
-  return FindLinkedFile(files, pageIndex, parts.path, style);
+  return FindConvertedLink(files, pageIndex, parts.LocalLookupPath(), style);
 }
 
 }  // namespace hrefwise::scan

@@ -26,10 +26,21 @@ struct UrlParts {
   std::string fileSystemQuery;
   std::string fileSystemFragment;
   bool pathConverted = false;
+  // The path of a local link to look up where its separators are not those of the
+  // decoded path: in the Posix style a '\\' or '|' written in the link is a separator or
+  // a drive's colon, one that an escape gives ("%5C", "%7C") a character of the name.
+  // Used only when `localPathApart`.
+  std::string localPath;
+  bool localPathApart = false;
 
   // The path to look up among the listed files.
   std::string_view LookupPath() const {
     return pathConverted ? std::string_view(fileSystemPath) : std::string_view(path);
+  }
+  // The path of a local link to look up, its separators in file-path form in the Posix
+  // style (LocalLinkPath).
+  std::string_view LocalLookupPath() const {
+    return localPathApart ? std::string_view(localPath) : LookupPath();
   }
   // The query and the fragment as a proposal writes them, in the program's encoding
   // (UTF-8 for a UTF-16 page, whose characters Windows-1252 may not have).
@@ -49,9 +60,6 @@ struct ValueOpening {
   // The characters that would end the value where it stands: a proposal writes them as
   // escapes.
   std::string_view endsValue;
-  // The document is UTF-16: a name's byte that no character stands for is written as
-  // its escape.
-  bool codePageText = false;
 };
 
 // Splits `value` into `parts` (whose room is reused); `decode` applies DecodeUrlText to
@@ -59,10 +67,17 @@ struct ValueOpening {
 // encoding (UTF-8) where the page's text is not (a UTF-16 page seen through
 // Windows-1252); its path becomes `fileSystemPath`, decoded the same way, its character
 // references as UTF-8, and its query and fragment `fileSystemQuery` and `fileSystemFragment`.
+// `style` decides `localPath`.
 void SplitUrlValue(std::string_view value, bool decode, UrlParts& parts,
-                   const std::string* fileSystemValue = nullptr);
+                   const std::string* fileSystemValue = nullptr,
+                   shared::text::PathStyle style = shared::text::NativePathStyle());
 // The same for a value that `parts.path` holds on entry, taken apart in place.
-void SplitUrlValueInPlace(bool decode, const std::string* fileSystemValue, UrlParts& parts);
+void SplitUrlValueInPlace(bool decode, const std::string* fileSystemValue, UrlParts& parts,
+                          shared::text::PathStyle style = shared::text::NativePathStyle());
+
+// Converts the separators of a local link as it is written (not yet decoded) into
+// file-path form, of a "file://" URL the part behind the scheme.
+void ConvertLinkSeparators(std::string& link, shared::text::PathStyle style);
 
 // The path of a web URL after its host ("/3/library/os.html" of
 // "http://docs.example.org/3/library/os.html"); empty when it has none. `url` holds no
@@ -83,7 +98,9 @@ bool IsFileUrl(std::string_view text);
 // Into `out`, the file path that a local link names: for a "file://" URL (`fileUrl`,
 // IsFileUrl of the link) the path after the scheme, for anything else the link after
 // `pageFolder` (a folder with its separator), in file-path form, without "." elements
-// between separators ("./x.htm" is "x.htm", as a browser reads it).
+// between separators ("./x.htm" is "x.htm", as a browser reads it). In the Posix style
+// the link's separators are in file-path form already (UrlParts::LocalLookupPath), and
+// the folder's names are file names: neither is converted.
 void LocalLinkPath(std::string_view pageFolder, std::string_view linkPath, bool fileUrl,
                    shared::text::PathStyle style, std::string& out);
 

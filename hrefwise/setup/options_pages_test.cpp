@@ -248,12 +248,12 @@ TEST_F(DeletionOptionsPageTest, BrowsePutsTheFileUrlOfThePickedPictureInItsOwnBo
 
     prompts_.fileAnswers.push_back(platform::FileSelection{"/a:b#1", {"c.png"}});
     Click(page, kImageBrowseButton);
-    EXPECT_EQ(page.ControlText(kImageUrlEdit), "file:///a:b%231/c.png");
+    EXPECT_EQ(page.ControlText(kImageUrlEdit), "file:///a%3Ab%231/c.png");
 
     prompts_.fileAnswers.push_back(std::nullopt);  // cancelled: the box keeps its text
     Click(page, kImageBrowseButton);
     EXPECT_EQ(prompts_.fileDialogs.size(), 3u);
-    EXPECT_EQ(page.ControlText(kImageUrlEdit), "file:///a:b%231/c.png");
+    EXPECT_EQ(page.ControlText(kImageUrlEdit), "file:///a%3Ab%231/c.png");
   });
 }
 

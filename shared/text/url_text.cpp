@@ -159,11 +159,14 @@ void ConvertSeparators(std::string& text, PathForm form, PathStyle style) {
 
 std::string EscapeFileUrlPath(std::string_view path, PathStyle style) {
   std::string escaped(path);
-  if (style == PathStyle::Posix) {
-    // Written as they are, these characters of a file name would start an escape, a
-    // fragment or a query instead of naming the file.
-    PercentEscapeChars(escaped, "%#?");
-  }
+  // Written as they are, these characters of a file name would start an escape, a
+  // fragment, a query or a character reference instead of naming the file; a Posix name
+  // may also hold what a link reads as a separator ('\\'), a drive's colon ('|') or the
+  // end of a scheme (':'). The Windows style's separators and drive colon are its notation.
+  PercentEscapeChars(escaped, style == PathStyle::Posix ? std::string_view("%#?&\\|:")
+                                                        : std::string_view("%#&"));
+  // No page encoding gives back a byte that is no character's.
+  EscapeBytesOutsideUtf8(escaped);
   return escaped;
 }
 

@@ -26,9 +26,10 @@ enum class PathForm {
 // into the style's file separator; UrlForm turns ':' into '|' and '\' into '/'.
 void ConvertSeparators(std::string& text, PathForm form, PathStyle style = NativePathStyle());
 
-// `path` (a file's path, not yet a URL) with the characters that a file URL cannot hold
-// as they are written as escapes: in the Posix style '%', '#' and '?' become "%25", "%23"
-// and "%3F"; the Windows style keeps the path as it is.
+// `path` (a file's path, not yet a URL) with the characters that a link cannot hold as
+// they are written as escapes: '%', '#' and '&' ("%25", "%23", "%26"), in the Posix style
+// also '?', '\\', '|' and ':' ("%3F", "%5C", "%7C", "%3A"), and every byte that is not
+// part of valid UTF-8. The Windows style's separators and drive colon stay as they are.
 std::string EscapeFileUrlPath(std::string_view path, PathStyle style = NativePathStyle());
 
 // Writes every character of `text` that is one of `chars` as its percent escape

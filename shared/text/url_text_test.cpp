@@ -56,7 +56,8 @@ TEST(FileUrlOfPathTest, PosixGivesAStandardFileUrlWithItsSpecialCharactersEscape
       {"/home/me/site/img/a.gif", "file:///home/me/site/img/a.gif"},
       {"/home/me/a b.gif", "file:///home/me/a b.gif"},
       {"/home/me/100%/a#1?.gif", "file:///home/me/100%25/a%231%3F.gif"},
-      {"/home/me/c:d\\e.gif", "file:///home/me/c:d/e.gif"},
+      {"/home/me/c:d\\e|f&g.gif", "file:///home/me/c%3Ad%5Ce%7Cf%26g.gif"},
+      {"/home/me/x\xFF\xC3\xA9.gif", "file:///home/me/x%FF\xC3\xA9.gif"},
       {"/", "file:///"},
   };
   for (const auto& c : cases) {
@@ -64,11 +65,32 @@ TEST(FileUrlOfPathTest, PosixGivesAStandardFileUrlWithItsSpecialCharactersEscape
   }
 }
 
-TEST(FileUrlOfPathTest, WindowsKeepsTheDesignedRuleLetterForLetter) {
+TEST(FileUrlOfPathTest, WindowsKeepsTheDesignedNotationAndEscapesWhatANameMayHold) {
   EXPECT_EQ(FileUrlOfPath("D:\\web\\img\\a.gif", PathStyle::Windows), "file://D|\\web\\img\\a.gif");
-  EXPECT_EQ(FileUrlOfPath("D:\\100%\\a#1?.gif", PathStyle::Windows), "file://D|\\100%\\a#1?.gif");
-  EXPECT_EQ(EscapeFileUrlPath("C:\\a#b", PathStyle::Windows), "C:\\a#b");
-  EXPECT_EQ(EscapeFileUrlPath("/a#b%c?d", PathStyle::Posix), "/a%23b%25c%3Fd");
+  EXPECT_EQ(FileUrlOfPath("D:\\100%\\a#1&b.gif", PathStyle::Windows),
+            "file://D|\\100%25\\a%231%26b.gif");
+}
+
+// The characters of a file's path that a link would read as something else than the
+// name, by style: the Windows style's separators and drive colon are its notation.
+TEST(EscapeFileUrlPathTest, EscapesWhatALinkGivesAMeaningOfItsOwn) {
+  const struct {
+    PathStyle style;
+    const char* path;
+    const char* escaped;
+  } cases[] = {
+      {PathStyle::Windows, "C:\\a/b.htm", "C:\\a/b.htm"},
+      {PathStyle::Windows, "C:\\a%b#c&d.htm", "C:\\a%25b%23c%26d.htm"},
+      {PathStyle::Windows, "C:\\caf\xC3\xA9 x;y+z=w.htm", "C:\\caf\xC3\xA9 x;y+z=w.htm"},
+      {PathStyle::Posix, "/a/b.htm", "/a/b.htm"},
+      {PathStyle::Posix, "/a%b#c?d&e.htm", "/a%25b%23c%3Fd%26e.htm"},
+      {PathStyle::Posix, "/a\\b|c:d.htm", "/a%5Cb%7Cc%3Ad.htm"},
+      {PathStyle::Posix, "/bad\xFF\xFE\xC3\xA9.htm", "/bad%FF%FE\xC3\xA9.htm"},
+      {PathStyle::Windows, "C:\\bad\xFF.htm", "C:\\bad%FF.htm"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EscapeFileUrlPath(c.path, c.style), c.escaped) << c.path;
+  }
 }
 
 // A name's bytes that are not UTF-8 are escaped; its characters stay as they are.
