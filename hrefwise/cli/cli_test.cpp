@@ -154,7 +154,9 @@ TEST_F(CliTest, ControlCharactersInNamesAreShownEscapedAndKeptInPlans) {
   ASSERT_TRUE(tree.MakeFolder("ctl/pa\tge\x1b.htm.bak"));  // its backup name is taken
   const std::string err = tree.Path("err.txt");
   const CliRun fix =
-      Cli("fix --no-saved-from --plan=" + ShellQuote(tree.Path("plan.json")) + " " + folder, err);
+      Cli("fix --no-saved-from --text-links=empty --plan=" + ShellQuote(tree.Path("plan.json")) +
+              " " + folder,
+          err);
   EXPECT_EQ(fix.status, 1);
   expectPrintable(fix.out);
   const std::string passedOver = tree.Read("err.txt").value_or("");

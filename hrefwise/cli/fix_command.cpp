@@ -245,7 +245,7 @@ int RunFixCommand(const std::vector<std::string>& argv) {
     return kExitStopped;
   }
   for (rewrite::FileOutcome outcome : result.outcomes) {
-    if (outcome != rewrite::FileOutcome::Rewritten && outcome != rewrite::FileOutcome::OtherType) {
+    if (!rewrite::Processed(outcome) && outcome != rewrite::FileOutcome::OtherType) {
       return kExitSomePassedOver;
     }
   }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "hrefwise/cli/cli_test_run.h"
@@ -64,7 +65,9 @@ TEST_F(FixCommandTest, FixesWithTheTreatmentsAndKeepsBackups) {
   EXPECT_EQ(tree.Read("site/index.htm"), "<a href=\"page.htm\">ok</a> gone\n<img src=sub/pic.gif>");
   EXPECT_EQ(tree.Read("site/index.htm.bak"),
             "<a href=\"page.htm\">ok</a> <a href=\"gone.htm\">gone</a>\n<img src=old/pic.gif>");
-  EXPECT_TRUE(tree.Exists("site/page.htm.bak"));
+  // A page that comes out as it was is left alone, without a backup.
+  EXPECT_EQ(tree.Read("site/page.htm"), "<a href=index.htm>home</a>");
+  EXPECT_FALSE(tree.Exists("site/page.htm.bak"));
   EXPECT_FALSE(tree.Exists("site/sub/pic.gif.bak"));
   const std::string last = run.out.substr(run.out.rfind("Done ("));
   EXPECT_EQ(last, "Done (2 of 2 URL(s) processed successfully)\n");
@@ -89,6 +92,44 @@ TEST_F(FixCommandTest, AFileReachedThroughTwoPathsIsRewrittenOnce) {
   EXPECT_EQ(tree.Read("dup/c/r_c.htm.bak"), inner);
   EXPECT_FALSE(tree.Exists("dup/alias.htm.bak"));
   EXPECT_EQ(run.out.find(tree.Path("duplink")), std::string::npos) << run.out;
+}
+
+// A second run keeps the backups of the first (the user's originals) for every file it
+// leaves as it is, and reports it as the first did; a file it changes again gets the
+// text before the run as its backup.
+TEST_F(FixCommandTest, ASecondRunKeepsTheOriginalsOfFilesItDoesNotChange) {
+  const std::string first = "<a href=\"t.htm\">x</a>";
+  const std::string other = "<img src=\"t.gif\"><a href=\"m/t.htm\">y</a>";
+  ASSERT_TRUE(tree.Write("bk/m/t.htm", "<p>"));
+  ASSERT_TRUE(tree.Write("bk/m/t.gif", "GIF89a"));
+  ASSERT_TRUE(tree.Write("bk/i.htm", first));
+  ASSERT_TRUE(tree.Write("bk/j.htm", other));
+  const std::string folder = ShellQuote(tree.Path("bk"));
+  const CliRun run = Cli("fix --quiet " + folder);
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(tree.Read("bk/i.htm"), "<a href=\"m/t.htm\">x</a>");
+  EXPECT_EQ(tree.Read("bk/i.htm.bak"), first);
+  EXPECT_EQ(tree.Read("bk/j.htm.bak"), other);
+  EXPECT_FALSE(tree.Exists("bk/m/t.htm.bak"));
+  // j.htm is edited between the runs: a link gone again.
+  const std::string edited = "<img src=\"m/t.gif\"><a href=\"t.htm\">y</a>";
+  ASSERT_TRUE(tree.Write("bk/j.htm", edited));
+  const CliRun again = Cli("fix " + folder);
+  EXPECT_EQ(again.status, 0) << again.out;
+  EXPECT_EQ(tree.Read("bk/i.htm.bak"), first);
+  EXPECT_EQ(tree.Read("bk/j.htm"), "<img src=\"m/t.gif\"><a href=\"m/t.htm\">y</a>");
+  EXPECT_EQ(tree.Read("bk/j.htm.bak"), edited);
+  EXPECT_FALSE(tree.Exists("bk/m/t.htm.bak"));
+  // Every handled file is still listed as processed; the count is the records'.
+  for (const char* name : {"i.htm", "j.htm", "m/t.htm"}) {
+    EXPECT_NE(again.out.find("Processing \"" + tree.Path("bk/") + name + "\" ("), std::string::npos)
+        << name << again.out;
+  }
+  EXPECT_TRUE(again.out.ends_with("Done (1 of 1 URL(s) processed successfully)\n")) << again.out;
+  // Reverto gives back the original of i.htm and the text before the second run of j.htm.
+  ASSERT_EQ(std::system((std::string("'") + REVERTO_CLI_PATH + "' " + folder + " >/dev/null").c_str()), 0);
+  EXPECT_EQ(tree.Read("bk/i.htm"), first);
+  EXPECT_EQ(tree.Read("bk/j.htm"), edited);
 }
 
 TEST_F(FixCommandTest, JsonOutputAddsTheProcessingMembers) {
@@ -348,11 +389,12 @@ TEST_F(FixCommandTest, AFatalWriteErrorStillPrintsWhatWasDone) {
   // A limit on the size of files written (the shell's ulimit, with SIGXFSZ ignored so
   // that the write fails with EFBIG) stands for a full disk: the small pages are
   // rewritten, the last one, larger than the limit, cannot be.
-  ASSERT_TRUE(tree.Write("site/zbig.htm", "<a href=\"gone.htm\">x</a>" + std::string(8000, ' ')));
+  ASSERT_TRUE(tree.Write("site/zbig.htm", "<img src=old/pic.gif>" + std::string(8003, ' ')));
   for (bool json : {false, true}) {
     SCOPED_TRACE(json ? "json" : "text");
     shared::fs::RemoveTree(tree.Path("site/index.htm.bak"));
     shared::fs::RemoveTree(tree.Path("site/page.htm.bak"));
+    SetUp();  // the page as it was, to be rewritten again
     const std::string err = tree.Path("err.txt");
     const std::string limited = "trap '' XFSZ; ulimit -f 4; exec '" +
                                 std::string(HREFWISE_CLI_PATH) + "' fix --quiet " +

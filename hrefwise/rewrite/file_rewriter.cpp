@@ -105,6 +105,14 @@ void FileRewriter::Rewrite(std::int32_t index, const std::string& path, FileResu
   if (document->swapped) {
     shared::text::SwapByteOrder(newBytes);
   }
+  if (newBytes == original) {
+    // Rewriting it would only replace its backup, which may hold the original of an
+    // earlier run, by a copy of the text it holds now.
+    result.logLine = std::move(logLine);
+    result.records = *records;
+    result.outcome = FileOutcome::Unchanged;
+    return;
+  }
   // A page listed through a symbolic link is replaced under the name of the file itself.
   RemoveLeftoversOnce(locked->Name());
   result.outcome =

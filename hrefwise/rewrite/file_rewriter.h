@@ -1,6 +1,6 @@
 // The work on one file of a processing run: lock it, read it through the lock, check that
 // it holds the bytes its records were found in, rewrite it and put the new text in its
-// place (replace_file.h). It reports nothing itself: what happened comes back as a
+// place (replace_file.h), unless the new text is the bytes it holds already. It reports nothing itself: what happened comes back as a
 // result, which the run reports in file order on the calling thread, so that several
 // workers may rewrite files at once.
 //
@@ -24,10 +24,10 @@ namespace hrefwise::rewrite {
 
 struct FileResult {
   FileOutcome outcome = FileOutcome::NotReached;
-  // The processing log line of a rewritten file, or of the file whose failed write ends
-  // the run; empty otherwise.
+  // The processing log line of a processed file (rewritten or unchanged), or of the file
+  // whose failed write ends the run; empty otherwise.
   std::string logLine;
-  std::int32_t records = 0;  // the records of a rewritten file
+  std::int32_t records = 0;  // the records of a processed file
 };
 
 class FileRewriter {

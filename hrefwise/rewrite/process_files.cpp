@@ -53,6 +53,7 @@ std::string_view PassedOverReason(FileOutcome outcome, RecordSource source) {
     case FileOutcome::NotReached:
     case FileOutcome::OtherType:
     case FileOutcome::WriteFailed:
+    case FileOutcome::Unchanged:
     case FileOutcome::Rewritten:
       break;
   }
@@ -89,6 +90,7 @@ class Merge {
         observer_.AddLogLine(file.logLine);
         result_.fatal = true;
         return;
+      case FileOutcome::Unchanged:  // reported as processed, which it is
       case FileOutcome::Rewritten:
         observer_.AddLogLine(file.logLine);
         processed_ += file.records;

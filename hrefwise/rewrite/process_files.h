@@ -50,8 +50,16 @@ enum class FileOutcome {
   OwnerNotKept,         // the new file could not be given the original's owner
   NotWritable,          // this process may not write it (a read-only or another's file)
   WriteFailed,          // writing its new text failed: the run ended there, as fatal
+  // Processed, and its new text is the very bytes it holds: nothing is written, so that
+  // a backup of an earlier run (the user's original) stays as it is.
+  Unchanged,
   Rewritten,
 };
+
+// True for a file that the run processed, whether its text changed or not.
+constexpr bool Processed(FileOutcome outcome) {
+  return outcome == FileOutcome::Rewritten || outcome == FileOutcome::Unchanged;
+}
 
 // Where the fingerprints that a file must still have come from: the reason of a changed
 // file names it.

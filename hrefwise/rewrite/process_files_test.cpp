@@ -144,11 +144,12 @@ TEST_F(ProcessFilesTest, PassesOverWhatItDoesNotHandleAndCountsOnlyRewrittenReco
   EXPECT_EQ(result.processed, 1);
   EXPECT_EQ(result.outcomes,
             (std::vector<FileOutcome>{FileOutcome::OtherType, FileOutcome::Empty,
-                                      FileOutcome::Unreadable, FileOutcome::Rewritten,
+                                      FileOutcome::Unreadable, FileOutcome::Unchanged,
                                       FileOutcome::Unreadable, FileOutcome::Rewritten}));
-  // A file without records is written anew all the same, and backed up.
+  // A file without records is processed and logged, but its text comes out as it is:
+  // nothing is written, no backup made.
   EXPECT_EQ(tree.Read("plain.JS"), "var a = 1;\n");
-  EXPECT_EQ(tree.Read("plain.JS.bak"), "var a = 1;\n");
+  EXPECT_FALSE(tree.Exists("plain.JS.bak"));
   EXPECT_EQ(tree.Read("PAGE.HTM"), kFixedPage);
   EXPECT_FALSE(tree.Exists("pic.gif.bak") || tree.Exists("empty.htm.bak"));
   // Every file of a handled type that is not rewritten is named with its reason; the

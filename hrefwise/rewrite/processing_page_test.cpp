@@ -113,10 +113,12 @@ TEST_F(ProcessingPageTest, ARunRewritesEveryDocumentAndOffersToStartOver) {
     EXPECT_EQ(frame.FocusedControl(), kFrameNextButton);
     EXPECT_FALSE(frame.IsControlEnabled(kFramePreviousButton));
     EXPECT_TRUE(frame.IsControlEnabled(kFrameExitButton));
-    EXPECT_EQ(ReadAll(site_.Path() / "a.htm.bak"), before);
-    EXPECT_TRUE(std::filesystem::exists(site_.Path() / "c.HTM.bak"));
+    // Every page comes out as it was (the broken link left as is): processed and logged,
+    // but nothing written and no backup made.
+    EXPECT_EQ(ReadAll(site_.Path() / "a.htm"), before);
+    EXPECT_FALSE(std::filesystem::exists(site_.Path() / "a.htm.bak"));
+    EXPECT_FALSE(std::filesystem::exists(site_.Path() / "c.HTM.bak"));
     EXPECT_FALSE(std::filesystem::exists(site_.Path() / "d.gif.bak"));
-    EXPECT_EQ(ReadAll(site_.Path() / "a.htm"), "<a href=\"gone.htm\">x</a>");  // left as is
 
     int widest = 0;
     for (const std::string& line : Log(page)) {
@@ -140,9 +142,14 @@ TEST_F(ProcessingPageTest, EscAsksWhetherToCancelAndNoGoesOn) {
   for (const Case c :
        {Case{platform::Answer::Yes, "Stopped", 1}, Case{platform::Answer::No, nullptr, 3}}) {
     std::filesystem::remove_all(site_.Path());
-    site_.WriteFile("a.htm", "<a href=\"gone.htm\">x</a>");
-    site_.WriteFile("b.htm", "<a href=\"gone.htm\">y</a>");
-    site_.WriteFile("c.htm", "<a href=\"gone.htm\">z</a>");
+    // Each page's picture is repaired: every page is written, with its backup. (One
+    // folder, as the run shares the files of one folder out only when there are others.)
+    site_.WriteFile("a.htm", "<img src=\"old/x.gif\">");
+    site_.WriteFile("b.htm", "<img src=\"old/y.gif\">");
+    site_.WriteFile("c.htm", "<img src=\"old/z.gif\">");
+    for (const char* picture : {"x.gif", "y.gif", "z.gif"}) {
+      site_.WriteFile(picture, "GIF89a");
+    }
     RunWizardWith(settings_.Path().string(), [&](platform::Dialog& frame) -> bool {
       GoToProcessing(frame);
       platform::Dialog& page = *StepPageWindow(shell::kProcessingStep);
@@ -184,7 +191,7 @@ TEST_F(ProcessingPageTest, TheCancelQuestionHoldsNewFilesAndYesLeavesWhatTheLogN
   std::filesystem::remove_all(site_.Path());
   std::string page = "<html><body>";
   for (int k = 0; k < 400; ++k) {
-    page += "<p>Some text of the page <a href=\"gone.htm\">x</a> and more text.</p>\n";
+    page += "<p>Some text of the page <img src=\"moved.gif\"> and more text.</p>\n";
   }
   page += "</body></html>\n";
   constexpr int kFolders = 12;
@@ -195,6 +202,8 @@ TEST_F(ProcessingPageTest, TheCancelQuestionHoldsNewFilesAndYesLeavesWhatTheLogN
   for (int k = 0; k < 2400; ++k) {
     large += page;
   }
+  // Each page's pictures are repaired: every page is written, with its backup.
+  site_.WriteFile("m/moved.gif", "GIF89a");
   for (int f = 0; f < kFolders; ++f) {
     for (int i = 0; i < kPages; ++i) {
       site_.WriteFile("d" + std::to_string(f) + "/p" + std::to_string(i) + ".htm",

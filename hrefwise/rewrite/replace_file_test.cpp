@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "hrefwise/rewrite/process_files.h"
+#include "hrefwise/rewrite/rewrite_fixtures.h"
 #include "shared/fs/fault_injecting_file_system.h"
 #include "shared/fs/memory_file_system.h"
 #include "shared/fs/process.h"
@@ -257,11 +258,15 @@ TEST(ReplaceFileTest, TheFirstWriteInAFolderRemovesExactlyTheLeftoversOfEndedRun
     ASSERT_TRUE(tree.Write(name, "not ours to remove"));
   }
   ASSERT_TRUE(tree.MakeFolder("sub/.hrefwise-" + ended + "-5.tmp"));  // a folder stays
-  ASSERT_TRUE(tree.Write("sub/page.htm", std::string(kOriginal)));
-  ASSERT_TRUE(tree.Write("page.htm", std::string(kOriginal)));
+  // Each page has a link to repair: only a write in a folder cleans it.
+  constexpr std::string_view kLinkingPage = "<a href=\"x.htm\">x</a>";
+  ASSERT_TRUE(tree.Write("sub/page.htm", std::string(kLinkingPage)));
+  ASSERT_TRUE(tree.Write("page.htm", std::string(kLinkingPage)));
   scan::LinkTable table;
   for (std::int32_t i = 0; i < 2; ++i) {
-    scan::RecordScannedFile(table, i, shared::hash::FingerprintOf(kOriginal));
+    testing::AddAt(table, kLinkingPage, testing::Width::Narrow, i, {"<a", "\"x.htm\"", 1},
+                   "b.htm");
+    scan::RecordScannedFile(table, i, shared::hash::FingerprintOf(kLinkingPage));
   }
   ProcessingObserver observer;
   const ProcessingResult result =

@@ -364,8 +364,10 @@ TEST(WizardJob, PathsOfRealLengthScrollSidewaysInEveryListAndTheJobRunsThrough) 
     EXPECT_TRUE(platform::testing::SaveScreenshot(frame, ShotPath("step6_long_paths.png")));
     return false;
   });
+  // The broken links are left as they are: every page comes out as it was, and nothing
+  // is written.
   for (const std::string& path : paths) {
-    EXPECT_TRUE(fs::exists(path + ".bak")) << path;
+    EXPECT_FALSE(fs::exists(path + ".bak")) << path;
   }
 }
 
