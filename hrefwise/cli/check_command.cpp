@@ -39,7 +39,7 @@ int RunCheckCommand(const std::vector<std::string>& argv) {
   shared::fs::FileSystem& fs = shared::fs::RealFileSystem();
   scan::RunModel run;
   if (auto error = BuildFileList(arguments.common.paths, arguments.common.includeSubfolders, fs,
-                                 run.EditFiles())) {
+                                 run.EditFiles(), kCommandName)) {
     std::cerr << kCommandName << shared::text::PrintableText(*error) << "\n";
     return kExitUsage;
   }

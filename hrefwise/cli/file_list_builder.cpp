@@ -11,14 +11,25 @@ namespace hrefwise::cli {
 namespace {
 
 // Says on standard error which folders could not be listed, so that no one takes a run
-// for one over the whole tree when a part of it was never read.
+// for one over the whole tree when a part of it was never read, and which files were
+// left out as the same file as one listed (only the listed name is read and written).
 class QuietAdd : public setup::AddObserver {
  public:
+  QuietAdd(const setup::FileList& list, std::string_view command)
+      : list_(list), command_(command) {}
   bool StopRequested() override { return false; }
   void FolderNotListed(const std::string& path) override {
     std::cerr << "hrefwise-cli: cannot list the folder " << shared::text::PrintableText(path)
               << "; its files are left out\n";
   }
+  void SameFileLeftOut(const std::string& path, std::size_t listed) override {
+    std::cerr << command_ << shared::text::PrintableText(path) << " is the same file as "
+              << shared::text::PrintableText(list_.Entry(listed)) << "; listed once\n";
+  }
+
+ private:
+  const setup::FileList& list_;
+  std::string_view command_;
 };
 
 }  // namespace
@@ -44,8 +55,8 @@ std::string AbsoluteNormalPath(const std::string& path) {
 
 std::optional<std::string> BuildFileList(const std::vector<std::string>& paths,
                                          bool includeSubfolders, shared::fs::FileSystem& fs,
-                                         setup::FileList& list) {
-  QuietAdd observer;
+                                         setup::FileList& list, std::string_view command) {
+  QuietAdd observer(list, command);
   const auto style = shared::text::NativePathStyle();
   for (const std::string& given : paths) {
     const std::string path = AbsoluteNormalPath(given);

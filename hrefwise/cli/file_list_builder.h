@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hrefwise/setup/file_list.h"
@@ -16,9 +17,11 @@ namespace hrefwise::cli {
 std::string AbsoluteNormalPath(const std::string& path);
 
 // Adds every PATH in order. Returns an error message naming a PATH that does not exist;
-// the list is then incomplete and must not be used.
+// the list is then incomplete and must not be used. A file left out as one listed under
+// another path is named on standard error after `command` ("NAME is the same file as
+// OTHER; listed once"): only the listed name is read and rewritten.
 std::optional<std::string> BuildFileList(const std::vector<std::string>& paths,
                                          bool includeSubfolders, shared::fs::FileSystem& fs,
-                                         setup::FileList& list);
+                                         setup::FileList& list, std::string_view command);
 
 }  // namespace hrefwise::cli

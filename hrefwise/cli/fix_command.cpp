@@ -1,8 +1,12 @@
 #include "hrefwise/cli/fix_command.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <system_error>
+#include <vector>
 
 #include "hrefwise/cli/cli_options.h"
 #include "hrefwise/cli/console.h"
@@ -28,6 +32,34 @@ namespace {
 constexpr std::string_view kCommand = "hrefwise-cli fix: ";
 // A plan is a JSON text; one larger than this is not one that a scan wrote.
 constexpr std::uint64_t kMaxPlanSize = 1ull << 32;
+
+// How many names each listed file has (its hard links; 1 where that is not known). A
+// file is rewritten by a rename under its listed name: its other names keep the file
+// with the old text.
+std::vector<std::uintmax_t> NameCounts(const std::vector<std::string>& files) {
+  std::vector<std::uintmax_t> counts;
+  counts.reserve(files.size());
+  for (const std::string& file : files) {
+    std::error_code error;
+    const std::uintmax_t count = std::filesystem::hard_link_count(file, error);
+    counts.push_back(error ? 1 : count);
+  }
+  return counts;
+}
+
+// Names each rewritten file that had other names, which still hold its old text.
+void WriteOtherNameNotes(const std::vector<std::string>& files,
+                         const std::vector<std::uintmax_t>& nameCounts,
+                         const std::vector<rewrite::FileOutcome>& outcomes) {
+  for (std::size_t i = 0; i < outcomes.size() && i < nameCounts.size(); ++i) {
+    if (outcomes[i] == rewrite::FileOutcome::Rewritten && nameCounts[i] > 1) {
+      std::cerr << kCommand << shared::text::PrintableText(files[i]) << " has "
+                << nameCounts[i] - 1
+                << " other name(s) (hard links), which keep its old text: only this name "
+                   "was rewritten\n";
+    }
+  }
+}
 
 // Reports of processing: the log is kept for the output, a file passed over is named on
 // standard error with its reason, and Ctrl-C stops after the file being written.
@@ -101,7 +133,8 @@ int RunFixCommand(const std::vector<std::string>& argv) {
   std::vector<std::string> files;
   scan::RunModel run;
   if (auto error =
-          BuildFileList(arguments.paths, arguments.includeSubfolders, fs, run.EditFiles())) {
+          BuildFileList(arguments.paths, arguments.includeSubfolders, fs, run.EditFiles(),
+                        kCommand)) {
     std::cerr << kCommand << shared::text::PrintableText(*error) << "\n";
     return kExitUsage;
   }
@@ -181,6 +214,7 @@ int RunFixCommand(const std::vector<std::string>& argv) {
     }
   }
 
+  const std::vector<std::uintmax_t> nameCounts = NameCounts(files);
   FixProcessingObserver observer(showProgress);
   rewrite::ProcessingResult result;
   {
@@ -190,6 +224,7 @@ int RunFixCommand(const std::vector<std::string>& argv) {
         plan ? rewrite::RecordSource::Plan : rewrite::RecordSource::Scan, arguments.jobs);
   }
   observer.ClearProgress();
+  WriteOtherNameNotes(files, nameCounts, result.outcomes);
   bool synced = true;
   if (fix.sync) {
     std::vector<std::string> written;

@@ -3,7 +3,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "hrefwise/cli/cli_test_run.h"
 #include "hrefwise/cli/json_reader.h"
@@ -130,6 +132,40 @@ TEST_F(FixCommandTest, ASecondRunKeepsTheOriginalsOfFilesItDoesNotChange) {
   ASSERT_EQ(std::system((std::string("'") + REVERTO_CLI_PATH + "' " + folder + " >/dev/null").c_str()), 0);
   EXPECT_EQ(tree.Read("bk/i.htm"), first);
   EXPECT_EQ(tree.Read("bk/j.htm"), edited);
+}
+
+// A page listed under two names of one file (hard links) is listed once: the name left
+// out is told on standard error, and so is, after the run, that the other name keeps the
+// old text (the file is rewritten by a rename under its listed name).
+TEST_F(FixCommandTest, AHardLinkedPageIsListedOnceAndItsOtherNameIsTold) {
+  ASSERT_TRUE(tree.Write("hl/m/t.htm", "<p>"));
+  ASSERT_TRUE(tree.Write("hl/a/p.htm", "<a href=\"t.htm\">x</a>"));
+  ASSERT_TRUE(tree.MakeFolder("hl/b"));
+  std::error_code error;
+  std::filesystem::create_hard_link(tree.Path("hl/a/p.htm"), tree.Path("hl/b/p.htm"), error);
+  ASSERT_FALSE(error) << error.message();
+  const std::string first = tree.Path("hl/a/p.htm");
+  const std::string second = tree.Path("hl/b/p.htm");
+  const std::string err = tree.Path("err.txt");
+  const CliRun scan = Cli("scan --quiet --json " + ShellQuote(tree.Path("hl")), err);
+  const auto json = ParseJson(scan.out);
+  ASSERT_TRUE(json.has_value()) << scan.out;
+  EXPECT_EQ(json->Find("files")->items.size(), 2u);  // the list itself is as before
+  const std::string listedOnce =
+      second + " is the same file as " + first + "; listed once\n";
+  EXPECT_EQ(tree.Read("err.txt"), "hrefwise-cli scan: " + listedOnce);
+  const CliRun fix = Cli("fix --quiet " + ShellQuote(tree.Path("hl")), err);
+  EXPECT_EQ(fix.status, 0) << fix.out;
+  EXPECT_EQ(tree.Read("hl/a/p.htm"), "<a href=\"../m/t.htm\">x</a>");
+  EXPECT_EQ(tree.Read("hl/b/p.htm"), "<a href=\"t.htm\">x</a>");
+  EXPECT_EQ(tree.Read("err.txt"),
+            "hrefwise-cli fix: " + listedOnce + "hrefwise-cli fix: " + first +
+                " has 1 other name(s) (hard links), which keep its old text: only this name "
+                "was rewritten\n");
+  // The other name is now the backup's: check lists the backup and tells it.
+  Cli("check " + ShellQuote(tree.Path("hl")), err);
+  EXPECT_EQ(tree.Read("err.txt"), "hrefwise-cli check: " + second + " is the same file as " +
+                                      first + ".bak; listed once\n");
 }
 
 TEST_F(FixCommandTest, JsonOutputAddsTheProcessingMembers) {

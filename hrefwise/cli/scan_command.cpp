@@ -25,7 +25,8 @@ int RunScanCommand(const std::vector<std::string>& argv) {
   shared::fs::FileSystem& fs = shared::fs::RealFileSystem();
   scan::RunModel run;
   if (auto error =
-          BuildFileList(arguments.paths, arguments.includeSubfolders, fs, run.EditFiles())) {
+          BuildFileList(arguments.paths, arguments.includeSubfolders, fs, run.EditFiles(),
+                        "hrefwise-cli scan: ")) {
     std::cerr << "hrefwise-cli scan: " << shared::text::PrintableText(*error) << "\n";
     return kExitUsage;
   }

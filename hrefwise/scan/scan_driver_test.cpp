@@ -23,6 +23,7 @@ TEST(RunScan, BothPassesLogAndResolveSavedPages) {
   ASSERT_TRUE(tree.Write("logo.gif", "GIF89a"));
   Scene scene(
       {tree.Path("a.htm"), tree.Path("b.htm"), tree.Path("logo.gif"), tree.Path("gone.css")});
+  scene.context.style = shared::text::NativePathStyle();  // the tree's paths are native
   ASSERT_EQ(RunScan(scene.context), ScanOutcome::Done);
   const std::vector<std::string> log = {
       ">> Searching for \"saved from url\"...",

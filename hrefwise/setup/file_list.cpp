@@ -262,7 +262,8 @@ void AddSelectedFiles(FileList& list, shared::fs::FileSystem& fs, const FileSele
     }
     const std::optional<shared::fs::FileInfo> info = fs.Examine(path);
     const shared::fs::FileIdentity identity = info ? info->identity : shared::fs::FileIdentity{};
-    if (list.FindByIdentity(identity, list.Count()) != -1) {
+    if (const int same = list.FindByIdentity(identity, list.Count()); same != -1) {
+      observer.SameFileLeftOut(path, static_cast<std::size_t>(same));
       return;
     }
     list.Append(std::move(path), identity);
@@ -350,7 +351,9 @@ class FolderAdder final : public shared::fs::FolderWalkVisitor {
     // In list order, the first path of a file stays: the one before the block, or the
     // first in the block. Appending as it goes lets the list's index find the earlier.
     for (Kept& kept : block) {
-      if (list_.FindByIdentity(kept.identity, list_.Count()) == -1) {
+      if (const int same = list_.FindByIdentity(kept.identity, list_.Count()); same != -1) {
+        observer_.SameFileLeftOut(kept.path, static_cast<std::size_t>(same));
+      } else {
         list_.Append(std::move(kept.path), kept.identity);
       }
     }

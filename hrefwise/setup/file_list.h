@@ -114,6 +114,9 @@ class AddObserver {
   // The folder `path` of a folder add could not be listed (no access, gone meanwhile):
   // its files and subfolders are not in the list.
   virtual void FolderNotListed(const std::string& /*path*/) {}
+  // `path` was left out as the file that entry `listed` names under another path (the
+  // same device and inode: a hard link, or a path through a symbolic link).
+  virtual void SameFileLeftOut(const std::string& /*path*/, std::size_t /*listed*/) {}
 };
 
 // What the file-open dialog returned: one full path (names empty), or a folder and the
