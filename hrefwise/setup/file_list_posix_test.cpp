@@ -68,12 +68,19 @@ TEST(AddFolder, AFileUnderTwoPathsIsListedOnceUnderTheFirst) {
   EXPECT_EQ(list.Entries(), expected);
   ASSERT_EQ(observer.blocks.size(), 2u);
   EXPECT_EQ(observer.blocks[0].count, 1u);
+  // Each path left out is told, with the entry that names its file.
+  EXPECT_EQ(observer.sameFiles,
+            (std::vector<std::pair<std::string, std::size_t>>{
+                {tree.Path("dup/link.htm"), 0}, {tree.Path("dup/page.htm"), 0},
+                {tree.Path("dup/c/r_c.htm"), 1}}));
 
   EXPECT_FALSE(AddFolder(list, fs, true, tree.Path("duplink"), PathStyle::Posix, observer));
   AddSelectedFiles(list, fs, {tree.Path("duplink"), {"page.htm", "link.htm"}}, PathStyle::Posix,
                    observer);
   AddSelectedFiles(list, fs, {tree.Path("dup/c/r_c.htm"), {}}, PathStyle::Posix, observer);
   EXPECT_EQ(list.Entries(), expected);
+  ASSERT_EQ(observer.sameFiles.size(), 3u + 5u + 2u + 1u);
+  EXPECT_EQ(observer.sameFiles.back(), std::make_pair(tree.Path("dup/c/r_c.htm"), std::size_t{1}));
 
   // Removing the first path of a file lets another path of it in again.
   list.RemoveEntries({0});

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hrefwise/setup/file_list.h"
@@ -23,6 +24,7 @@ class RecordingObserver : public AddObserver {
   };
   std::vector<Block> blocks;
   std::vector<std::string> unlisted;
+  std::vector<std::pair<std::string, std::size_t>> sameFiles;  // left out, listed entry
 
   bool StopRequested() override { return ++calls == stopAtCall; }
   void FileAdded(std::size_t index) override { filesAdded.push_back(index); }
@@ -31,6 +33,9 @@ class RecordingObserver : public AddObserver {
     blocks.push_back({first, count, lastKept});
   }
   void FolderNotListed(const std::string& path) override { unlisted.push_back(path); }
+  void SameFileLeftOut(const std::string& path, std::size_t listed) override {
+    sameFiles.emplace_back(path, listed);
+  }
 };
 
 }  // namespace hrefwise::setup
