@@ -37,6 +37,12 @@ void StartBackendTicks(std::function<void()> tick) {
   ArmTick(std::make_shared<std::function<void()>>(std::move(tick)));
 }
 
+// The offscreen platform has no keyboard: the harness delivers the key to the dialog.
+bool PressKeyAsKeyboard(Dialog& dialog, testing::Key key) {
+  testing::PressKey(dialog, key);
+  return true;
+}
+
 bool IsDialogInFront(Dialog& dialog) {
   auto* widget = dynamic_cast<qt::DialogWidget*>(&dialog);
   return widget != nullptr && QApplication::activeWindow() == widget->window();

@@ -1,6 +1,6 @@
 // What a backend gives the test mode beyond the page-test API (platform/testing/):
 // the tick that drives the script, the foreground window and the picture of the screen.
-// Defined by platform/qt/qt_test_mode.cpp and platform/win32/win32_script_driver.cpp. Every
+// Defined by platform/qt/qt_test_mode.cpp and platform/win32/win32_test_mode.cpp. Every
 // call runs on the user-interface thread.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/test_mode/script_runner.h"
+#include "platform/testing/test_harness.h"
 
 namespace platform::test_mode {
 
@@ -24,6 +25,9 @@ void StartBackendTicks(std::function<void()> tick);
 // window is the one in front and the title of that one, and the screen (or, where there
 // is none, the innermost modal dialog) as a PNG file.
 bool IsDialogInFront(Dialog& dialog);
+// The key pressed and released as the keyboard gives it; false when it cannot reach the
+// dialog (another window is in front).
+bool PressKeyAsKeyboard(Dialog& dialog, testing::Key key);
 std::string FrontWindowTitle();
 bool SaveScreenPicture(const std::string& path);
 

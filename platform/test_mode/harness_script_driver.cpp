@@ -66,8 +66,7 @@ class HarnessScriptDriver final : public ScriptDriver {
   }
 
   bool PressKey(Dialog& dialog, ScriptKey key) override {
-    testing::PressKey(dialog, HarnessKey(key));
-    return true;
+    return PressKeyAsKeyboard(dialog, HarnessKey(key));
   }
 
   void RequestClose(Dialog& dialog) override { testing::RequestClose(dialog); }
