@@ -9,6 +9,7 @@
 #include "platform/test_mode/backend.h"
 #include "platform/test_mode/harness_script_driver.h"
 #include "platform/testing/png_file.h"
+#include "platform/win32/win32_capture.h"
 #include "platform/win32/win32_dialog.h"
 #include "platform/win32/win32_text.h"
 
@@ -57,42 +58,6 @@ INPUT KeyInput(WORD virtualKey, bool up) {
 BOOL CALLBACK PaintNow(HWND window, LPARAM /*unused*/) {
   RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   return TRUE;
-}
-
-std::optional<testing::Capture> ReadScreen() {
-  const int width = GetSystemMetrics(SM_CXSCREEN);
-  const int height = GetSystemMetrics(SM_CYSCREEN);
-  if (width <= 0 || height <= 0) {
-    return std::nullopt;
-  }
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top row first
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  std::vector<std::uint32_t> bgrx(static_cast<std::size_t>(width) * height);
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP target = CreateCompatibleBitmap(screen, width, height);
-  HGDIOBJ previous = SelectObject(memory, target);
-  const bool copied = BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY | CAPTUREBLT) != 0;
-  SelectObject(memory, previous);
-  const bool read = copied && GetDIBits(memory, target, 0, static_cast<UINT>(height), bgrx.data(),
-                                        &info, DIB_RGB_COLORS) == height;
-  DeleteObject(target);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  if (!read) {
-    return std::nullopt;
-  }
-  testing::Capture capture{width, height, {}};
-  capture.pixels.reserve(bgrx.size());
-  for (const std::uint32_t pixel : bgrx) {
-    capture.pixels.push_back(Rgb((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF));
-  }
-  return capture;
 }
 
 std::function<void()>& Tick() {
@@ -157,7 +122,7 @@ std::string FrontWindowTitle() {
 bool SaveScreenPicture(const std::string& path) {
   EnumThreadWindows(GetCurrentThreadId(), PaintNow, 0);
   GdiFlush();
-  const std::optional<testing::Capture> screen = ReadScreen();
+  const std::optional<testing::Capture> screen = testing::CaptureWindow(GetDesktopWindow());
   return screen && testing::WritePngFile(path, *screen);
 }
 
