@@ -219,9 +219,10 @@ int RunFixCommand(const std::vector<std::string>& argv) {
   rewrite::ProcessingResult result;
   {
     const scan::RunInUse hold(run);
-    result = rewrite::ProcessFiles(
-        fs, files, *table, fix.deletion, observer, shared::text::NativePathStyle(),
-        plan ? rewrite::RecordSource::Plan : rewrite::RecordSource::Scan, arguments.jobs);
+    result = rewrite::ProcessFiles(fs, files, fileList.Places(), *table, fix.deletion, observer,
+                                   shared::text::NativePathStyle(),
+                                   plan ? rewrite::RecordSource::Plan : rewrite::RecordSource::Scan,
+                                   arguments.jobs);
   }
   observer.ClearProgress();
   WriteOtherNameNotes(files, nameCounts, result.outcomes);

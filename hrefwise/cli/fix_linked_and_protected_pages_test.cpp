@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "hrefwise/cli/cli_test_run.h"
 #include "shared/fs/temp_tree.h"
@@ -60,9 +61,9 @@ bool IsLink(const std::string& path) {
 }
 
 // A page listed only through a link beside it (the link sorts first, so the file itself is
-// the same file and left out) and a page reached through a link into another folder: each
-// file is repaired where the link leads, once, with its backup beside it; the links stay
-// links, and reverto-cli gives the tree back byte for byte.
+// the same file and left out) and a page reached through a link into another folder of the
+// listed one: each file is repaired where the link leads, once, with its backup beside it;
+// the links stay links, and reverto-cli gives the tree back byte for byte.
 TEST(FixLinkedAndProtectedPagesTest, APageListedThroughALinkIsRepairedWhereItLeadsAndTheLinkStays) {
   shared::fs::TempTree tree;
   const std::string page = "<a href=\"r_c.htm\">x</a>\n";
@@ -74,7 +75,7 @@ TEST(FixLinkedAndProtectedPagesTest, APageListedThroughALinkIsRepairedWhereItLea
   ASSERT_TRUE(tree.Link("d3/b.htm", "../elsewhere/y.htm"));
   const std::map<std::string, std::string> before = Snapshot(tree.Root());
 
-  const CliRun run = Cli("fix --quiet " + ShellQuote(tree.Path("d3")));
+  const CliRun run = Cli("fix --quiet " + ShellQuote(tree.Root()));
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_TRUE(IsLink(tree.Path("d3/a.htm")));
   EXPECT_TRUE(IsLink(tree.Path("d3/b.htm")));
@@ -92,6 +93,83 @@ TEST(FixLinkedAndProtectedPagesTest, APageListedThroughALinkIsRepairedWhereItLea
 
   EXPECT_EQ(Reverto(tree.Root()), 0);
   EXPECT_EQ(Snapshot(tree.Root()), before);
+}
+
+// Where a listed link may lead: into a listed folder (below it only when subfolders are
+// included), or to a file given by itself. Any other target is passed over, never written
+// and without a backup, and named with its reason; a folder beside the listed one whose name
+// begins with the listed one's is outside too, and a listed folder reached through a link
+// holds what its target holds. reverto-cli of the listed folders then gives the whole tree
+// back.
+TEST(FixLinkedAndProtectedPagesTest, ALinkToAFileOutsideTheListIsPassedOver) {
+  const std::string broken = "<a href=\"old/t.htm\">x</a>\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> paths;  // below the tree's root
+    bool noSubfolders;
+    bool subWritten;     // site/in.htm -> sub/s.htm
+    bool prefixWritten;  // site/px.htm -> ../sitex/x.htm
+    bool outWritten;     // site/py.htm -> ../out/hop.htm -> y.htm
+  };
+  const Case cases[] = {
+      {"the folder", {"site"}, false, true, false, false},
+      {"the folder without subfolders", {"site"}, true, false, false, false},
+      {"the folder through a link", {"sitelink"}, false, true, false, false},
+      {"the outside file picked as well", {"site", "out/y.htm"}, false, true, false, true},
+      {"the outside folder listed as well", {"site", "out"}, false, true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shared::fs::TempTree tree;
+    ASSERT_TRUE(tree.Write("site/t.htm", "<p>\n"));
+    ASSERT_TRUE(tree.Write("site/sub/s.htm", broken));
+    ASSERT_TRUE(tree.Link("site/in.htm", "sub/s.htm"));
+    ASSERT_TRUE(tree.Write("sitex/x.htm", broken));
+    ASSERT_TRUE(tree.Link("site/px.htm", "../sitex/x.htm"));
+    ASSERT_TRUE(tree.Write("out/y.htm", broken));
+    ASSERT_TRUE(tree.Link("out/hop.htm", "y.htm"));
+    ASSERT_TRUE(tree.Link("site/py.htm", "../out/hop.htm"));
+    ASSERT_TRUE(tree.Link("sitelink", "site"));
+    std::string arguments = c.noSubfolders ? "fix --no-subfolders" : "fix";
+    for (const std::string& path : c.paths) {
+      arguments += " " + ShellQuote(tree.Path(path));
+    }
+    const std::map<std::string, std::string> before = Snapshot(tree.Root());
+    const shared::fs::TempTree scratch;
+    const CliRun run = Cli(arguments, scratch.Path("err.txt"));
+    const std::string err = scratch.Read("err.txt").value_or("");
+    EXPECT_EQ(run.status, 1) << run.out << err;
+    const std::string root = c.paths[0] == "sitelink" ? "sitelink" : "site";
+    const struct {
+      const char* link;
+      const char* target;
+      bool written;
+    } links[] = {{"in.htm", "site/sub/s.htm", c.subWritten},
+                 {"px.htm", "sitex/x.htm", c.prefixWritten},
+                 {"py.htm", "out/y.htm", c.outWritten}};
+    for (const auto& link : links) {
+      SCOPED_TRACE(link.link);
+      const std::string listed = tree.Path(root + "/" + link.link);
+      const std::string reason = listed + ": is a link to a file outside the list\n";
+      EXPECT_TRUE(IsLink(listed));
+      if (link.written) {
+        EXPECT_NE(tree.Read(link.target), broken);
+        EXPECT_EQ(tree.Read(std::string(link.target) + ".bak"), broken);
+        EXPECT_EQ(err.find(reason), std::string::npos) << err;
+      } else {
+        EXPECT_EQ(tree.Read(link.target), broken);
+        EXPECT_FALSE(tree.Exists(std::string(link.target) + ".bak"));
+        EXPECT_NE(err.find("hrefwise-cli fix: " + reason), std::string::npos) << err;
+        EXPECT_NE(run.out.find("\"" + listed + "\": is a link to a file outside the list"),
+                  std::string::npos)
+            << run.out;
+      }
+    }
+    for (const std::string& path : c.paths) {
+      EXPECT_EQ(Reverto(tree.Path(path == "out/y.htm" ? "out" : path)), 0) << path;
+    }
+    EXPECT_EQ(Snapshot(tree.Root()), before);
+  }
 }
 
 // The user "nobody" (65534), which root can become: without root no other user's file can

@@ -59,6 +59,11 @@ void FileRewriter::Rewrite(std::int32_t index, const std::string& path, FileResu
       result.outcome = FileOutcome::Unreadable;
       return;
   }
+  // A name that is a link is written where it leads, which must be a place of the list.
+  if (locked->Name() != path && !places_.Holds(locked->Name(), locked->Identity())) {
+    result.outcome = FileOutcome::LeadsOutside;
+    return;
+  }
   // The lock is held from here until the last rename is done.
   std::string bytes;
   if (locked->Read(bytes, shared::text::kMaxDocumentSize) != shared::fs::ReadStatus::Ok) {

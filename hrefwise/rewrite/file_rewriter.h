@@ -17,6 +17,7 @@
 #include "hrefwise/rewrite/deletion_options.h"
 #include "hrefwise/rewrite/process_files.h"
 #include "hrefwise/scan/link_table.h"
+#include "hrefwise/setup/listed_places.h"
 #include "shared/fs/file_system.h"
 #include "shared/text/path_style.h"
 
@@ -32,9 +33,10 @@ struct FileResult {
 
 class FileRewriter {
  public:
-  FileRewriter(shared::fs::FileSystem& files, const scan::LinkTable& table,
-               const DeletionOptions& options, shared::text::PathStyle style)
-      : files_(files), table_(table), options_(options), style_(style) {}
+  FileRewriter(shared::fs::FileSystem& files, const setup::PlaceCheck& places,
+               const scan::LinkTable& table, const DeletionOptions& options,
+               shared::text::PathStyle style)
+      : files_(files), places_(places), table_(table), options_(options), style_(style) {}
 
   // Handles file `index` of the list, at `path`, of a handled type.
   void Rewrite(std::int32_t index, const std::string& path, FileResult& result);
@@ -45,6 +47,7 @@ class FileRewriter {
   void RemoveLeftoversOnce(const std::string& path);
 
   shared::fs::FileSystem& files_;
+  const setup::PlaceCheck& places_;
   const scan::LinkTable& table_;
   const DeletionOptions& options_;
   shared::text::PathStyle style_;

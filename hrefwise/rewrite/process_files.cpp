@@ -50,6 +50,8 @@ std::string_view PassedOverReason(FileOutcome outcome, RecordSource source) {
       return kReasonOwnerNotKept;
     case FileOutcome::NotWritable:
       return kReasonNotWritable;
+    case FileOutcome::LeadsOutside:
+      return kReasonLinkLeavesList;
     case FileOutcome::NotReached:
     case FileOutcome::OtherType:
     case FileOutcome::WriteFailed:
@@ -164,9 +166,10 @@ struct StretchProgress {
 }  // namespace
 
 ProcessingResult ProcessFiles(FileSystem& files, const std::vector<std::string>& fileList,
-                              const scan::LinkTable& table, const DeletionOptions& options,
-                              ProcessingObserver& observer, PathStyle style, RecordSource source,
-                              unsigned jobs, shared::work::CallerRole caller) {
+                              const setup::ListedPlaces& places, const scan::LinkTable& table,
+                              const DeletionOptions& options, ProcessingObserver& observer,
+                              PathStyle style, RecordSource source, unsigned jobs,
+                              shared::work::CallerRole caller) {
   ProcessingResult result;
   result.outcomes.assign(fileList.size(), FileOutcome::NotReached);
 
@@ -184,7 +187,8 @@ ProcessingResult ProcessFiles(FileSystem& files, const std::vector<std::string>&
   }
   const std::vector<Stretch>& stretches = schedule.stretches;
 
-  FileRewriter rewriter(files, table, options, style);
+  const setup::PlaceCheck placeCheck(files, places);
+  FileRewriter rewriter(files, placeCheck, table, options, style);
   ProcessingGate gate(schedule.workersPerFolder);
   Merge merge(fileList, observer, gate, source, result);
   // Each file's result has its own place, and each stretch tells how many of its files

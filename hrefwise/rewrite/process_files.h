@@ -10,6 +10,9 @@
 // permission bits. Only a failed write of content (a full disk, a device error) ends the
 // run, as fatal; every other failure passes that one file over. Every file of a handled
 // type that is not rewritten gets a log line naming it with the reason (passed_over.h).
+// A listed name that is a symbolic link is written through, to the file it leads to, only
+// where the list's places hold that file (setup::PlaceCheck); a link to any other file is
+// passed over, as the user never chose to change it.
 // A big-endian UTF-16 file is written back in its own byte order.
 #pragma once
 
@@ -20,6 +23,7 @@
 
 #include "hrefwise/rewrite/deletion_options.h"
 #include "hrefwise/scan/link_table.h"
+#include "hrefwise/setup/listed_places.h"
 #include "shared/fs/file_system.h"
 #include "shared/text/path_style.h"
 #include "shared/work/ordered_work.h"
@@ -35,7 +39,7 @@ bool IsHandledFile(std::string_view path, shared::text::PathStyle style);
 // The name of the backup of `path`.
 std::string BackupName(std::string_view path);
 
-// What happened to one file of the list. Every outcome from Unreadable to NotWritable
+// What happened to one file of the list. Every outcome from Unreadable to LeadsOutside
 // leaves the file untouched and has its reason (PassedOverReason).
 enum class FileOutcome {
   NotReached,           // the run ended before this file
@@ -49,6 +53,7 @@ enum class FileOutcome {
   FolderRefused,        // its folder refused a temporary file, a link or a rename
   OwnerNotKept,         // the new file could not be given the original's owner
   NotWritable,          // this process may not write it (a read-only or another's file)
+  LeadsOutside,         // a symbolic link to a file that the listed places do not hold
   WriteFailed,          // writing its new text failed: the run ended there, as fatal
   // Processed, and its new text is the very bytes it holds: nothing is written, so that
   // a backup of an earlier run (the user's original) stays as it is.
@@ -118,11 +123,15 @@ struct ProcessingResult {
 // worker does them all (one job, or a list of one folder's few files), which then go in
 // the one-job order, each started after the last was reported: the calling thread only
 // reports, and while it waits for a file it calls the observer's Waiting every 25 ms.
-ProcessingResult ProcessFiles(
-    shared::fs::FileSystem& files, const std::vector<std::string>& fileList,
-    const scan::LinkTable& table, const DeletionOptions& options, ProcessingObserver& observer,
-    shared::text::PathStyle style = shared::text::NativePathStyle(),
-    RecordSource source = RecordSource::Scan, unsigned jobs = 1,
-    shared::work::CallerRole caller = shared::work::CallerRole::MayWork);
+//
+// `places` are the ones the list was built from (setup::FileList::Places); a link that
+// leads to a file outside them is passed over.
+ProcessingResult ProcessFiles(shared::fs::FileSystem& files,
+                              const std::vector<std::string>& fileList,
+                              const setup::ListedPlaces& places, const scan::LinkTable& table,
+                              const DeletionOptions& options, ProcessingObserver& observer,
+                              shared::text::PathStyle style = shared::text::NativePathStyle(),
+                              RecordSource source = RecordSource::Scan, unsigned jobs = 1,
+                              shared::work::CallerRole caller = shared::work::CallerRole::MayWork);
 
 }  // namespace hrefwise::rewrite

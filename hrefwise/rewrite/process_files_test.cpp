@@ -90,7 +90,7 @@ struct Job {
 
   ProcessingResult Process(shared::fs::FileSystem& files = RealFileSystem(),
                            RecordSource source = RecordSource::Scan) {
-    return ProcessFiles(files, list, table, options, observer, PathStyle::Posix, source);
+    return ProcessFiles(files, list, {}, table, options, observer, PathStyle::Posix, source);
   }
   std::string Line(const std::string& name, std::string_view reason) const {
     return "\"" + tree.Path(name) + "\": " + std::string(reason);
@@ -503,7 +503,7 @@ TEST(ProcessFilesCallerTest, ACallerThatOnlyWaitsIsToldWhileTheOnlyWorkerWrites)
       ObserverOfAWaitingCaller observer(files);
       observer.stopAfter = stopAfter;
       const ProcessingResult result =
-          ProcessFiles(files, job.list, job.table, job.options, observer, PathStyle::Posix,
+          ProcessFiles(files, job.list, {}, job.table, job.options, observer, PathStyle::Posix,
                        RecordSource::Scan, jobs, shared::work::CallerRole::OnlyWaits);
       EXPECT_FALSE(files.timedOut);
       if (stopAfter < 0) {
@@ -538,7 +538,7 @@ TEST(ProcessFilesEmptyListTest, DoesNothing) {
   scan::AddLinkRecord(table, "", "x", 0, 0, 0, 1, 0);
   RecordingObserver observer;
   const ProcessingResult result =
-      ProcessFiles(RealFileSystem(), {}, table, {}, observer, PathStyle::Posix);
+      ProcessFiles(RealFileSystem(), {}, {}, table, {}, observer, PathStyle::Posix);
   EXPECT_EQ(result.processed, 0);
   EXPECT_TRUE(observer.progress.empty());
   EXPECT_EQ(observer.asked, 0);

@@ -160,7 +160,7 @@ void Run(platform::Dialog& page) {
   ProcessingResult result;
   {
     const scan::RunInUse hold(Run());
-    result = ProcessFiles(shared::fs::RealFileSystem(), files, hold.table(),
+    result = ProcessFiles(shared::fs::RealFileSystem(), files, Run().files().Places(), hold.table(),
                           setup::ReadDeletionOptions(), observer, shared::text::NativePathStyle(),
                           RecordSource::Scan, kProcessingJobs, shared::work::CallerRole::OnlyWaits);
   }

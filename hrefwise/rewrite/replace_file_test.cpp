@@ -270,7 +270,7 @@ TEST(ReplaceFileTest, TheFirstWriteInAFolderRemovesExactlyTheLeftoversOfEndedRun
   }
   ProcessingObserver observer;
   const ProcessingResult result =
-      ProcessFiles(RealFileSystem(), {tree.Path("page.htm"), tree.Path("sub/page.htm")}, table,
+      ProcessFiles(RealFileSystem(), {tree.Path("page.htm"), tree.Path("sub/page.htm")}, {}, table,
                    DeletionOptions{}, observer);
   EXPECT_EQ(result.outcomes,
             (std::vector<FileOutcome>{FileOutcome::Rewritten, FileOutcome::Rewritten}));

@@ -130,14 +130,6 @@ int FileList::FindByFileName(std::string_view text, std::size_t first) const {
   return at == indices.end() ? -1 : static_cast<int>(*at);
 }
 
-std::size_t FileList::IdentityHash::operator()(
-    const shared::fs::FileIdentity& identity) const noexcept {
-  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
-  std::uint64_t hash = (identity.device * kMultiplier) ^ identity.inode;
-  hash *= kMultiplier;
-  return static_cast<std::size_t>(hash ^ (hash >> 32));
-}
-
 int FileList::FindByIdentity(const shared::fs::FileIdentity& identity, std::size_t n) const {
   if (!identity.Known()) {
     return -1;
@@ -191,6 +183,7 @@ void FileList::RemoveEntries(std::vector<std::size_t> indices) {
 }
 
 void FileList::Clear() {
+  places_.Clear();
   entries_.clear();
   identities_.clear();
   byIdentity_.clear();
@@ -257,6 +250,7 @@ void AddSelectedFiles(FileList& list, shared::fs::FileSystem& fs, const FileSele
   const std::size_t start = list.Count();
   // A file counts once however many of its paths are picked; the first one stays.
   const auto addNew = [&](std::string path) {
+    list.Places().AddFile(path);
     if (list.FindInFileList(path, start) != -1) {
       return;
     }
@@ -373,6 +367,7 @@ class FolderAdder final : public shared::fs::FolderWalkVisitor {
 
 bool AddFolder(FileList& list, shared::fs::FileSystem& fs, bool includeSubfolders,
                const std::string& folder, shared::text::PathStyle style, AddObserver& observer) {
+  list.Places().AddFolder(folder, includeSubfolders);
   FolderAdder adder(list, includeSubfolders, style, observer);
   shared::fs::WalkFolders(fs, folder, shared::text::FileSeparator(style), adder);
   return adder.Stopped();

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "hrefwise/setup/folded_text_index.h"
+#include "hrefwise/setup/listed_places.h"
 #include "shared/fs/file_system.h"
 #include "shared/text/path_style.h"
 
@@ -73,20 +74,24 @@ class FileList {
   // Removes the entries at `indices` (any order, duplicates ignored, out-of-range
   // indices ignored); the others keep their order.
   void RemoveEntries(std::vector<std::size_t> indices);
+  // Removes every entry and forgets the places.
   void Clear();
+
+  // The folders and files the adds were given (AddSelectedFiles, AddFolder), whether or
+  // not they added entries; removing entries keeps them.
+  const ListedPlaces& Places() const { return places_; }
+  ListedPlaces& Places() { return places_; }
 
  private:
   void IndexEntry(std::size_t index);
   void RebuildIndex();
 
-  struct IdentityHash {
-    std::size_t operator()(const shared::fs::FileIdentity& identity) const noexcept;
-  };
-
   std::vector<std::string> entries_;
   std::vector<shared::fs::FileIdentity> identities_;  // one per entry
+  ListedPlaces places_;
   // Known identity -> first index holding it.
-  std::unordered_map<shared::fs::FileIdentity, std::size_t, IdentityHash> byIdentity_;
+  std::unordered_map<shared::fs::FileIdentity, std::size_t, shared::fs::FileIdentityHash>
+      byIdentity_;
   // Full path (folded) -> first index holding it, the text being that entry's path.
   FoldedTextIndex byPath_;
   // File name (folded) -> the number of its group in `nameGroups_`: every index holding
@@ -134,7 +139,8 @@ FileSelection ParseMultiSelection(std::string_view buffer);
 // order. A multiple selection joins the folder and each name with the style's separator
 // (none added when the folder ends with one) and asks StopRequested after each name. A
 // file that `fs` tells to be one already in the list (or picked earlier in the
-// selection) under another path is not added either.
+// selection) under another path is not added either. Each path picked is noted among the
+// list's places (FileList::Places), added or not.
 void AddSelectedFiles(FileList& list, shared::fs::FileSystem& fs, const FileSelection& selection,
                       shared::text::PathStyle style, AddObserver& observer);
 
@@ -147,7 +153,8 @@ void AddSelectedFiles(FileList& list, shared::fs::FileSystem& fs, const FileSele
 // listed adds nothing. Returns true when the add was stopped (StopRequested after a
 // folder listing): that folder's block is still added and no further folder is listed.
 // The cost grows with the number of folders and the length of the paths added, not with
-// the depth of the tree (shared/fs/folder_walk.h).
+// the depth of the tree (shared/fs/folder_walk.h). The folder is noted among the list's
+// places, with `includeSubfolders`.
 bool AddFolder(FileList& list, shared::fs::FileSystem& fs, bool includeSubfolders,
                const std::string& folder, shared::text::PathStyle style, AddObserver& observer);
 

@@ -86,6 +86,9 @@ class FaultInjectingFileSystem final : public FileSystem {
   std::optional<std::vector<FolderEntry>> ListOpenFolder(OpenFolder& folder,
                                                          const std::string& path) override;
   FileIdentity IdentityOf(OpenFolder& folder) override;
+  std::vector<FileIdentity> FoldersHolding(const std::string& path) override {
+    return wrapped_.FoldersHolding(path);
+  }
 
   FileError LockForReplacement(const std::string& path,
                                std::unique_ptr<LockedFile>& file) override;

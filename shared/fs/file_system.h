@@ -47,6 +47,15 @@ struct FileIdentity {
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
+struct FileIdentityHash {
+  std::size_t operator()(const FileIdentity& identity) const noexcept {
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+    std::uint64_t hash = (identity.device * kMultiplier) ^ identity.inode;
+    hash *= kMultiplier;
+    return static_cast<std::size_t>(hash ^ (hash >> 32));
+  }
+};
+
 struct FolderEntry {
   std::string name;  // the name inside the folder, never "." or ".."
   EntryKind kind = EntryKind::Other;
@@ -188,6 +197,13 @@ class FileSystem {
                                                                  const std::string& path);
   // The identity of `folder`; unknown where the file system cannot tell it.
   virtual FileIdentity IdentityOf(OpenFolder& folder);
+
+  // The identities of the folders that really hold the file at `path`, as the system
+  // resolves the path (every symbolic link on the way followed, ".." taken from the folder
+  // reached): its own folder first, then each one above it, up to the root. Empty where
+  // that cannot be told; the plain form, for file systems whose replacements never follow
+  // a link, always says so.
+  virtual std::vector<FileIdentity> FoldersHolding(const std::string& /*path*/) { return {}; }
 
   // The steps of a replacement. The forms here are built on the operations above, without
   // a lock and with coarse reasons, for file systems that have nothing better; the real

@@ -61,6 +61,9 @@ class ForwardingFileSystem : public FileSystem {
     return wrapped_.ListOpenFolder(folder, path);
   }
   FileIdentity IdentityOf(OpenFolder& folder) override { return wrapped_.IdentityOf(folder); }
+  std::vector<FileIdentity> FoldersHolding(const std::string& path) override {
+    return wrapped_.FoldersHolding(path);
+  }
 
   FileError LockForReplacement(const std::string& path,
                                std::unique_ptr<LockedFile>& file) override {

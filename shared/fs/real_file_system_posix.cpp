@@ -14,6 +14,7 @@
 #include "shared/fs/long_path_posix.h"
 #include "shared/fs/posix_file_io.h"
 #include "shared/fs/process.h"
+#include "shared/fs/temporary_files.h"
 
 namespace shared::fs {
 
@@ -219,6 +220,26 @@ class RealFileSystemImpl final : public FileSystem {
   FileIdentity IdentityOf(OpenFolder& folder) override {
     const auto* held = dynamic_cast<const RealOpenFolder*>(&folder);
     return held == nullptr ? FileIdentity{} : held->Identity();
+  }
+
+  std::vector<FileIdentity> FoldersHolding(const std::string& path) override {
+    // Each step climbs by the ".." of the folder reached, which the kernel takes from the
+    // folder itself, never from the text of the path: a link on the way counts where it
+    // leads.
+    const std::string folder = FolderOf(path);
+    AnchoredPath at(folder.empty() ? std::string(".") : folder);
+    std::unique_ptr<OpenFolder> reached =
+        at.Valid() ? RealOpenFolder::Adopt(openat(at.Folder(), at.Rest(), kHoldFlags)) : nullptr;
+    std::vector<FileIdentity> folders;
+    while (reached != nullptr) {
+      const auto& held = static_cast<const RealOpenFolder&>(*reached);
+      if (!folders.empty() && folders.back() == held.Identity()) {
+        return folders;  // the root, which is its own parent
+      }
+      folders.push_back(held.Identity());
+      reached = RealOpenFolder::Adopt(openat(held.Fd(), "..", kHoldFlags));
+    }
+    return {};
   }
 
   std::optional<FileInfo> Examine(const std::string& path) override {

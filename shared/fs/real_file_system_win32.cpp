@@ -11,6 +11,7 @@
 #include "shared/fs/file_system.h"
 #include "shared/fs/long_path_win32.h"
 #include "shared/fs/process.h"
+#include "shared/fs/temporary_files.h"
 #include "shared/fs/win32_file_io.h"
 #include "shared/text/wide_text.h"
 
@@ -53,6 +54,20 @@ EntryKind KindOfOpen(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info) {
 FileIdentity IdentityFrom(const BY_HANDLE_FILE_INFORMATION& info) {
   return FileIdentity{info.dwVolumeSerialNumber,
                       (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+std::string FinalPathOf(HANDLE handle) {
+  constexpr DWORD kForm = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
+  const DWORD needed = GetFinalPathNameByHandleW(handle, nullptr, 0, kForm);
+  if (needed == 0) {
+    return {};
+  }
+  std::wstring final(needed, L'\0');
+  const DWORD length = GetFinalPathNameByHandleW(handle, final.data(), needed, kForm);
+  if (length == 0 || length >= needed) {
+    return {};
+  }
+  return shared::text::NarrowName(std::u16string(final.begin(), final.begin() + length));
 }
 
 std::uint64_t SizeOf(const BY_HANDLE_FILE_INFORMATION& info) {
@@ -203,6 +218,35 @@ class RealFileSystemImpl final : public FileSystem {
     }
     return FileInfo{kind, kind == EntryKind::File ? SizeOf(info) : 0, ModeOf(info.dwFileAttributes),
                     IdentityFrom(info)};
+  }
+
+  std::vector<FileIdentity> FoldersHolding(const std::string& path) override {
+    // The folder's final path has every link resolved and no "." or "..", so the folders
+    // above it are the ones its text names.
+    const std::string folder = FolderOf(path);
+    std::string at;
+    {
+      Handle handle(OpenExisting(folder.empty() ? std::string(".") : folder, false));
+      if (!handle.Valid()) {
+        return {};
+      }
+      at = FinalPathOf(handle.Get());
+    }
+    std::vector<FileIdentity> folders;
+    while (!at.empty()) {
+      Handle handle(OpenExisting(at, false));
+      BY_HANDLE_FILE_INFORMATION info{};
+      if (!handle.Valid() || KindOfOpen(handle.Get(), info) != EntryKind::Folder) {
+        break;  // past the root ("\\?\C:\" is the last that opens)
+      }
+      folders.push_back(IdentityFrom(info));
+      while (!at.empty() && kNativeSeparators.find(at.back()) != std::string::npos) {
+        at.pop_back();
+      }
+      const std::size_t last = at.find_last_of(kNativeSeparators);
+      at.resize(last == std::string::npos ? 0 : last + 1);
+    }
+    return folders;
   }
 
   ReadStatus ReadFile(const std::string& path, std::string& bytes, std::uint64_t maxSize) override {

@@ -157,20 +157,7 @@ bool IsLink(const std::string& path) {
 // is a link, else the open file's final path in the system's literal form ("\\?\...").
 // Empty where that path cannot be had.
 std::string OwnName(const std::string& path, HANDLE opened) {
-  if (!IsLink(path)) {
-    return path;
-  }
-  constexpr DWORD kForm = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
-  const DWORD needed = GetFinalPathNameByHandleW(opened, nullptr, 0, kForm);
-  if (needed == 0) {
-    return {};
-  }
-  std::wstring final(needed, L'\0');
-  const DWORD length = GetFinalPathNameByHandleW(opened, final.data(), needed, kForm);
-  if (length == 0 || length >= needed) {
-    return {};
-  }
-  return shared::text::NarrowName(std::u16string(final.begin(), final.begin() + length));
+  return IsLink(path) ? FinalPathOf(opened) : path;
 }
 
 // Writes `bytes` to a new file under a fresh temporary name beside `beside`.

@@ -59,6 +59,9 @@ bool IsMissing(DWORD error);
 // File, Folder or Other (devices, pipes), filling `info`.
 EntryKind KindOfOpen(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info);
 FileIdentity IdentityFrom(const BY_HANDLE_FILE_INFORMATION& info);
+// The open file's path with every link resolved, in the system's literal form ("\\?\...");
+// empty where it cannot be had.
+std::string FinalPathOf(HANDLE handle);
 std::uint64_t SizeOf(const BY_HANDLE_FILE_INFORMATION& info);
 bool WriteAll(HANDLE handle, std::string_view bytes);
 // Reads the open file to its end (FileSystem::ReadFile's rules).
