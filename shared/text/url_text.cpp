@@ -188,11 +188,12 @@ void PercentEscapeChars(std::string& text, std::string_view chars) {
 }
 
 void PercentEscapeControls(std::string& text) {
+  // Counted, not ended by the NUL that it starts with (a plan's "\u0000" gives one).
   static constexpr char kControls[] =
-      "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E"
+      "\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E"
       "\x0F\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C"
       "\x1D\x1E\x1F";
-  PercentEscapeChars(text, kControls);
+  PercentEscapeChars(text, std::string_view(kControls, sizeof kControls - 1));
 }
 
 std::string FileUrlOfPath(std::string_view path, PathStyle style) {

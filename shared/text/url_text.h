@@ -36,7 +36,7 @@ std::string EscapeFileUrlPath(std::string_view path, PathStyle style = NativePat
 // ('"' as "%22").
 void PercentEscapeChars(std::string& text, std::string_view chars);
 
-// Writes every control character (0x01 to 0x1F) of `text` as its percent escape: the
+// Writes every control character (0x00 to 0x1F) of `text` as its percent escape: the
 // scanners pass over them inside a value, so written as they are they would drop out of
 // the name when the value is read again.
 void PercentEscapeControls(std::string& text);

@@ -116,8 +116,10 @@ TEST(EscapeBytesOutsideUtf8Test, EscapesOnlyBytesThatNoCharacterStandsFor) {
 
 TEST(PercentEscapeControlsTest, EscapesTheControlCharacters) {
   std::string text = "a\tb\nc\x1B\x1F d\x7F";
+  text += '\0';
+  text += "e\x01";
   PercentEscapeControls(text);
-  EXPECT_EQ(text, "a%09b%0Ac%1B%1F d\x7F");
+  EXPECT_EQ(text, "a%09b%0Ac%1B%1F d\x7F%00e%01");
 }
 
 TEST(PercentEscapeCharsTest, EscapesOnlyTheGivenCharacters) {
