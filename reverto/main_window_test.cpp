@@ -3,13 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,14 +14,10 @@
 #include <thread>
 
 #include "platform/ui.h"
-#include "platform/window_marker.h"
 #include "reverto/backup_messages.h"
+#include "reverto/main_window_test_fixture.h"
 #include "reverto/resources/main_dialog.h"
-#include "reverto/reverto_marker.h"
-#include "reverto/window_test_support.h"
 #include "shared/fs/fault_injecting_file_system.h"
-
-extern char** environ;
 
 namespace reverto {
 namespace {
@@ -42,82 +34,8 @@ using shared::fs::FaultInjectingFileSystem;
 using shared::fs::Operation;
 using shared::fs::RealFileSystem;
 using shared::fs::TempTree;
-
-// Passes every call on and notes whether the wait cursor showed while the walk listed
-// folders.
-class CursorWatchingFileSystem final : public shared::fs::FileSystem {
- public:
-  explicit CursorWatchingFileSystem(shared::fs::FileSystem& wrapped) : wrapped_(wrapped) {}
-
-  std::optional<std::vector<shared::fs::FolderEntry>> ListFolder(
-      const std::string& folder) override {
-    ++listings;
-    waitCursorEveryTime = waitCursorEveryTime && IsWaitCursorShown();
-    return wrapped_.ListFolder(folder);
-  }
-  std::optional<shared::fs::FileInfo> Examine(const std::string& path) override {
-    return wrapped_.Examine(path);
-  }
-  shared::fs::ReadStatus ReadFile(const std::string& path, std::string& bytes,
-                                  std::uint64_t maxSize) override {
-    return wrapped_.ReadFile(path, bytes, maxSize);
-  }
-  bool WriteNewFile(const std::string& path, std::string_view bytes, std::uint32_t mode) override {
-    return wrapped_.WriteNewFile(path, bytes, mode);
-  }
-  bool Rename(const std::string& from, const std::string& to) override {
-    return wrapped_.Rename(from, to);
-  }
-  bool Delete(const std::string& path) override { return wrapped_.Delete(path); }
-
-  int listings = 0;
-  bool waitCursorEveryTime = true;
-
- private:
-  shared::fs::FileSystem& wrapped_;
-};
-
-class MainWindowTest : public testing::WindowTest {
- protected:
-  MainWindowTest() {
-    FreshSite();
-    prompts_.onMessageBox = [this](const ScriptedPrompts::MessageBoxCall&) {
-      waitCursorAtBox_.push_back(IsWaitCursorShown());
-    };
-  }
-
-  // Puts the files of kSite into a new folder, site_.
-  void FreshSite() {
-    tree_ = std::make_unique<TempTree>();
-    site_ = tree_->Path("site");
-    for (const auto& [name, bytes] : kSite) {
-      EXPECT_TRUE(tree_->Write("site/" + name, bytes));
-    }
-  }
-
-  // Every file below the site, relative path to contents.
-  std::map<std::string, std::string> Files() const {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(site_)) {
-      if (entry.is_regular_file()) {
-        std::ifstream file(entry.path(), std::ios::binary);
-        std::stringstream text;
-        text << file.rdbuf();
-        files[std::filesystem::relative(entry.path(), site_).string()] = text.str();
-      }
-    }
-    return files;
-  }
-
-  const std::map<std::string, std::string> kSite = {
-      {"page.htm", "repaired page"},    {"page.htm.bak", "old page"},
-      {"style.css.BAK", "old style"},   {"sub/deep.htm", "repaired deep"},
-      {"sub/deep.htm.bak", "old deep"},
-  };
-  std::unique_ptr<TempTree> tree_;
-  std::string site_;
-  std::vector<bool> waitCursorAtBox_;
-};
+using testing::CursorWatchingFileSystem;
+using testing::MainWindowTest;
 
 TEST_F(MainWindowTest, StartsWithItsTitleDefaultsAndBanner) {
   const int exitCode = RunWindow(RealFileSystem(), [](platform::Dialog& window) {
@@ -290,7 +208,7 @@ TEST_F(MainWindowTest, AFailedRunShowsTheErrorUnderTheWaitCursorAndNoCount) {
     waitCursorAtBox_.clear();
     prompts_.messageBoxAnswers = {Answer::Yes, Answer::Ok};
     FaultInjectingFileSystem fs(RealFileSystem());
-    fs.FailPath(c.operation, site_ + c.path);
+    fs.FailPath(c.operation, Below(c.path));
     RunWindow(fs, [&](platform::Dialog& window) {
       TypeText(window, kFolderEdit, site_);
       Click(window, kProcessButton);
@@ -298,7 +216,7 @@ TEST_F(MainWindowTest, AFailedRunShowsTheErrorUnderTheWaitCursorAndNoCount) {
     });
     ASSERT_EQ(prompts_.messageBoxes.size(), 2u) << c.what;
     const ScriptedPrompts::MessageBoxCall& error = prompts_.messageBoxes[1];
-    EXPECT_EQ(error.text, std::string(kSeriousErrorText) + "\n\n1 failure(s):\n" + site_ + c.path)
+    EXPECT_EQ(error.text, std::string(kSeriousErrorText) + "\n\n1 failure(s):\n" + Below(c.path))
         << c.what;
     EXPECT_EQ(error.caption, "Reverto") << c.what;
     EXPECT_EQ(error.icon, MessageIcon::Error) << c.what;
@@ -315,8 +233,8 @@ TEST_F(MainWindowTest, AFailedRunNamesTenOfItsFailures) {
   for (int i = 0; i < 12; ++i) {
     const std::string name = "many/p" + std::to_string(i) + ".htm.bak";
     ASSERT_TRUE(tree_->Write("site/" + name, "old"));
-    fs.FailPath(Operation::Rename, site_ + "/" + name);
-    failing.push_back(site_ + "/" + name);
+    fs.FailPath(Operation::Rename, Below("/" + name));
+    failing.push_back(Below("/" + name));
   }
   prompts_.messageBoxAnswers = {Answer::Yes, Answer::Ok};
   RunWindow(fs, [&](platform::Dialog& window) {
@@ -382,26 +300,6 @@ TEST_F(MainWindowTest, TabReachesTheChosenRadioButtonAndArrowsChoose) {
   EXPECT_TRUE(prompts_.messageBoxes.empty());
 }
 
-TEST_F(MainWindowTest, BrowseOpensAtTheNearestExistingFolderOfTheFieldElseAtHome) {
-  const std::string home = tree_->Path("home");
-  ASSERT_TRUE(tree_->Write("home/.profile", ""));
-  setenv("HOME", home.c_str(), 1);
-  RunWindow(RealFileSystem(), [&](platform::Dialog& window) {
-    Click(window, kBrowseButton);  // an empty field
-    TypeText(window, kFolderEdit, site_);
-    Click(window, kBrowseButton);
-    TypeText(window, kFolderEdit, site_ + "/sub/mistyped/deeper");
-    Click(window, kBrowseButton);
-    TypeText(window, kFolderEdit, site_ + "/page.htm");
-    Click(window, kBrowseButton);
-  });
-  ASSERT_EQ(prompts_.folderDialogs.size(), 4u);
-  EXPECT_EQ(prompts_.folderDialogs[0].startFolder, home);
-  EXPECT_EQ(prompts_.folderDialogs[1].startFolder, site_);
-  EXPECT_EQ(prompts_.folderDialogs[2].startFolder, site_ + "/sub");
-  EXPECT_EQ(prompts_.folderDialogs[3].startFolder, site_);
-}
-
 TEST_F(MainWindowTest, EscLeavesTheWindowAndTheCloseBoxEndsTheProgram) {
   platform::testing::WhenModalShown([](platform::Dialog& window) {
     platform::testing::PressKey(window, platform::testing::Key::Escape);
@@ -410,56 +308,6 @@ TEST_F(MainWindowTest, EscLeavesTheWindowAndTheCloseBoxEndsTheProgram) {
   });
   EXPECT_EQ(RunReverto(RealFileSystem()), 0);
   EXPECT_TRUE(prompts_.messageBoxes.empty());
-}
-
-// ---- the marker that Hrefwise's Reverto button knocks on
-
-constexpr const char* kKnockResults = "REVERTO_KNOCK_RESULTS";
-
-// Runs in a process of its own, as Hrefwise would: knocks with a foreign title, a foreign
-// marker and Reverto's marker, and writes down the answers.
-TEST(RevertoKnockerProcess, DISABLED_Knock) {
-  const char* results = std::getenv(kKnockResults);
-  if (results == nullptr) {
-    GTEST_SKIP() << "runs only as the knocking process";
-  }
-  platform::testing::EnsureApplication();
-  std::ofstream out(results);
-  for (const auto& [title, marker] : std::array<std::pair<std::string_view, std::uint32_t>, 3>{
-           {{"Reverto 2", kRevertoMarker},
-            {kRevertoTitle, kRevertoMarker ^ 1u},
-            {kRevertoTitle, kRevertoMarker}}}) {
-    out << static_cast<int>(platform::KnockWindow(title, marker)) << ' ';
-  }
-}
-
-TEST_F(MainWindowTest, TheWindowAnswersAKnockWithItsMarker) {
-  const std::string results = tree_->Path("knocks");
-  std::string answers;
-  RunWindow(RealFileSystem(), [&](platform::Dialog&) {
-    setenv(kKnockResults, results.c_str(), 1);
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=RevertoKnockerProcess.DISABLED_Knock";
-    std::string disabled = "--gtest_also_run_disabled_tests";
-    std::array<char*, 4> argv = {self.data(), filter.data(), disabled.data(), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ), 0);
-    unsetenv(kKnockResults);
-    // The window answers from this thread's messages while the other process knocks.
-    int status = 0;
-    for (int i = 0; i < 3000 && waitpid(pid, &status, WNOHANG) == 0; ++i) {
-      platform::PumpMessages();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    std::ifstream file(results);
-    std::getline(file, answers);
-  });
-  std::ostringstream expected;
-  expected << static_cast<int>(platform::KnockResult::NoWindow) << ' '
-           << static_cast<int>(platform::KnockResult::OtherMarker) << ' '
-           << static_cast<int>(platform::KnockResult::BroughtToFront) << ' ';
-  EXPECT_EQ(answers, expected.str());
 }
 
 }  // namespace
