@@ -237,6 +237,32 @@ TEST_F(FixCommandTest, PlanRefusesChangedFilesAndUnfitPlans) {
   EXPECT_FALSE(other.Exists("x.htm.bak"));
 }
 
+// A record whose range an editor ran on to the closing quote of the next value would have
+// the markup between deleted: the plan is unreadable and nothing is written.
+TEST_F(FixCommandTest, PlanRefusesARecordRunOnPastItsValue) {
+  shared::fs::TempTree pl;
+  const std::string page =
+      "<html><a href=\"a.htm\">A</a> <img src=\"x.gif\"> <a href=\"b.htm\">B</a>\n";
+  ASSERT_TRUE(pl.Write("img/x.gif", "GIF8\n"));
+  ASSERT_TRUE(pl.Write("index.htm", page));
+  std::string plan = Cli("scan --quiet --json " + ShellQuote(pl.Root())).out;
+  const std::string place = "\"valuePos\": 37, \"valueLength\": 7";
+  const auto at = plan.find(place);
+  ASSERT_NE(at, std::string::npos) << plan;
+  plan.replace(at, place.size(), "\"valuePos\": 37, \"valueLength\": 24");
+  ASSERT_TRUE(tree.Write("edited.json", plan));
+  const std::string err = tree.Path("err.txt");
+  const CliRun fix = Cli(
+      "fix --quiet --plan=" + ShellQuote(tree.Path("edited.json")) + " " + ShellQuote(pl.Root()),
+      err);
+  EXPECT_EQ(fix.status, 2);
+  EXPECT_NE(tree.Read("err.txt").value_or("").find("does not fit its file " + pl.Path("index.htm")),
+            std::string::npos)
+      << tree.Read("err.txt").value_or("");
+  EXPECT_EQ(pl.Read("index.htm"), page);
+  EXPECT_FALSE(pl.Exists("index.htm.bak"));
+}
+
 TEST_F(FixCommandTest, PlanNamesFilesEmptiedSinceItWasMadeAndRefusesAListWithoutARemovedOne) {
   ASSERT_TRUE(tree.Write("site/removed.htm", "<a href=gone.htm>"));
   ASSERT_TRUE(tree.Write("site/emptied.htm", "<a href=gone.htm>"));
@@ -553,9 +579,12 @@ TEST_F(FixCommandTest, RepairsLeadToFilesWhoseNamesHoldUrlCharacters) {
 // rescan and for check, in a folder whose name holds a '\\' too.
 TEST_F(FixCommandTest, RepairsLeadToFilesWhoseNamesHoldSeparatorsReferencesOrStrayBytes) {
   const std::vector<std::pair<std::string, std::string>> names = {
-      {"back\\slash.htm", "back%5Cslash.htm"}, {"amp&amp.htm", "amp%26amp.htm"},
-      {"p|pe.htm", "p%7Cpe.htm"},             {"c:d.htm", "c%3Ad.htm"},
-      {"bad\xFF\xFE.htm", "bad%FF%FE.htm"},     {"Q&A.htm", "Q%26A.htm"}};
+      {"back\\slash.htm", "back%5Cslash.htm"},
+      {"amp&amp.htm", "amp%26amp.htm"},
+      {"p|pe.htm", "p%7Cpe.htm"},
+      {"c:d.htm", "c%3Ad.htm"},
+      {"bad\xFF\xFE.htm", "bad%FF%FE.htm"},
+      {"Q&A.htm", "Q%26A.htm"}};
   std::string index;
   std::string repaired;
   for (const auto& [name, escaped] : names) {
@@ -574,7 +603,9 @@ TEST_F(FixCommandTest, RepairsLeadToFilesWhoseNamesHoldSeparatorsReferencesOrStr
   EXPECT_EQ(tree.Read("odd/we\\ird/a.htm"), "<a href=\"b.htm\">b</a>");
   const CliRun check = Cli("check " + ShellQuote(tree.Path("odd")));
   EXPECT_EQ(check.status, 0) << check.out;
-  EXPECT_NE(check.out.find("0 broken, 0 case, 0 anchor, 0 outside in 0 file(s); 14 links checked"), std::string::npos) << check.out;
+  EXPECT_NE(check.out.find("0 broken, 0 case, 0 anchor, 0 outside in 0 file(s); 14 links checked"),
+            std::string::npos)
+      << check.out;
   const CliRun rescan = Cli("scan --quiet " + ShellQuote(tree.Path("odd")));
   EXPECT_EQ(rescan.status, 0) << rescan.out;
   // Absolute repairs are file URLs with the same escapes.

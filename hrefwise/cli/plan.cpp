@@ -1,5 +1,6 @@
 #include "hrefwise/cli/plan.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "hrefwise/cli/file_list_builder.h"
@@ -194,6 +195,36 @@ std::optional<Plan> ReadPlan(std::string_view json, std::string& error) {
   return plan;
 }
 
+namespace {
+
+// Two of a file's records of different places whose values share a character (the earlier
+// in table order first). A scan gives each byte to one value at most; only one place may
+// have several records (a web address without its scheme is both a link to complete and
+// a broken one; two scanners may both take an AREA's href), of which processing writes the
+// first in table order, for a plan as for a scan.
+std::optional<std::pair<std::int32_t, std::int32_t>> OverlappingRecords(
+    const scan::LinkTable& table, std::vector<std::int32_t> records, std::int64_t width) {
+  std::sort(records.begin(), records.end(), [&](std::int32_t a, std::int32_t b) {
+    return table.record(a).valuePos < table.record(b).valuePos;
+  });
+  for (std::size_t k = 1; k < records.size(); ++k) {
+    const scan::LinkRecord& before = table.record(records[k - 1]);
+    const std::int64_t end =
+        before.valuePos + static_cast<std::int64_t>(before.valueLength) * width;
+    const scan::LinkRecord& after = table.record(records[k]);
+    const bool samePlace = after.valuePos == before.valuePos &&
+                           after.valueLength == before.valueLength &&
+                           after.quoteWidth == before.quoteWidth && after.tagPos == before.tagPos &&
+                           after.kind == before.kind;
+    if (after.valuePos < end && !samePlace) {
+      return std::pair{std::min(records[k - 1], records[k]), std::max(records[k - 1], records[k])};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 bool MatchesPlan(const PlanFile& entry, std::string_view bytes) {
   return entry.size >= 0 && static_cast<std::uint64_t>(entry.size) == bytes.size() &&
          Sha256Hex(bytes) == entry.sha256;
@@ -222,6 +253,10 @@ std::optional<std::string> CheckRecordsFitFiles(const Plan& plan, shared::fs::Fi
       if (!rewrite::RecordFitsDocument(*document, plan.table.record(index))) {
         return "record " + std::to_string(index) + " does not fit its file " + plan.files[i];
       }
+    }
+    if (auto overlap = OverlappingRecords(plan.table, records, document->Width())) {
+      return "records " + std::to_string(overlap->first) + " and " +
+             std::to_string(overlap->second) + " overlap in its file " + plan.files[i];
     }
   }
   return std::nullopt;

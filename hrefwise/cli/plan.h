@@ -44,8 +44,10 @@ bool MatchesPlan(const PlanFile& entry, std::string_view bytes);
 
 // Checks the records against the bytes of the files that are still as the plan saw them
 // (RecordFitsDocument): character boundaries and widths, the "<" of each tag, the opening
-// of each value. Files that changed are left to be passed over when they are processed.
-// Returns an error naming the file of the first record that does not fit.
+// of each value, and its end where a reading of the value ends it; and that no two records
+// of a file share a character. Files that changed are left to be passed over when they are
+// processed. Returns an error naming the file of the first record that does not fit, or of
+// two that overlap.
 std::optional<std::string> CheckRecordsFitFiles(const Plan& plan, shared::fs::FileSystem& files);
 
 }  // namespace hrefwise::cli

@@ -136,15 +136,16 @@ TEST(PlanTest, RefusesPlansThatDoNotHoldTogether) {
 
 TEST(PlanTest, WideFilesNeedTwoBytesPerCharacter) {
   shared::fs::TempTree tree;
-  // FF FE and nine characters: 20 bytes.
+  // FF FE and ten characters: 22 bytes.
   std::string wide("\xFF\xFE", 2);
-  for (char c : std::string("<a href=x")) {
+  for (char c : std::string("<a href=x>")) {
     wide.push_back(c);
     wide.push_back('\0');
   }
   ASSERT_TRUE(tree.Write("a.htm", wide));
   std::string error;
-  std::string json = PlanJson(Record(0, 2, 16, 1, 0));  // "x": bytes 16 and 17
+  // "x": bytes 18 and 19
+  std::string json = Replaced(PlanJson(Record(0, 2, 18, 1, 0)), "\"size\": 20", "\"size\": 22");
   // The path as a JSON string holds it: a Windows path's '\' is escaped.
   std::string path;
   for (const char c : tree.Path("a.htm")) {
@@ -160,9 +161,9 @@ TEST(PlanTest, WideFilesNeedTwoBytesPerCharacter) {
   auto plan = ReadPlan(json, error);
   ASSERT_TRUE(plan.has_value()) << error;
   EXPECT_EQ(CheckRecordsFitFiles(*plan, shared::fs::RealFileSystem()), std::nullopt);
-  // Fits in bytes but not in characters: 3 characters from byte 16 run past the end.
+  // Fits in bytes but not in characters: 3 characters from byte 18 run past the end.
   plan->table = {};
-  scan::AddLinkRecord(plan->table, "y", "x", 0, 2, 16, 3, 0);
+  scan::AddLinkRecord(plan->table, "y", "x", 0, 2, 18, 3, 0);
   const auto misfit = CheckRecordsFitFiles(*plan, shared::fs::RealFileSystem());
   ASSERT_TRUE(misfit.has_value());
   EXPECT_NE(misfit->find(tree.Path("a.htm")), std::string::npos);
@@ -194,6 +195,12 @@ TEST(PlanTest, RecordsMustFitTheBytesOfTheirFile) {
       {"tag not at a '<'", 1, 8, 7, 1, false},
       {"value to the last character", -2, 36, 3, 1, true},
       {"value past the last character", -2, 36, 4, 1, false},
+      // A range must end where the value does: run on, it would replace the markup after.
+      {"the href run on past its closing quote", 0, 8, 9, 1, false},
+      {"the href run on to the src's closing quote", 0, 8, 24, 1, false},
+      {"the href cut short of its closing quote", 0, 8, 5, 1, false},
+      {"the src run on into the style argument", 16, 25, 14, 1, false},
+      {"the style argument read as a tag value", 16, 36, 3, 1, false},
   };
   for (bool wide : {false, true}) {
     std::string bytes = text;
@@ -232,6 +239,61 @@ TEST(PlanTest, RecordsMustFitTheBytesOfTheirFile) {
       auto plan = ReadPlan(ScanJson(files, table, {}, "Done", entries), error);
       ASSERT_TRUE(plan.has_value()) << error;
       EXPECT_TRUE(CheckRecordsFitFiles(*plan, shared::fs::RealFileSystem()).has_value());
+    }
+  }
+}
+
+// Records of two places that share bytes (one inside another) would each replace them: the plan is
+// unreadable. Records side by side, in any order, are fine, and so are several records of one
+// place, as a scan makes them.
+TEST(PlanTest, RecordsThatOverlapMakeThePlanUnreadable) {
+  // The href's value at 8 (23 characters), the script string inside it at 22 (7), the
+  // src's value at 41.
+  const std::string text = "<a href=\"javascript:f('u.htm')\"><img src='y.gif'>";
+  shared::fs::TempTree tree;
+  ASSERT_TRUE(tree.Write("a.htm", text));
+  setup::FileList files;
+  files.Append(tree.Path("a.htm"));
+  const std::vector<PlanEntry> entries = {
+      {tree.Path("a.htm"), static_cast<std::int64_t>(text.size()), Sha256Hex(text)}};
+  struct Place {
+    std::int32_t tagPos;
+    std::uint32_t valuePos;
+    std::int32_t valueLength;
+    const char* newText = "n";
+  };
+  const Place href{0, 8, 23};
+  const Place inside{scan::kScriptStringTag, 22, 7};
+  const Place src{32, 41, 7};
+  struct Case {
+    const char* what;
+    std::vector<Place> records;
+    bool readable;
+  };
+  const Case cases[] = {
+      {"each alone", {href}, true},
+      {"the string alone", {inside}, true},
+      {"side by side", {href, src}, true},
+      {"side by side, the later first", {src, href}, true},
+      {"the same place twice", {src, src}, true},
+      {"the same place twice with two texts", {src, href, {32, 41, 7, "m"}}, true},
+      {"one inside another", {href, inside}, false},
+      {"one inside another, the inner first", {inside, src, href}, false},
+  };
+  for (const Case& c : cases) {
+    scan::LinkTable table;
+    for (const Place& place : c.records) {
+      scan::AddLinkRecord(table, place.newText, "x", 0, place.tagPos, place.valuePos,
+                          place.valueLength, 1);
+    }
+    std::string error;
+    auto plan = ReadPlan(ScanJson(files, table, {}, "Done", entries), error);
+    ASSERT_TRUE(plan.has_value()) << c.what << ": " << error;
+    const std::optional<std::string> misfit =
+        CheckRecordsFitFiles(*plan, shared::fs::RealFileSystem());
+    EXPECT_EQ(!misfit.has_value(), c.readable) << c.what << ": " << misfit.value_or("");
+    if (misfit) {
+      EXPECT_NE(misfit->find("overlap"), std::string::npos) << *misfit;
     }
   }
 }

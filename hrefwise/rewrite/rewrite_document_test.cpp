@@ -235,9 +235,11 @@ INSTANTIATE_TEST_SUITE_P(Widths, RewriteDocumentTest,
                            return info.param == Width::Narrow ? "EightBit" : "Utf16";
                          });
 
-// A value that a tag end or the end of the document cut off has no closing delimiter:
-// its last characters are its own, and the new value is written without a closer; a
-// closed one keeps its closer. Every opening form, before a tag end and at the very end.
+// A value that a tag end cut off has no closing delimiter: its last characters are its
+// own, and the new value is written without a closer; a closed one keeps its closer. Every
+// opening form, before a tag end and at the very end. A value that the end of the document
+// cuts off is no value a scan reads, and such a record (of a plan made by hand) is not
+// written.
 TEST(RewriteDocumentEdgeTest, WritesTheCloserOnlyForAClosedValue) {
   struct Case {
     std::string_view text;
@@ -257,13 +259,14 @@ TEST(RewriteDocumentEdgeTest, WritesTheCloserOnlyForAClosedValue) {
       {"<a href=\\'x.htm\\'", {"<a", "\\'x.htm\\'", 2}, "<a href=\\'n.gif\\'"},
       {"<a href=\\'x.htm\\\"", {"<a", "\\'x.htm\\\"", 2}, "<a href=\\'n.gif\\\""},
       {"p{b:url(x.gif)", {"", "(x.gif)", 1}, "p{b:url(n.gif)"},
-      {"<img src=x.gif", {"<img", "x.gif", 0}, "<img src=n.gif"},
-      // Cut off by the end of the document: only a plan made by hand holds such a record.
-      {"<img src=\"x.gif", {"<img", "\"x.gif", 1}, "<img src=\"n.gif"},
-      {"<img src='x.gif", {"<img", "'x.gif", 1}, "<img src='n.gif"},
-      {"<a href=\\\"x.htm", {"<a", "\\\"x.htm", 2}, "<a href=\\\"n.gif"},
-      {"<a href=\\'x.htm", {"<a", "\\'x.htm", 2}, "<a href=\\'n.gif"},
-      {"p{b:url(x.gif", {"", "(x.gif", 1}, "p{b:url(n.gif"},
+      {"<img src=x.gif>", {"<img", "x.gif", 0}, "<img src=n.gif>"},
+      // Cut off by the end of the document: left as it is.
+      {"<img src=x.gif", {"<img", "x.gif", 0}, "<img src=x.gif"},
+      {"<img src=\"x.gif", {"<img", "\"x.gif", 1}, "<img src=\"x.gif"},
+      {"<img src='x.gif", {"<img", "'x.gif", 1}, "<img src='x.gif"},
+      {"<a href=\\\"x.htm", {"<a", "\\\"x.htm", 2}, "<a href=\\\"x.htm"},
+      {"<a href=\\'x.htm", {"<a", "\\'x.htm", 2}, "<a href=\\'x.htm"},
+      {"p{b:url(x.gif", {"", "(x.gif", 1}, "p{b:url(x.gif"},
   };
   for (Width width : {Width::Narrow, Width::WideLittleEndian}) {
     for (const Case& c : cases) {
@@ -272,6 +275,7 @@ TEST(RewriteDocumentEdgeTest, WritesTheCloserOnlyForAClosedValue) {
       const auto document = testing::Document(c.text, width);
       std::string out;
       StringSink sink(out);
+      // (Every record of the file counts, written or not.)
       EXPECT_EQ(RewriteDocument(document, sink, 0, "/d/i.htm", table, {}, PathStyle::Posix), 1);
       EXPECT_EQ(out, testing::Encode(c.expected, width)) << c.text;
     }
@@ -287,7 +291,8 @@ TEST(RewriteDocumentEdgeTest, AProposalEqualToTheFoundTextWritesNothing) {
     std::string_view foundText;
   };
   const Case cases[] = {
-      {"<a href=\"gone%20x.htm?a=1&amp;b=2\">", {"<a", "\"gone%20x.htm?a=1&amp;b=2\"", 1},
+      {"<a href=\"gone%20x.htm?a=1&amp;b=2\">",
+       {"<a", "\"gone%20x.htm?a=1&amp;b=2\"", 1},
        "gone x.htm?a=1&b=2"},
       {"<a href=\"x\n.htm\">", {"<a", "\"x\n.htm\"", 1}, "x.htm"},
       {"<img src=\"x.gif><p>", {"<img", "\"x.gif", 1}, "x.gif"},

@@ -45,7 +45,8 @@ inline shared::text::DocumentBuffer Document(std::string_view ascii, Width width
 // Where a record stands: the tag it is in (its text from "<", found first), or none;
 // and its value as it stands in the document, delimiters included, found after the tag.
 struct Place {
-  std::string_view tag;  // empty: a script string (tagPos -1)
+  std::string_view tag;  // empty: a script string (tagPos -1), or for a value opened by
+                         // "(" a style argument (-2)
   std::string_view value;
   std::int32_t quoteWidth = 0;
   std::int32_t occurrence = 0;  // which occurrence of `tag` (0 = first)
@@ -55,7 +56,8 @@ struct Place {
 inline std::int32_t AddAt(scan::LinkTable& table, std::string_view ascii, Width width,
                           std::int32_t fileIndex, const Place& place, std::string_view newText,
                           std::string_view foundText = "found") {
-  std::int32_t tagPos = scan::kScriptStringTag;
+  std::int32_t tagPos = !place.value.empty() && place.value.front() == '(' ? scan::kStyleUrlTag
+                                                                           : scan::kScriptStringTag;
   std::size_t from = 0;
   if (!place.tag.empty()) {
     std::size_t at = ascii.find(place.tag);

@@ -11,6 +11,55 @@ using shared::text::CharAt;
 using shared::text::DocumentBuffer;
 using shared::text::ValueMode;
 
+namespace {
+
+// True when the value that the scanners read at the record's place, in `mode`, takes
+// exactly the record's characters and opening.
+bool ReadingTakesTheRecord(const DocumentBuffer& document, const scan::LinkRecord& record,
+                           ValueMode mode) {
+  std::int64_t length = 0;
+  std::int64_t quoteWidth = 0;
+  shared::text::ExtractValue(document, record.valuePos, nullptr, mode, &length, &quoteWidth);
+  return length == record.valueLength && quoteWidth == record.quoteWidth;
+}
+
+// True when no character before the value's last `quoteWidth` ones would have ended it: a
+// quoted value holds no closing delimiter of its opening, an unquoted one (a srcset
+// candidate, a refresh URL) no quote, "<" or ">".
+bool NothingEndsTheValueEarly(const DocumentBuffer& document, const scan::LinkRecord& record) {
+  const std::int64_t width = document.Width();
+  const std::int64_t start = record.valuePos;
+  const std::int64_t inner = start + record.quoteWidth * width;
+  const std::int64_t end =
+      start + static_cast<std::int64_t>(record.valueLength - record.quoteWidth) * width;
+  const char open = CharAt(document, start);
+  const char quote = record.quoteWidth == 2 ? CharAt(document, start + width) : open;
+  for (std::int64_t p = inner; p < end; p += width) {
+    const char c = CharAt(document, p);
+    switch (record.quoteWidth) {
+      case 0:
+        if (c == '"' || c == '\'' || c == '<' || c == '>') {
+          return false;
+        }
+        break;
+      case 1:
+        if (c == (open == '(' ? ')' : open)) {
+          return false;
+        }
+        break;
+      default:
+        if (c == '\\' &&
+            (CharAt(document, p + width) == '"' || CharAt(document, p + width) == quote)) {
+          return false;
+        }
+        break;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 bool RecordFitsDocument(const DocumentBuffer& document, const scan::LinkRecord& record) {
   const std::int64_t limit = shared::text::SearchLimit(document);
   const std::int64_t width = document.Width();
@@ -31,6 +80,34 @@ bool RecordFitsDocument(const DocumentBuffer& document, const scan::LinkRecord& 
   if (record.quoteWidth != ValueOpeningWidth(document, valuePos, ValueMode::TagValue) &&
       record.quoteWidth != ValueOpeningWidth(document, valuePos, ValueMode::StyleValue)) {
     return false;
+  }
+  // The value must end where a reading of these bytes ends it: a range run on past its
+  // closing delimiter would replace the markup after it too.
+  // (The scanners read a classic value as a style argument exactly where its tag position
+  // says so.)
+  switch (record.kind) {
+    case scan::LinkKind::Tag:
+      if (!ReadingTakesTheRecord(
+              document, record,
+              record.tagPos == scan::kStyleUrlTag ? ValueMode::StyleValue : ValueMode::TagValue)) {
+        return false;
+      }
+      break;
+    case scan::LinkKind::Attribute:
+      if (!ReadingTakesTheRecord(document, record, ValueMode::TagValue)) {
+        return false;
+      }
+      break;
+    case scan::LinkKind::StyleAttribute:
+      if (!ReadingTakesTheRecord(document, record, ValueMode::StyleValue)) {
+        return false;
+      }
+      break;
+    default:
+      if (!NothingEndsTheValueEarly(document, record)) {
+        return false;
+      }
+      break;
   }
   return scan::KindFitsDocument(document, record);
 }

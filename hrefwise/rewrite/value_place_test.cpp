@@ -33,11 +33,15 @@ TEST(RecordFitsDocumentTest, AcceptsOnlyPlacesAScanOfTheseBytesCouldFind) {
   const Case cases[] = {
       {"a quoted value", 0, 8, 3, 1, true},
       {"a script string", scan::kScriptStringTag, 8, 3, 1, true},
-      {"an unclosed value", 0, 8, 2, 1, true},
+      {"a value cut short of its closing quote", 0, 8, 2, 1, false},
+      {"a value run on past its closing quote", 0, 8, 4, 1, false},
+      {"a value run on to the next closing quote", 0, 8, 10, 1, false},
       {"backslash and quote", 0, 14, 5, 2, true},
-      {"backslash and quote cut off", 0, 14, 3, 2, true},
+      {"backslash and quote cut short", 0, 14, 3, 2, false},
+      {"backslash and quote run on", 0, 14, 6, 2, false},
       {"a style argument to the last character", scan::kStyleUrlTag, 23, 3, 1, true},
-      {"the same place read unquoted", 0, 23, 3, 0, true},
+      {"a style argument read as a tag value", 0, 23, 3, 1, false},
+      {"an unquoted value that the document's end cuts off", 0, 23, 3, 0, false},
       {"one character past the end", scan::kStyleUrlTag, 23, 4, 1, false},
       {"no more than its opening", 0, 8, 1, 1, false},
       {"opening of two, one longer", 0, 14, 2, 2, false},
@@ -72,14 +76,28 @@ TEST(RecordFitsDocumentTest, AcceptsOnlyPlacesAScanOfTheseBytesCouldFind) {
   EXPECT_FALSE(RecordFitsDocument(wide, Record(2, 19, 3, 1)));
   EXPECT_FALSE(RecordFitsDocument(wide, Record(3, 18, 3, 1)));
   // Nor one whose last character would be the odd byte after the last whole unit.
-  const auto odd = *shared::text::DocumentFromBytes(testing::Encode("\"x\"", Width::WideLittleEndian) + "\"");
+  const auto odd =
+      *shared::text::DocumentFromBytes(testing::Encode("\"x\"", Width::WideLittleEndian) + "\"");
   EXPECT_TRUE(RecordFitsDocument(odd, Record(-1, 2, 3, 1)));
   EXPECT_FALSE(RecordFitsDocument(odd, Record(-1, 2, 4, 1)));
 }
 
+// A value cut off by a tag end fits, unclosed.
+TEST(RecordFitsDocumentTest, AValueThatATagEndCutsOffFitsUnclosed) {
+  for (Width width : {Width::Narrow, Width::WideLittleEndian}) {
+    const auto document = testing::Document("<a href=\"x.htm>y", width);
+    const auto tag = static_cast<std::int32_t>(testing::Offset(0, width));
+    const scan::LinkRecord record = Record(tag, testing::Offset(8, width), 6, 1);
+    EXPECT_TRUE(RecordFitsDocument(document, record));
+    EXPECT_FALSE(ValueIsClosed(document, record));
+    EXPECT_FALSE(RecordFitsDocument(document, Record(tag, testing::Offset(8, width), 7, 1)));
+  }
+}
+
 TEST(ValueIsClosedTest, TheLastCharactersMustBeTheCloserTheOpeningAsksFor) {
   struct Case {
-    std::string_view value;  // the whole document: the value from its first character
+    std::string_view value;  // the value from the document's first character; what ends
+                             // a value of its mode follows it
     std::int32_t quoteWidth;
     bool closed;
   };
@@ -93,10 +111,12 @@ TEST(ValueIsClosedTest, TheLastCharactersMustBeTheCloserTheOpeningAsksFor) {
   };
   for (Width width : {Width::Narrow, Width::WideLittleEndian}) {
     for (const Case& c : cases) {
-      const auto document = testing::Document(c.value, width);
-      const scan::LinkRecord record = Record(scan::kScriptStringTag, testing::Offset(0, width),
-                                             static_cast<std::int32_t>(c.value.size()),
-                                             c.quoteWidth);
+      // A style argument is ended by "}", any other value by ">".
+      const bool style = c.value.front() == '(';
+      const auto document = testing::Document(std::string(c.value) + (style ? "}" : ">"), width);
+      const std::int32_t tag = style ? scan::kStyleUrlTag : scan::kScriptStringTag;
+      const scan::LinkRecord record = Record(
+          tag, testing::Offset(0, width), static_cast<std::int32_t>(c.value.size()), c.quoteWidth);
       ASSERT_TRUE(RecordFitsDocument(document, record)) << c.value;
       EXPECT_EQ(ValueIsClosed(document, record), c.closed) << c.value;
     }
