@@ -28,6 +28,10 @@ TEST(ListedPathsTest, FindsTheExactPathElseTheOneWithoutLetterCase) {
       {"/site/a-very-long-folder-name/page.ht", -1, -1},
       {"/site/\xC3\x89t\xC3\xA9.htm", 3, -1},
       {"/site/\xC3\xA9t\xC3\xA9.htm", -1, -1},  // only A-Z have another case
+      // Bytes outside UTF-8 are read as Windows-1252 where they name no file as they stand.
+      {"/site/\xC9t\xE9.htm", 3, -1},
+      {"/site/\xC9T\xE9.HTM", -1, 3},
+      {"/site/\xE9t\xE9.htm", -1, -1},
       {"", -1, -1},
   };
   for (const Case& c : cases) {

@@ -61,9 +61,10 @@ bool IsLink(const std::string& path) {
 }
 
 // A page listed only through a link beside it (the link sorts first, so the file itself is
-// the same file and left out) and a page reached through a link into another folder of the
-// listed one: each file is repaired where the link leads, once, with its backup beside it;
-// the links stay links, and reverto-cli gives the tree back byte for byte.
+// the same file and left out): the file is repaired where the link leads, once, with its
+// backup beside it, and the link stays a link. A page reached through a link into another
+// folder is passed over: its links were read from the link's folder, and repairs made for
+// that folder would break it where it lies. reverto-cli gives the tree back byte for byte.
 TEST(FixLinkedAndProtectedPagesTest, APageListedThroughALinkIsRepairedWhereItLeadsAndTheLinkStays) {
   shared::fs::TempTree tree;
   const std::string page = "<a href=\"r_c.htm\">x</a>\n";
@@ -75,17 +76,21 @@ TEST(FixLinkedAndProtectedPagesTest, APageListedThroughALinkIsRepairedWhereItLea
   ASSERT_TRUE(tree.Link("d3/b.htm", "../elsewhere/y.htm"));
   const std::map<std::string, std::string> before = Snapshot(tree.Root());
 
-  const CliRun run = Cli("fix --quiet " + ShellQuote(tree.Root()));
-  EXPECT_EQ(run.status, 0) << run.out;
+  const shared::fs::TempTree scratch;
+  const CliRun run = Cli("fix --quiet " + ShellQuote(tree.Root()), scratch.Path("err.txt"));
+  EXPECT_EQ(run.status, 1) << run.out;
   EXPECT_TRUE(IsLink(tree.Path("d3/a.htm")));
   EXPECT_TRUE(IsLink(tree.Path("d3/b.htm")));
   EXPECT_EQ(tree.Read("d3/z.htm"), "<a href=\"c/r_c.htm\">x</a>\n");
   EXPECT_EQ(tree.Read("d3/z.htm.bak"), page);
   EXPECT_FALSE(tree.Exists("d3/a.htm.bak"));
-  // The link's text is repaired for the place it is read from, the link's folder.
-  EXPECT_EQ(tree.Read("elsewhere/y.htm"), "<a href=\"c/r_c.htm\">y</a>\n");
-  EXPECT_EQ(tree.Read("elsewhere/y.htm.bak"), other);
+  EXPECT_EQ(tree.Read("elsewhere/y.htm"), other);
+  EXPECT_FALSE(tree.Exists("elsewhere/y.htm.bak"));
   EXPECT_FALSE(tree.Exists("d3/b.htm.bak"));
+  EXPECT_NE(scratch.Read("err.txt").value_or("").find(
+                "hrefwise-cli fix: " + tree.Path("d3/b.htm") +
+                ": is a link to a file in another folder\n"),
+            std::string::npos);
   // One rewrite of each page, under the name that was listed.
   EXPECT_NE(run.out.find("Processing \"" + tree.Path("d3/a.htm") + "\""), std::string::npos)
       << run.out;
@@ -107,6 +112,8 @@ TEST(FixLinkedAndProtectedPagesTest, ALinkToAFileOutsideTheListIsPassedOver) {
     const char* name;
     std::vector<std::string> paths;  // below the tree's root
     bool noSubfolders;
+    // Whether the listed places hold the file each link leads to; each lies in another
+    // folder than its link, so none is written either way, for the one reason or the other.
     bool subWritten;     // site/in.htm -> sub/s.htm
     bool prefixWritten;  // site/px.htm -> ../sitex/x.htm
     bool outWritten;     // site/py.htm -> ../out/hop.htm -> y.htm
@@ -150,20 +157,14 @@ TEST(FixLinkedAndProtectedPagesTest, ALinkToAFileOutsideTheListIsPassedOver) {
     for (const auto& link : links) {
       SCOPED_TRACE(link.link);
       const std::string listed = tree.Path(root + "/" + link.link);
-      const std::string reason = listed + ": is a link to a file outside the list\n";
+      const std::string reason = link.written ? "is a link to a file in another folder"
+                                              : "is a link to a file outside the list";
       EXPECT_TRUE(IsLink(listed));
-      if (link.written) {
-        EXPECT_NE(tree.Read(link.target), broken);
-        EXPECT_EQ(tree.Read(std::string(link.target) + ".bak"), broken);
-        EXPECT_EQ(err.find(reason), std::string::npos) << err;
-      } else {
-        EXPECT_EQ(tree.Read(link.target), broken);
-        EXPECT_FALSE(tree.Exists(std::string(link.target) + ".bak"));
-        EXPECT_NE(err.find("hrefwise-cli fix: " + reason), std::string::npos) << err;
-        EXPECT_NE(run.out.find("\"" + listed + "\": is a link to a file outside the list"),
-                  std::string::npos)
-            << run.out;
-      }
+      EXPECT_EQ(tree.Read(link.target), broken);
+      EXPECT_FALSE(tree.Exists(std::string(link.target) + ".bak"));
+      EXPECT_NE(err.find("hrefwise-cli fix: " + listed + ": " + reason + "\n"), std::string::npos)
+          << err;
+      EXPECT_NE(run.out.find("\"" + listed + "\": " + reason), std::string::npos) << run.out;
     }
     for (const std::string& path : c.paths) {
       EXPECT_EQ(Reverto(tree.Path(path == "out/y.htm" ? "out" : path)), 0) << path;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "hrefwise/rewrite/byte_sink.h"
 #include "hrefwise/rewrite/processing_status.h"
@@ -11,6 +12,7 @@
 #include "shared/fs/temporary_files.h"
 #include "shared/hash/file_fingerprint.h"
 #include "shared/text/document_buffer.h"
+#include "shared/text/split_path.h"
 
 namespace hrefwise::rewrite {
 namespace {
@@ -41,6 +43,14 @@ FileOutcome OutcomeOf(ReplaceResult result) {
 
 }  // namespace
 
+bool FileRewriter::InFolderOfLink(const std::string& link, const std::string& target) {
+  const std::vector<shared::fs::FileIdentity> holding = files_.FoldersHolding(target);
+  const std::optional<shared::fs::FileInfo> folder =
+      files_.Examine(shared::text::SplitPath(link, style_).dir);
+  return !holding.empty() && folder && folder->identity.Known() &&
+         folder->identity == holding.front();
+}
+
 void FileRewriter::Rewrite(std::int32_t index, const std::string& path, FileResult& result) {
   result.logLine.clear();
   result.records = 0;
@@ -62,6 +72,13 @@ void FileRewriter::Rewrite(std::int32_t index, const std::string& path, FileResu
   // A name that is a link is written where it leads, which must be a place of the list.
   if (locked->Name() != path && !places_.Holds(locked->Name(), locked->Identity())) {
     result.outcome = FileOutcome::LeadsOutside;
+    return;
+  }
+  // And only where the link stands in the folder of the file it leads to: the page's
+  // relative links were read from the link's folder, and repairs made for that folder
+  // would break the page's working links where it really lies.
+  if (locked->Name() != path && !InFolderOfLink(path, locked->Name())) {
+    result.outcome = FileOutcome::LinksElsewhere;
     return;
   }
   // The lock is held from here until the last rename is done.

@@ -45,6 +45,9 @@ class FileRewriter {
   // Before the first write in a folder, the temporary files that ended processes left
   // there are removed.
   void RemoveLeftoversOnce(const std::string& path);
+  // Whether the file `target`, to which the listed name `link` leads, lies in the folder
+  // that holds `link` (told by the folders' identities, links followed).
+  bool InFolderOfLink(const std::string& link, const std::string& target);
 
   shared::fs::FileSystem& files_;
   const setup::PlaceCheck& places_;

@@ -20,6 +20,7 @@ inline constexpr std::string_view kReasonFolderRefusesTemporary =
 inline constexpr std::string_view kReasonOwnerNotKept = "owner cannot be kept";
 inline constexpr std::string_view kReasonNotWritable = "cannot be written";
 inline constexpr std::string_view kReasonLinkLeavesList = "is a link to a file outside the list";
+inline constexpr std::string_view kReasonLinkToOtherFolder = "is a link to a file in another folder";
 
 // "\"<path>\": <reason>"
 std::string PassedOverLogLine(std::string_view path, std::string_view reason);

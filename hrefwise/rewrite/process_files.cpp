@@ -52,6 +52,8 @@ std::string_view PassedOverReason(FileOutcome outcome, RecordSource source) {
       return kReasonNotWritable;
     case FileOutcome::LeadsOutside:
       return kReasonLinkLeavesList;
+    case FileOutcome::LinksElsewhere:
+      return kReasonLinkToOtherFolder;
     case FileOutcome::NotReached:
     case FileOutcome::OtherType:
     case FileOutcome::WriteFailed:

@@ -39,7 +39,7 @@ bool IsHandledFile(std::string_view path, shared::text::PathStyle style);
 // The name of the backup of `path`.
 std::string BackupName(std::string_view path);
 
-// What happened to one file of the list. Every outcome from Unreadable to LeadsOutside
+// What happened to one file of the list. Every outcome from Unreadable to LinksElsewhere
 // leaves the file untouched and has its reason (PassedOverReason).
 enum class FileOutcome {
   NotReached,           // the run ended before this file
@@ -54,6 +54,7 @@ enum class FileOutcome {
   OwnerNotKept,         // the new file could not be given the original's owner
   NotWritable,          // this process may not write it (a read-only or another's file)
   LeadsOutside,         // a symbolic link to a file that the listed places do not hold
+  LinksElsewhere,       // a symbolic link to a file in another folder than the link's
   WriteFailed,          // writing its new text failed: the run ended there, as fatal
   // Processed, and its new text is the very bytes it holds: nothing is written, so that
   // a backup of an earlier run (the user's original) stays as it is.

@@ -286,7 +286,9 @@ TEST(ScriptRunner, GivesQueuedFilesAndFoldersAndOnlyWritesDownProgramStarts) {
     run.driver.onClick[{101, 1021}] = [&] {
       folders.push_back(BrowseForFolder(nullptr, "Add Folder(s)", ""));
       folders.push_back(BrowseForFolder(nullptr, "Add Folder(s)", ""));
-      files = OpenFileDialog(nullptr, OpenFileRequest{"Add File(s)"});
+      OpenFileRequest request;
+      request.title = "Add File(s)";
+      files = OpenFileDialog(nullptr, request);
     };
     run.driver.onClick[{101, 1079}] = [&] {
       EXPECT_TRUE(StartProgram("C:\\Reverto\\Reverto.exe"));
