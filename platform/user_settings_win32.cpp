@@ -104,9 +104,7 @@ class RegistrySettings final : public SettingsStorage {
     return SettingsResult::Ok;
   }
 
-  std::string Location() const override {
-    return "registry key HKEY_CURRENT_USER\\" + keyPath_;
-  }
+  std::string Location() const override { return "registry key HKEY_CURRENT_USER\\" + keyPath_; }
   std::string FailureReason() const override { return failureReason_; }
 
   ~RegistrySettings() override {

@@ -87,9 +87,8 @@ TEST(FixLinkedAndProtectedPagesTest, APageListedThroughALinkIsRepairedWhereItLea
   EXPECT_EQ(tree.Read("elsewhere/y.htm"), other);
   EXPECT_FALSE(tree.Exists("elsewhere/y.htm.bak"));
   EXPECT_FALSE(tree.Exists("d3/b.htm.bak"));
-  EXPECT_NE(scratch.Read("err.txt").value_or("").find(
-                "hrefwise-cli fix: " + tree.Path("d3/b.htm") +
-                ": is a link to a file in another folder\n"),
+  EXPECT_NE(scratch.Read("err.txt").value_or("").find("hrefwise-cli fix: " + tree.Path("d3/b.htm") +
+                                                      ": is a link to a file in another folder\n"),
             std::string::npos);
   // One rewrite of each page, under the name that was listed.
   EXPECT_NE(run.out.find("Processing \"" + tree.Path("d3/a.htm") + "\""), std::string::npos)

@@ -95,6 +95,18 @@ std::string ShotPath(const std::string& name) {
 constexpr const char* kFixOptions =
     " --text-links=text --image-urls=replace --image-url=img/logo.gif --background-urls=empty";
 
+// From the welcome step: adds `folder` through the folder dialog's scripted answer, goes
+// on past the search properties and lets the scan run (it runs from a posted command).
+void AddFolderAndScan(platform::Dialog& frame, ScriptedPrompts& prompts,
+                      const std::string& folder) {
+  Click(frame, kFrameNextButton);
+  prompts.folderAnswers.push_back(folder);
+  Click(*StepPageWindow(shell::kFileListStep), kAddFoldersButton);
+  Click(frame, kFrameNextButton);
+  Click(frame, kFrameNextButton);
+  platform::PumpMessages();
+}
+
 TEST(WizardJob, AJobThroughThePagesWritesWhatTheCommandLineWritesForTheSameDecisions) {
   TempFolder settings("job_settings");
   shell::testing::UseSettingsFolder(settings.Path().string());
@@ -112,12 +124,7 @@ TEST(WizardJob, AJobThroughThePagesWritesWhatTheCommandLineWritesForTheSameDecis
   Tree rewritten;
   std::string plan;
   RunWizardWith(settings.Path().string(), [&](platform::Dialog& frame) -> bool {
-    Click(frame, kFrameNextButton);
-    prompts.folderAnswers.push_back(site.string());
-    Click(*StepPageWindow(shell::kFileListStep), kAddFoldersButton);
-    Click(frame, kFrameNextButton);
-    Click(frame, kFrameNextButton);
-    platform::PumpMessages();
+    AddFolderAndScan(frame, prompts, site.string());
 
     // The scan page shows the log and status that the command line prints around the
     // result lines.
@@ -244,12 +251,7 @@ TEST(WizardJob, TypedAndPickedTextsReachAUtf16PageAsTheirCharacters) {
   ScriptedPrompts prompts;
   std::string written;
   RunWizardWith(settings.Path().string(), [&](platform::Dialog& frame) -> bool {
-    Click(frame, kFrameNextButton);
-    prompts.folderAnswers.push_back(site.string());
-    Click(*StepPageWindow(shell::kFileListStep), kAddFoldersButton);
-    Click(frame, kFrameNextButton);
-    Click(frame, kFrameNextButton);
-    platform::PumpMessages();
+    AddFolderAndScan(frame, prompts, site.string());
     Click(frame, kFrameNextButton);
     platform::PumpMessages();
     platform::Dialog& results = *StepPageWindow(shell::kResultsStep);

@@ -252,6 +252,23 @@ class RealFileSystemImpl final : public FileSystem {
                     static_cast<std::uint32_t>(st.st_mode & 07777), IdentityFromStat(st)};
   }
 
+  // Opens `path` for reading into `fd`; the status of a path that cannot be opened.
+  // O_NONBLOCK: opening a named pipe must not wait for a writer; the read refuses it.
+  static ReadStatus OpenForReading(const std::string& path, int& fd) {
+    AnchoredPath at(path);
+    if (!at.Valid()) {
+      return errno == ENOENT || errno == ENOTDIR ? ReadStatus::NotFound : ReadStatus::Failed;
+    }
+    fd = openat(at.Folder(), at.Rest(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == ENOENT || errno == ENOTDIR) {
+        return ReadStatus::NotFound;
+      }
+      return errno == ENXIO ? ReadStatus::NotAFile : ReadStatus::Failed;
+    }
+    return ReadStatus::Ok;
+  }
+
   ReadStatus ReadFile(const std::string& path, std::string& bytes, std::uint64_t maxSize) override {
     FileInfo info;
     return ReadFileAndInfo(path, bytes, maxSize, info);
@@ -260,17 +277,9 @@ class RealFileSystemImpl final : public FileSystem {
   ReadStatus ReadFileAndInfo(const std::string& path, std::string& bytes, std::uint64_t maxSize,
                              FileInfo& info) override {
     bytes.clear();
-    AnchoredPath at(path);
-    if (!at.Valid()) {
-      return errno == ENOENT || errno == ENOTDIR ? ReadStatus::NotFound : ReadStatus::Failed;
-    }
-    // O_NONBLOCK: opening a named pipe must not wait for a writer; it is refused below.
-    const int fd = openat(at.Folder(), at.Rest(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-      if (errno == ENOENT || errno == ENOTDIR) {
-        return ReadStatus::NotFound;
-      }
-      return errno == ENXIO ? ReadStatus::NotAFile : ReadStatus::Failed;
+    int fd = -1;
+    if (const ReadStatus opened = OpenForReading(path, fd); opened != ReadStatus::Ok) {
+      return opened;
     }
     const ReadStatus status = posix::ReadOpen(fd, bytes, maxSize, info);
     close(fd);
@@ -282,16 +291,9 @@ class RealFileSystemImpl final : public FileSystem {
 
   ReadStatus ReadFileInPieces(const std::string& path, std::uint64_t maxSize,
                               const std::function<void(std::string_view)>& take) override {
-    AnchoredPath at(path);
-    if (!at.Valid()) {
-      return errno == ENOENT || errno == ENOTDIR ? ReadStatus::NotFound : ReadStatus::Failed;
-    }
-    const int fd = openat(at.Folder(), at.Rest(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-      if (errno == ENOENT || errno == ENOTDIR) {
-        return ReadStatus::NotFound;
-      }
-      return errno == ENXIO ? ReadStatus::NotAFile : ReadStatus::Failed;
+    int fd = -1;
+    if (const ReadStatus opened = OpenForReading(path, fd); opened != ReadStatus::Ok) {
+      return opened;
     }
     const ReadStatus status = posix::ReadOpenInPieces(fd, maxSize, take);
     close(fd);
