@@ -35,6 +35,11 @@ constexpr Colour Rgb(int red, int green, int blue) {
   return static_cast<Colour>((red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16));
 }
 
+// The keys of a dialog's window: Enter presses the push button with the focus, else the
+// default button (DefaultPushButton) of the innermost dialog around the focus that has
+// one, nothing when that one is disabled; that button alone is drawn as the default.
+// Tab reaches one button of a radio group, its checked one (its first when none is), and
+// the arrow keys move within the group, selecting the button they reach.
 // Command ids that the platform itself sends: Enter with no default button sends kIdOk,
 // Esc and an unhandled close request send kIdCancel.
 inline constexpr int kIdOk = 1;

@@ -55,7 +55,13 @@ class WizardKeysTest : public ::testing::Test {
     testing::UseSettingsFolder(settings_.Path().string());
     site_.WriteFile("index.htm", "<a href=\"gone.htm\">a</a><img src=\"pics/a.gif\">");
     site_.WriteFile("img/a.gif", "GIF89a");
+    // A key that reaches a wrong button (About) would open a box that nothing closes.
+    platform::testing::WhenUnexpectedModalShown([](platform::Dialog& box) {
+      ADD_FAILURE() << "a modal dialog opened: " << box.TemplateId();
+      box.End(-1);
+    });
   }
+  ~WizardKeysTest() override { platform::testing::WhenUnexpectedModalShown(nullptr); }
   TempFolder settings_;
   TempFolder site_;
   ScriptedPrompts prompts_;

@@ -202,6 +202,9 @@ void DialogWidget::Show(bool show) {
         move(area.center() - QPoint(width() / 2, height() / 2));
       }
     }
+    if (!show && child_) {
+      LeaveFocusOfHiddenPage();
+    }
     setVisible(show);
     if (show) {
       GiveParkedFocusToShownControl();

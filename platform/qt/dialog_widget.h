@@ -97,7 +97,11 @@ class DialogWidget final : public QWidget, public Dialog {
   void ParkFocusOf(QWidget* widget);
   // Keeps the focus for `widget`, which cannot take it now.
   void ParkFocusFor(QWidget* widget);
-  // After this dialog was shown: gives its control the focus kept for it.
+  // Before this page is hidden: the focus in it goes to the window, kept for no control
+  // (Qt would hand it on to the next control of the frame).
+  void LeaveFocusOfHiddenPage();
+  // After this dialog was shown: gives its control the focus kept for it, or, when the
+  // window's focus is kept for none, its first control that Tab reaches.
   void GiveParkedFocusToShownControl();
   // After `widget` is enabled: gives it the focus it had, unless the focus moved since.
   void GiveParkedFocusBack(QWidget* widget);

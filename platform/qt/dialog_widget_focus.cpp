@@ -1,7 +1,9 @@
 // Where the keyboard focus goes, as the original platform's dialog manager decides it:
 // a control disabled while it has the focus keeps the focus for itself until it is
 // enabled again (Qt would hand it on to the next control, where a second key press acts
-// on a control the user never chose); a radio group is one tab stop, its checked button;
+// on a control the user never chose); a page hidden with the focus leaves it to the
+// window, and the page shown next gives it to its first control; a radio group is one
+// tab stop, its checked button;
 // and the push button that Enter presses is the one drawn as the default.
 #include <QApplication>
 #include <QButtonGroup>
@@ -149,10 +151,21 @@ void DialogWidget::RepaintPushButtons() {
   }
 }
 
+void DialogWidget::LeaveFocusOfHiddenPage() {
+  if (isAncestorOf(window()->focusWidget())) {
+    ParkFocusFor(nullptr);
+  }
+}
+
 void DialogWidget::GiveParkedFocusToShownControl() {
   QWidget* parked = TopLevel()->parkedFocus_;
   if (parked != nullptr && isAncestorOf(parked)) {
     GiveParkedFocusBack(parked);
+  } else if (parked == nullptr && child_ && FocusIsParked()) {
+    if (QWidget* first = FirstTabStop()) {
+      first->setFocus(Qt::OtherFocusReason);
+      RepaintPushButtons();
+    }
   }
 }
 

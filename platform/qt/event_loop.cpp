@@ -42,6 +42,11 @@ std::deque<std::function<void(Dialog&)>>& ModalActions() {
   return actions;
 }
 
+std::function<void(Dialog&)>& UnexpectedModalAction() {
+  static std::function<void(Dialog&)> action;
+  return action;
+}
+
 bool IsUserInput(QEvent::Type type) {
   switch (type) {
     case QEvent::KeyPress:
@@ -161,10 +166,16 @@ int RunModalLoop(DialogWidget& dialog) {
   QEventLoop loop;
   dialog.modalLoop = &loop;
   ModalStack().push_back(&dialog);
-  if (!ModalActions().empty()) {
+  if (!ModalActions().empty() || UnexpectedModalAction()) {
     QPointer<DialogWidget> target(&dialog);
     QTimer::singleShot(0, &dialog, [target] {
-      if (target == nullptr || ModalActions().empty()) {
+      if (target == nullptr) {
+        return;
+      }
+      if (ModalActions().empty()) {
+        if (const std::function<void(Dialog&)> unexpected = UnexpectedModalAction()) {
+          unexpected(*target);
+        }
         return;
       }
       auto action = std::move(ModalActions().front());
@@ -190,6 +201,10 @@ void EndModalLoop(DialogWidget& dialog, int result) {
 
 void QueueModalAction(std::function<void(Dialog&)> action) {
   ModalActions().push_back(std::move(action));
+}
+
+void SetUnexpectedModalAction(std::function<void(Dialog&)> action) {
+  UnexpectedModalAction() = std::move(action);
 }
 
 DialogWidget* InnermostModalDialog() {

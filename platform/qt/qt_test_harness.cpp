@@ -211,6 +211,10 @@ void WhenModalShown(std::function<void(Dialog&)> action) {
   qt::QueueModalAction(std::move(action));
 }
 
+void WhenUnexpectedModalShown(std::function<void(Dialog&)> action) {
+  qt::SetUnexpectedModalAction(std::move(action));
+}
+
 ControlView ViewControl(Dialog& dialog, int id) {
   DialogWidget& widget = Widget(dialog);
   ControlView view;

@@ -77,6 +77,11 @@ void RequestClose(Dialog& dialog);
 // Runs `action` with the next modal dialog as soon as it is shown and its loop runs.
 // Actions queue up: each modal dialog takes the next one.
 void WhenModalShown(std::function<void(Dialog&)> action);
+// Runs `action` with every modal dialog that opens while no WhenModalShown action is left
+// for it, once its loop runs; an empty function stops it. A test that expects no modal
+// dialog gives one that fails and ends the dialog, so that a key that reaches a wrong
+// button cannot leave the test waiting in that dialog's loop.
+void WhenUnexpectedModalShown(std::function<void(Dialog&)> action);
 
 // ---- waiting
 

@@ -37,10 +37,59 @@ INT_PTR CALLBACK DialogProcedure(HWND window, UINT message, WPARAM wParam, LPARA
   return dialog->HandleMessage(message, wParam, lParam);
 }
 
+// The notifications that the platform passes on (dialog.h); the system's others (focus
+// gained and lost, a radio button's double click, an edit box's scrolling) are not the
+// pages' business.
+bool IsPlatformNotification(HWND control, int code) {
+  wchar_t name[16] = {};
+  GetClassNameW(control, name, 16);
+  if (lstrcmpiW(name, L"Button") == 0) {
+    return code == BN_CLICKED;
+  }
+  if (lstrcmpiW(name, L"Static") == 0) {
+    return code == STN_CLICKED;
+  }
+  if (lstrcmpiW(name, L"Edit") == 0) {
+    return code == EN_CHANGE;
+  }
+  if (lstrcmpiW(name, L"ListBox") == 0) {
+    return code == LBN_SELCHANGE || code == LBN_DBLCLK;
+  }
+  return false;
+}
+
 }  // namespace
 
 Win32Dialog::Win32Dialog(const DialogTemplate& dialogTemplate, DialogProc proc, Win32Dialog* parent)
-    : templateId_(dialogTemplate.id), proc_(std::move(proc)), parent_(parent) {}
+    : templateId_(dialogTemplate.id), proc_(std::move(proc)), parent_(parent) {
+  std::vector<int>* group = nullptr;
+  for (const ControlTemplate& control : dialogTemplate.controls) {
+    if ((control.styles & style::kGroupStart) != 0 || control.kind == ControlKind::GroupBox) {
+      group = nullptr;  // the next radio button opens a new group
+    }
+    if (control.id == kNoId) {
+      continue;
+    }
+    switch (control.kind) {
+      case ControlKind::DefaultPushButton:
+        if (defaultButton_ == kNoId) {
+          defaultButton_ = control.id;
+        }
+        [[fallthrough]];
+      case ControlKind::PushButton:
+        pushButtons_.push_back(control.id);
+        break;
+      case ControlKind::RadioButton:
+        if (group == nullptr) {
+          group = &radioGroups_.emplace_back();
+        }
+        group->push_back(control.id);
+        break;
+      default:
+        break;
+    }
+  }
+}
 
 std::unique_ptr<Win32Dialog> Win32Dialog::Create(const DialogTemplate& dialogTemplate,
                                                  DialogProc proc, Win32Dialog* parent, HWND owner) {
@@ -91,6 +140,26 @@ INT_PTR Win32Dialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_INITDIALOG:
       window_ = reinterpret_cast<HWND>(wParam);
       Deliver(Message{MessageKind::Init});
+      RefreshRadioTabStops();
+      if (parent_ == nullptr) {
+        // Keyboard users must see where they are: the focus frame and the underlined
+        // letters are drawn from the start, not only after a first key.
+        SendMessageW(window_, WM_CHANGEUISTATE,
+                     MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
+        RefreshDefaultButtons();
+      }
+      return FALSE;  // the window gives the focus itself, once it is active
+    case WM_ACTIVATE:
+      if (parent_ != nullptr || HIWORD(wParam) != 0) {
+        return FALSE;  // minimised: the system's own handling
+      }
+      OnActivate(LOWORD(wParam) != WA_INACTIVE);
+      return TRUE;
+    case WM_SETFOCUS:
+      if (parent_ != nullptr) {
+        return FALSE;
+      }
+      OnSetFocus();
       return TRUE;
     case WM_SHOWWINDOW:
       // Only the window's own show and hide; a parent shown or hidden is not one.
@@ -102,15 +171,15 @@ INT_PTR Win32Dialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       const int id = LOWORD(wParam);
       const int code = HIWORD(wParam);
       HWND control = reinterpret_cast<HWND>(lParam);
-      if (control != nullptr) {
-        wchar_t name[16] = {};
-        GetClassNameW(control, name, 16);
-        // A clickable text reports clicks only (its double clicks would read as other codes).
-        if (lstrcmpiW(name, L"Static") == 0 && code != STN_CLICKED) {
-          return TRUE;
-        }
+      if (control != nullptr && !IsPlatformNotification(control, code)) {
+        return TRUE;
       }
       Deliver(Message{MessageKind::Command, id == 0xFFFF ? kNoId : id, code});
+      if (code == BN_CLICKED && RadioGroupOf(id) != nullptr) {
+        RefreshRadioTabStops();  // the checked button is the group's tab stop
+      }
+      // A click may have given a push button the focus, or the page moved it.
+      Root().AfterInput();
       return TRUE;
     }
     case WM_CLOSE:
@@ -179,7 +248,13 @@ void Win32Dialog::Show(bool show) {
   if (show == IsShown()) {
     return;
   }
+  if (!show) {
+    LeaveFocusOfHidden();
+  }
   ShowWindow(window_, show ? SW_SHOW : SW_HIDE);
+  if (show) {
+    TakeFocusOnShow();
+  }
 }
 
 bool Win32Dialog::IsShown() const {
@@ -274,8 +349,23 @@ bool RouteDialogMessage(MSG& message) {
     return false;
   }
   HWND root = GetAncestor(message.hwnd, GA_ROOT);
-  return root != nullptr && Win32Dialog::FromWindow(root) != nullptr &&
-         IsDialogMessageW(root, &message) != 0;
+  Win32Dialog* dialog = root != nullptr ? Win32Dialog::FromWindow(root) : nullptr;
+  if (dialog == nullptr) {
+    return false;
+  }
+  if (dialog->TakeDialogKey(message)) {
+    return true;
+  }
+  const bool handled = IsDialogMessageW(root, &message) != 0;
+  const bool input = (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) ||
+                     (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST);
+  // The window may have ended meanwhile (a key that closed it).
+  if (input && IsWindow(root) != 0) {
+    if (Win32Dialog* still = Win32Dialog::FromWindow(root)) {
+      still->AfterInput();
+    }
+  }
+  return handled;
 }
 
 // ---- the services of platform/ui.h that work on dialogs and the message queue

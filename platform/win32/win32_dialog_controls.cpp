@@ -1,4 +1,5 @@
-// The operations of Win32Dialog on controls other than list boxes.
+// The operations of Win32Dialog on controls other than list boxes (the focus in
+// win32_dialog_focus.cpp).
 #include "platform/win32/windows_api.h"
 
 #include <commctrl.h>
@@ -15,12 +16,6 @@ namespace platform::win32 {
 
 bool Win32Dialog::HasControl(int id) const {
   return Control(id) != nullptr;
-}
-
-void Win32Dialog::EnableControl(int id, bool enable) {
-  if (HWND control = Control(id)) {
-    EnableWindow(control, enable ? TRUE : FALSE);
-  }
 }
 
 bool Win32Dialog::IsControlEnabled(int id) const {
@@ -43,26 +38,6 @@ std::string Win32Dialog::ControlText(int id) const {
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
   text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), length + 1)));
   return Narrow(text);
-}
-
-void Win32Dialog::SetFocus(int id) {
-  if (HWND control = Control(id)) {
-    SendMessageW(GetAncestor(window_, GA_ROOT), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control),
-                 TRUE);
-  }
-}
-
-int Win32Dialog::FocusedControl() const {
-  HWND focus = GetFocus();
-  if (focus == nullptr || GetParent(focus) != window_) {
-    return kNoId;
-  }
-  const int id = GetDlgCtrlID(focus);
-  return id == 0xFFFF ? kNoId : id;
-}
-
-void Win32Dialog::SettleFocus() {
-  // The dialog manager gives the focus on by itself when a focused control is disabled.
 }
 
 Rect Win32Dialog::ControlRect(int id) const {
@@ -126,6 +101,7 @@ int Win32Dialog::TextWidth(std::string_view text) const {
 void Win32Dialog::CheckButton(int id, int state) {
   if (Control(id) != nullptr) {
     CheckDlgButton(window_, id, state != 0 ? BST_CHECKED : BST_UNCHECKED);
+    RefreshRadioTabStops();
   }
 }
 

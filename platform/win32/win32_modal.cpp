@@ -19,11 +19,16 @@ std::deque<std::function<void(Dialog&)>>& ModalActions() {
   return actions;
 }
 
+std::function<void(Dialog&)>& UnexpectedModalAction() {
+  static std::function<void(Dialog&)> action;
+  return action;
+}
+
 }  // namespace
 
 void EnterModalLoop(Win32Dialog& dialog) {
   ModalStack().push_back(&dialog);
-  if (!ModalActions().empty()) {
+  if (!ModalActions().empty() || UnexpectedModalAction()) {
     PostMessageW(dialog.Window(), kRunModalActionMessage, 0, 0);
   }
 }
@@ -41,8 +46,15 @@ void QueueModalAction(std::function<void(Dialog&)> action) {
   ModalActions().push_back(std::move(action));
 }
 
+void SetUnexpectedModalAction(std::function<void(Dialog&)> action) {
+  UnexpectedModalAction() = std::move(action);
+}
+
 void RunQueuedModalAction(Win32Dialog& dialog) {
   if (ModalActions().empty()) {
+    if (const std::function<void(Dialog&)> unexpected = UnexpectedModalAction()) {
+      unexpected(dialog);
+    }
     return;
   }
   auto action = std::move(ModalActions().front());

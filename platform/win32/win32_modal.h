@@ -23,7 +23,9 @@ void LeaveModalLoop(Win32Dialog& dialog);
 Win32Dialog* InnermostModalDialog();
 
 void QueueModalAction(std::function<void(Dialog&)> action);
-// Runs the first queued action with `dialog` (nothing when none is left).
+// The action for a modal dialog that finds the queue empty (an empty one for none).
+void SetUnexpectedModalAction(std::function<void(Dialog&)> action);
+// Runs the first queued action with `dialog` (the unexpected one when none is left).
 void RunQueuedModalAction(Win32Dialog& dialog);
 
 }  // namespace platform::win32

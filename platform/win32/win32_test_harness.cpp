@@ -232,12 +232,8 @@ void PressKey(Dialog& dialog, Key key) {
       code = VK_RIGHT;
       break;
   }
-  HWND root = GetAncestor(Native(dialog).Window(), GA_ROOT);
-  auto focusInDialog = [&]() -> HWND {
-    HWND focus = GetFocus();
-    return focus != nullptr && GetAncestor(focus, GA_ROOT) == root ? focus
-                                                                   : Native(dialog).Window();
-  };
+  // The control with the window's focus, or the window itself when none has it.
+  auto focusInDialog = [&]() -> HWND { return Native(dialog).KeyTarget(); };
   // The dialog manager reads Shift from the keyboard state, as for a real key.
   BYTE keys[256] = {};
   GetKeyboardState(keys);
@@ -278,6 +274,10 @@ void RequestClose(Dialog& dialog) {
 
 void WhenModalShown(std::function<void(Dialog&)> action) {
   win32::QueueModalAction(std::move(action));
+}
+
+void WhenUnexpectedModalShown(std::function<void(Dialog&)> action) {
+  win32::SetUnexpectedModalAction(std::move(action));
 }
 
 }  // namespace platform::testing

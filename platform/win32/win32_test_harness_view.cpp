@@ -97,6 +97,10 @@ ControlView ViewControl(Dialog& dialog, int id) {
   }
   view.exists = true;
   view.kind = KindOf(control);
+  if (view.kind == ControlKind::PushButton || view.kind == ControlKind::DefaultPushButton) {
+    view.kind =
+        native.IsDefaultButton(id) ? ControlKind::DefaultPushButton : ControlKind::PushButton;
+  }
   view.visible = IsWindowVisible(control) != 0;
   const bool isStatic = Is(ClassName(control), L"Static");
   view.clickable = isStatic && (GetWindowLongPtrW(control, GWL_STYLE) & SS_NOTIFY) != 0;

@@ -1,8 +1,6 @@
-// The keyboard manners of dialogs: the focus of a disabled control, Enter and the default
-// button, and Tab and the arrow keys in radio groups.
+// The keyboard manners of every backend's dialogs: the focus of a disabled control and of
+// a hidden page, Enter and the default button, and Tab and the arrow keys in radio groups.
 #include <gtest/gtest.h>
-
-#include <QApplication>
 
 #include "platform/testing/test_harness.h"
 #include "platform/ui.h"
@@ -49,6 +47,16 @@ constexpr ControlTemplate kPageControls[] = {
 constexpr DialogTemplate kPage{103, "",           231, 186, dialog_style::kChild, "MS Sans Serif",
                                8,   kPageControls};
 
+constexpr int kOtherBox = 1060;
+constexpr int kOtherButton = 1061;
+constexpr ControlTemplate kOtherPageControls[] = {
+    {kNoId, ControlKind::Text, "Options:", 0, 0, 100, 10},
+    {kOtherBox, ControlKind::CheckBox, "&Other", 0, 15, 73, 14},
+    {kOtherButton, ControlKind::PushButton, "&Go", 0, 35, 50, 14},
+};
+constexpr DialogTemplate kOtherPage{
+    104, "", 231, 186, dialog_style::kChild, "MS Sans Serif", 8, kOtherPageControls};
+
 class FocusTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { testing::EnsureApplication(); }
@@ -73,7 +81,7 @@ class FocusTest : public ::testing::Test {
     page_->Move(0, 0);
     frame_->Show(true);
     page_->Show(true);
-    QApplication::processEvents();
+    PumpMessages();
   }
 
   // The window's focused control as (dialog, id); the frame is asked first.
@@ -122,6 +130,29 @@ TEST_F(FocusTest, SettlingGivesAControlStillDisabledsFocusToTheFirstTabStopOfIts
 
   frame_->EnableControl(kNext, true);  // settled: enabling gives nothing back
   EXPECT_EQ(Focused(), kAbout);
+}
+
+TEST_F(FocusTest, APageHiddenWithTheFocusLeavesItToThePageShownNextAndItsFirstControl) {
+  Dialog* other = CreateChildDialog(
+      kOtherPage, [](Dialog&, const Message&) { return false; }, *frame_);
+  ASSERT_NE(other, nullptr);
+  other->Move(0, 0);
+  page_->SetFocus(kEdit);
+  page_->Show(false);
+  EXPECT_EQ(Focused(), kNoId);    // on no control of the frame, nor on the hidden page's
+  PressKey(*frame_, Key::Enter);  // the frame's default button
+  EXPECT_EQ(commands_, (std::vector<std::pair<int, int>>{{kNext, kClicked}}));
+  other->Show(true);
+  EXPECT_EQ(other->FocusedControl(), kOtherBox);  // the text is no tab stop
+  EXPECT_EQ(Focused(), kNoId);
+
+  // Given the focus while its page is hidden, a control takes it when the page is shown.
+  page_->SetFocus(kApply);
+  EXPECT_EQ(page_->FocusedControl(), kApply);
+  other->Show(false);
+  page_->Show(true);
+  EXPECT_EQ(Focused(), kApply);
+  EXPECT_EQ(other->FocusedControl(), kNoId);
 }
 
 TEST_F(FocusTest, EnterPressesTheFocusedPushButtonElseTheInnermostDefaultButton) {
