@@ -3,6 +3,7 @@
 #include "hrefwise/check/html_text.h"
 #include "hrefwise/check/link_resolution.h"
 #include "hrefwise/setup/file_list.h"
+#include "shared/text/numeric_reference.h"
 
 namespace hrefwise::check {
 std::string_view FindingKindName(FindingKind kind) {
@@ -24,7 +25,7 @@ std::string_view FindingKindName(FindingKind kind) {
 void AppendFindingMessage(std::string& out, const Finding& finding,
                           const std::vector<std::string>& indexNames) {
   const std::string_view url = finding.url ? std::string_view(*finding.url) : std::string_view();
-  const std::string_view written = url.substr(0, FindEither(url, '?', '#'));
+  const std::string_view written = url.substr(0, shared::text::FindPathEnd(url));
   const auto quoted = [&](std::string_view text) {
     out += '"';
     out += text;
@@ -61,7 +62,7 @@ void AppendFindingMessage(std::string& out, const Finding& finding,
       break;
     case FindingKind::Anchor: {
       std::string room;
-      const std::size_t hash = url.find('#');
+      const std::size_t hash = shared::text::FindFragmentMark(url);
       out += "no anchor ";
       quoted(DecodeFragment(hash == std::string_view::npos ? "" : url.substr(hash + 1), room));
       out += " in ";

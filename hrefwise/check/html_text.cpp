@@ -5,44 +5,13 @@
 #include "shared/text/code_page.h"
 #include "shared/text/entity_table.h"
 #include "shared/text/hex_digit.h"
+#include "shared/text/numeric_reference.h"
 #include "shared/text/utf8.h"
 
 namespace hrefwise::check {
 namespace {
 
 constexpr std::uint32_t kReplacement = 0xFFFD;
-
-// The numeric reference at text[at] ("&#"), its length in `length`; false when there is
-// none (no digits or no ';').
-bool NumericReference(std::string_view text, std::size_t at, std::uint32_t& code,
-                      std::size_t& length) {
-  std::size_t i = at + 2;
-  const bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
-  if (hex) {
-    ++i;
-  }
-  std::uint64_t value = 0;
-  const std::size_t digitsStart = i;
-  while (i < text.size()) {
-    const int digit = hex ? shared::text::HexDigitValue(text[i])
-                          : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
-    if (digit < 0) {
-      break;
-    }
-    if (value <= 0x10FFFF) {
-      value = value * (hex ? 16 : 10) + static_cast<std::uint64_t>(digit);
-    }
-    ++i;
-  }
-  if (i == digitsStart || i >= text.size() || text[i] != ';') {
-    return false;
-  }
-  code = (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-             ? kReplacement
-             : static_cast<std::uint32_t>(value);
-  length = i + 1 - at;
-  return true;
-}
 
 }  // namespace
 
@@ -59,7 +28,8 @@ std::string DecodeCharacterReferences(std::string_view text) {
     }
     std::uint32_t code = 0;
     std::size_t length = 0;
-    if (i + 1 < text.size() && text[i + 1] == '#' && NumericReference(text, i, code, length)) {
+    if (i + 1 < text.size() && text[i + 1] == '#' &&
+        shared::text::ReadNumericReference(text, i, code, length)) {
       shared::text::AppendUtf8(out, code);
       i += length;
     } else if (text.substr(i, 6) == "&apos;") {

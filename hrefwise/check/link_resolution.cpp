@@ -4,6 +4,7 @@
 #include "hrefwise/scan/classify_url.h"
 #include "hrefwise/scan/url_parts.h"
 #include "shared/text/document_buffer.h"
+#include "shared/text/numeric_reference.h"
 #include "shared/text/split_path.h"
 #include "shared/text/url_text.h"
 
@@ -75,7 +76,7 @@ std::string_view DecodeFragment(std::string_view fragment, std::string& room) {
 
 ResolvedLink LinkResolver::Resolve(std::string_view url, std::int32_t fileIndex) {
   ResolvedLink link;
-  const std::size_t hash = url.find('#');
+  const std::size_t hash = shared::text::FindFragmentMark(url);
   const std::string_view beforeFragment = url.substr(0, hash);
   if (hash != std::string_view::npos) {
     link.hasFragment = true;

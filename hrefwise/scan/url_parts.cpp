@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "shared/text/document_search.h"
+#include "shared/text/numeric_reference.h"
 #include "shared/text/split_path.h"
 #include "shared/text/url_text.h"
 
@@ -55,7 +56,7 @@ void SplitUrlValue(std::string_view value, bool decode, UrlParts& parts,
 void SplitUrlValueInPlace(bool decode, const std::string* fileSystemValue, UrlParts& parts,
                           shared::text::PathStyle style) {
   std::string& rest = parts.path;
-  const std::size_t hash = rest.find('#');
+  const std::size_t hash = shared::text::FindFragmentMark(rest);
   // A "?" after the "#" is part of the fragment.
   const std::size_t question = rest.find('?');
   if (hash == std::string::npos) {
@@ -75,9 +76,9 @@ void SplitUrlValueInPlace(bool decode, const std::string* fileSystemValue, UrlPa
     // "?" and "#" are ASCII: the path ends at the same character in both encodings.
     std::string& path = parts.fileSystemPath;
     const std::string_view value = *fileSystemValue;
-    const std::size_t pathEnd = value.find_first_of("?#");
+    const std::size_t pathEnd = shared::text::FindPathEnd(value);
     path.assign(value.substr(0, pathEnd));
-    const std::size_t fragmentStart = value.find('#');
+    const std::size_t fragmentStart = shared::text::FindFragmentMark(value);
     parts.fileSystemQuery.assign(pathEnd < fragmentStart
                                      ? value.substr(pathEnd, fragmentStart - pathEnd)
                                      : std::string_view());
@@ -91,13 +92,13 @@ void SplitUrlValueInPlace(bool decode, const std::string* fileSystemValue, UrlPa
   // A Posix link written with '\\' or '|' (rare) is looked up with those converted
   // before its escapes are decoded; every other link's decoded path holds its separators
   // in file-path form already.
-  parts.localPathApart = style == shared::text::PathStyle::Posix &&
-                         rest.find_first_of("\\|") != std::string::npos;
+  parts.localPathApart =
+      style == shared::text::PathStyle::Posix && rest.find_first_of("\\|") != std::string::npos;
   if (parts.localPathApart) {
     std::string& local = parts.localPath;
     if (parts.pathConverted) {
-      local.assign(*fileSystemValue, 0, std::min(fileSystemValue->find_first_of("?#"),
-                                                 fileSystemValue->size()));
+      local.assign(*fileSystemValue, 0,
+                   std::min(shared::text::FindPathEnd(*fileSystemValue), fileSystemValue->size()));
     } else {
       local.assign(rest);
     }

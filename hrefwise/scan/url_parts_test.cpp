@@ -32,6 +32,13 @@ TEST(SplitUrlValue, TheQueryIsTakenAsWrittenBeforeAnyFragment) {
       {"h%23sh.htm#top", true, "h#sh.htm", "", "#top"},
       {"a%23b%3Fc.htm?x#y", true, "a#b?c.htm", "?x", "#y"},
       {"a%23b.htm", false, "a%23b.htm", "", ""},
+      // The '#' of a numeric reference is part of the reference, decoded or not; a
+      // reference of '#' or '?' stays as written.
+      {"git-web&#45;&#45;browse.html#x", true, "git-web--browse.html", "", "#x"},
+      {"git-web&#45;&#45;browse.html", false, "git-web&#45;&#45;browse.html", "", ""},
+      {"a&#x2D;b.htm?q=&#45;#&#45;", true, "a-b.htm", "?q=&#45;", "#&#45;"},
+      {"a&#35;b.htm&#63;c", true, "a&#35;b.htm&#63;c", "", ""},
+      {"a&#45b.htm#x", true, "a&", "", "#45b.htm#x"},  // no ';': no reference
   };
   UrlParts parts;
   for (const Case& c : cases) {

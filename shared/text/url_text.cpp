@@ -2,6 +2,7 @@
 
 #include "shared/text/entity_table.h"
 #include "shared/text/hex_digit.h"
+#include "shared/text/numeric_reference.h"
 #include "shared/text/split_path.h"
 #include "shared/text/utf8.h"
 
@@ -61,6 +62,14 @@ int ReadEscape(char first, char second) {
   return static_cast<int>(number & 0xFFu);
 }
 
+// A numeric reference is read as its character unless that character would change how
+// the decoded text is read: a control character, or a '#', '?' or '%' (its fragment,
+// query or escapes; the value was split at its own marks before it was decoded).
+bool DecodesInUrl(std::uint32_t code) {
+  return code >= 0x20 && code != 0x7F && code != '#' && code != '?' && code != '%' &&
+         code != 0xFFFD;
+}
+
 void ReplaceReferences(std::string& text, bool asUtf8) {
   std::string decoded;
   bool replaced = false;
@@ -69,18 +78,22 @@ void ReplaceReferences(std::string& text, bool asUtf8) {
   const std::string_view view = text;
   for (std::size_t amp = view.find('&'); amp != std::string_view::npos;
        amp = view.find('&', scan)) {
-    const EntityEntry* entry = MatchEntity(view.substr(amp));
-    if (entry == nullptr) {
+    std::uint32_t code = 0;
+    std::size_t length = 0;
+    if (const EntityEntry* entry = MatchEntity(view.substr(amp))) {
+      code = entry->byte;  // the table's bytes are Latin-1, code points alike
+      length = entry->text.size();
+    } else if (!ReadNumericReference(view, amp, code, length) || !DecodesInUrl(code)) {
       scan = amp + 1;
       continue;
     }
     decoded.append(view.substr(copied, amp - copied));
-    if (asUtf8) {
-      AppendUtf8(decoded, entry->byte);  // the table's bytes are Latin-1, code points alike
+    if (asUtf8 || code > 0xFF) {
+      AppendUtf8(decoded, code);
     } else {
-      decoded.push_back(static_cast<char>(entry->byte));
+      decoded.push_back(static_cast<char>(code));
     }
-    copied = scan = amp + entry->text.size();
+    copied = scan = amp + length;
     replaced = true;
   }
   if (replaced) {
@@ -163,8 +176,8 @@ std::string EscapeFileUrlPath(std::string_view path, PathStyle style) {
   // fragment, a query or a character reference instead of naming the file; a Posix name
   // may also hold what a link reads as a separator ('\\'), a drive's colon ('|') or the
   // end of a scheme (':'). The Windows style's separators and drive colon are its notation.
-  PercentEscapeChars(escaped, style == PathStyle::Posix ? std::string_view("%#?&\\|:")
-                                                        : std::string_view("%#&"));
+  PercentEscapeChars(
+      escaped, style == PathStyle::Posix ? std::string_view("%#?&\\|:") : std::string_view("%#&"));
   // No page encoding gives back a byte that is no character's.
   EscapeBytesOutsideUtf8(escaped);
   return escaped;
@@ -271,7 +284,7 @@ std::string MakeRelativePath(std::string_view documentPath, std::string_view tar
 }
 
 void SplitFragment(std::string_view url, std::string* beforeFragment, std::string* fragment) {
-  const std::size_t hash = url.find('#');
+  const std::size_t hash = FindFragmentMark(url);
   if (beforeFragment != nullptr) {
     beforeFragment->assign(url.substr(0, hash));
   }

@@ -52,12 +52,15 @@ std::string FileUrlOfPath(std::string_view path, PathStyle style = NativePathSty
 std::string MakeRelativePath(std::string_view documentPath, std::string_view target, PathForm form,
                              PathStyle style = NativePathStyle());
 
-// Separates the fragment of `url`: `beforeFragment` gets the text before the first '#',
-// `fragment` the text from that '#' on (empty without '#'). Either output may be null.
+// Separates the fragment of `url`: `beforeFragment` gets the text before its fragment
+// mark (the first '#' that does not begin a numeric reference such as "&#45;"),
+// `fragment` the text from that '#' on (empty without one). Either output may be null.
 void SplitFragment(std::string_view url, std::string* beforeFragment, std::string* fragment);
 
-// Decodes `text` in place, in two passes: first the named references of EntityTable
-// (replaced characters are not looked at again: "&amp;lt;" gives "&lt;"), then the
+// Decodes `text` in place, in two passes: first the named references of EntityTable and
+// the numeric ones ("&#45;", "&#x2D;"; not those of a control character, '#', '?' or '%',
+// which stay as written), each as its byte (a character above U+00FF as its UTF-8), and
+// replaced characters are not looked at again ("&amp;lt;" gives "&lt;"); then the
 // percent escapes: a '%' and the two characters after it, read as a hexadecimal number
 // the way a "%x" scan reads them (leading white space and a sign accepted, reading stops
 // at the first non-digit), are replaced by the number's low 8 bits. A '%' with fewer than

@@ -211,8 +211,15 @@ TEST(SplitFragmentTest, SplitsAtTheFirstHash) {
     const char* before;
     const char* fragment;
   } cases[] = {
-      {"a.htm#top", "a.htm", "#top"}, {"a.htm", "a.htm", ""}, {"#top", "", "#top"},
-      {"a#b#c", "a", "#b#c"},         {"", "", ""},
+      {"a.htm#top", "a.htm", "#top"},
+      {"a.htm", "a.htm", ""},
+      {"#top", "", "#top"},
+      {"a#b#c", "a", "#b#c"},
+      {"", "", ""},
+      // The '#' of a numeric reference begins no fragment.
+      {"a&#45;b.htm#x&#45;", "a&#45;b.htm", "#x&#45;"},
+      {"&#35;", "&#35;", ""},
+      {"a&#b", "a&", "#b"},
   };
   for (const auto& c : cases) {
     std::string before = "stale";
@@ -238,7 +245,15 @@ TEST(DecodeUrlTextTest, Table) {
       {"&amp;lt;", "&lt;"},
       {"&Agrave;&agrave;", "\xC0\xE0"},
       {"&nbsp;&yuml;&quot;&lt;&gt;", "\xA0\xFF\"<>"},
-      {"&#233;&bogus;", "&#233;&bogus;"},
+      {"&#233;&bogus;", "\xE9&bogus;"},
+      // Numeric references as HTML reads them; those of a character that would change how
+      // the text is read, or of none, stay.
+      {"git-web&#45;&#45;browse&#x2e;html", "git-web--browse.html"},
+      {"&#8364;&#X20AC;", "\xE2\x82\xAC\xE2\x82\xAC"},
+      {"&#38;amp;", "&amp;"},
+      {"&#35;&#63;&#37;41&#9;&#0;&#xD800;&#1114112;",
+       "&#35;&#63;&#37;41&#9;&#0;&#xD800;&#1114112;"},
+      {"&#45&#;&#x;&#-1;", "&#45&#;&#x;&#-1;"},
       {"a&&amp;b", "a&&b"},
       {"%20", " "},
       {"%25"
