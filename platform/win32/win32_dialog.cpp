@@ -357,8 +357,9 @@ bool RouteDialogMessage(MSG& message) {
     return true;
   }
   const bool handled = IsDialogMessageW(root, &message) != 0;
+  // Keys and mouse buttons move the focus; the mouse moving over the window does not.
   const bool input = (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) ||
-                     (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST);
+                     (message.message > WM_MOUSEMOVE && message.message <= WM_MOUSELAST);
   // The window may have ended meanwhile (a key that closed it).
   if (input && IsWindow(root) != 0) {
     if (Win32Dialog* still = Win32Dialog::FromWindow(root)) {

@@ -395,11 +395,12 @@ bool Win32Dialog::MoveInRadioGroup(HWND from, int direction) {
         (*group)[static_cast<std::size_t>(((at + direction * step) % count + count) % count)];
     HWND next = dialog->Control(id);
     if (next != nullptr && CanTakeFocus(next)) {
-      MoveFocusTo(next);
-      // Selected and told to the page, as a click would.
+      // Selected and told to the page, as a click would; checked before it takes the
+      // focus, as a check mark drawn anew would lose the focus frame.
       for (const int other : *group) {
         dialog->CheckButton(other, other == id ? 1 : 0);
       }
+      MoveFocusTo(next);
       SendMessageW(dialog->window_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                    reinterpret_cast<LPARAM>(next));
       RefreshDefaultButtons();

@@ -85,7 +85,7 @@ void DeliverKey(HWND target, UINT message, WPARAM key) {
   if (message == WM_KEYUP) {
     flags |= static_cast<LPARAM>(3) << 30;  // previous state down, being released
   }
-  MSG msg{target, message, key, flags, GetMessageTime(), {}};
+  MSG msg{target, message, key, flags, static_cast<DWORD>(GetMessageTime()), {}};
   if (!win32::RouteDialogMessage(msg)) {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
