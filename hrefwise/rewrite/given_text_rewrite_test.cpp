@@ -76,51 +76,93 @@ void ExpectRewritten(const std::vector<Case>& cases) {
   }
 }
 
+// In a page that declares UTF-8, and in a UTF-16 one.
 TEST(GivenTextRewriteTest, Utf8TextsAreWrittenAsTheirCharacters) {
   const std::string browsed =
       "???" + shared::text::FileUrlOfPath("/site/dossi\xC3\xA9/x.htm", PathStyle::Posix);
   ExpectRewritten({
-      {"<a href=\"x.htm\">",
+      {"<meta charset=utf-8><a href=\"x.htm\">",
        "<a",
        "\"x.htm\"",
        1,
        "dossi\xC3\xA9/x.htm",
        {},
-       "<a href=\"dossi\xC3\xA9/x.htm\">"},
-      {"<a href=\"x.htm\">",
+       "<meta charset=utf-8><a href=\"dossi\xC3\xA9/x.htm\">"},
+      {"<meta charset=utf-8><a href=\"x.htm\">",
        "<a",
        "\"x.htm\"",
        1,
        browsed,
        {},
-       "<a href=\"../dossi\xC3\xA9/x.htm\">"},
-      {"<a href=\"x.htm\">",
+       "<meta charset=utf-8><a href=\"../dossi\xC3\xA9/x.htm\">"},
+      {"<meta charset=utf-8><a href=\"x.htm\">",
        "<a",
        "\"x.htm\"",
        1,
        "\xE6\x97\xA5\xE6\x9C\xAC.htm",
        {},
-       "<a href=\"\xE6\x97\xA5\xE6\x9C\xAC.htm\">"},
-      {"<a href=x.htm>",
+       "<meta charset=utf-8><a href=\"\xE6\x97\xA5\xE6\x9C\xAC.htm\">"},
+      {"<meta charset=utf-8><a href=x.htm>",
        "<a",
        "x.htm",
        0,
        "\xF0\x9F\x98\x80.htm",
        {},
-       "<a href=\xF0\x9F\x98\x80.htm>"},
+       "<meta charset=utf-8><a href=\xF0\x9F\x98\x80.htm>"},
       // A found text of a UTF-16 page, edited: its Windows-1252 bytes stand for the
       // characters that the page holds (in an 8-bit page they are bytes as ever).
-      {"<a href=\"x.htm\">",
+      {"<meta charset=utf-8><a href=\"x.htm\">",
        "<a",
        "\"x.htm\"",
        1,
        "caf\xE9.htm?v=2",
        {},
-       "<a href=\"caf\xE9.htm?v=2\">"},
-      {"<img src=\"gone.gif\">", "<img", "\"gone.gif\"", 1, "",
+       "<meta charset=utf-8><a href=\"caf\xE9.htm?v=2\">"},
+      {"<meta charset=utf-8><img src=\"gone.gif\">", "<img", "\"gone.gif\"", 1, "",
        ImageReplacedBy("/site/img/\xC3\xA9t\xC3\xA9.gif"),
-       "<img src=\"../img/\xC3\xA9t\xC3\xA9.gif\">"},
+       "<meta charset=utf-8><img src=\"../img/\xC3\xA9t\xC3\xA9.gif\">"},
   });
+}
+
+// A browser reads an 8-bit page that declares no UTF-8 in a legacy code page, where a
+// name's UTF-8 bytes would be other characters: there its characters outside ASCII are
+// written as escapes, in a UTF-16 page as characters. A byte outside UTF-8 is one of the
+// page's own characters and stays.
+TEST(GivenTextRewriteTest, Utf8TextsAreWrittenAsEscapesWhereThePageIsReadInACodePage) {
+  const std::string browsed =
+      "???" + shared::text::FileUrlOfPath("/site/dossi\xC3\xA9/x.htm", PathStyle::Posix);
+  const std::vector<std::pair<std::string_view, std::string_view>> pages = {
+      {"", "<a href=\"x.htm\">"},
+      {"<meta charset=\"iso-8859-1\">", "<a href=\"x.htm\">"},
+      {"<meta http-equiv=Content-Type content=\"text/html; charset=windows-1252\">",
+       "<a href=\"x.htm\">"},
+      {"<p>charset=utf-8 is said in the text only</p>", "<a href=\"x.htm\">"},
+  };
+  for (const auto& [head, link] : pages) {
+    const std::string html = std::string(head) + std::string(link);
+    const auto expect = [&](std::string_view value) {
+      return std::string(head) + "<a href=\"" + std::string(value) + "\">";
+    };
+    const std::string e1 = expect("dossi%C3%A9/x.htm");
+    const std::string e2 = expect("../dossi%C3%A9/x.htm");
+    const std::string e3 = expect("caf\xE9-%E2%82%AC.htm?v=2");
+    scan::LinkTable table;
+    for (const auto& [newText, expected] : std::vector<std::pair<std::string, std::string>>{
+             {"dossi\xC3\xA9/x.htm", e1}, {browsed, e2}, {"caf\xE9-\xE2\x82\xAC.htm?v=2", e3}}) {
+      const std::string narrow =
+          Rewritten({html, "<a", "\"x.htm\"", 1, newText, {}, ""}, Width::Narrow);
+      EXPECT_EQ(narrow, expected) << html << " with " << newText;
+    }
+  }
+  // Declared UTF-8 in any of its forms: the characters as they are.
+  for (const std::string_view head :
+       {"\xEF\xBB\xBF", "<meta charset='UTF8'>", "<META content=\"text/html; CHARSET = \"utf-8\">",
+        "@charset \"UTF-8\";"}) {
+    const std::string html = std::string(head) + "<a href=\"x.htm\">";
+    EXPECT_EQ(Rewritten({html, "<a", "\"x.htm\"", 1, "dossi\xC3\xA9/x.htm", {}, ""}, Width::Narrow),
+              std::string(head) + "<a href=\"dossi\xC3\xA9/x.htm\">")
+        << html;
+  }
 }
 
 TEST(GivenTextRewriteTest, WhatWouldEndTheValueIsWrittenAsAnEscape) {

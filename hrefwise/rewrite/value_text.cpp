@@ -1,7 +1,10 @@
 #include "hrefwise/rewrite/value_text.h"
 
+#include <algorithm>
+
 #include "hrefwise/rewrite/value_place.h"
 #include "hrefwise/scan/classify_url.h"
+#include "shared/text/charset_declaration.h"
 #include "shared/text/code_page.h"
 #include "shared/text/url_text.h"
 
@@ -69,6 +72,15 @@ std::string HoldableValueText(const DocumentBuffer& document, const scan::LinkRe
   std::string inner(bringsQuotes ? text.substr(1, text.size() - 2) : text);
   shared::text::PercentEscapeChars(inner, opening.endsValue);
   shared::text::PercentEscapeControls(inner);
+  // A text's characters outside ASCII are UTF-8; a page that a browser reads in another
+  // encoding (one that declares none is read in a legacy code page) would make other
+  // characters of their bytes, so there they are written as escapes, which every
+  // encoding reads alike. A UTF-16 page gets them as characters.
+  const bool outsideAscii = std::any_of(
+      inner.begin(), inner.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  if (outsideAscii && !document.isWide && !shared::text::DeclaresUtf8(document.bytes)) {
+    shared::text::PercentEscapeUtf8Characters(inner);
+  }
   if (opening.insideAttribute || (!opening.quotedOrParenthesized && !bringsQuotes)) {
     shared::text::PercentEscapeChars(inner, " ");
   }

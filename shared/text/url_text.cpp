@@ -209,6 +209,29 @@ void PercentEscapeControls(std::string& text) {
   PercentEscapeChars(text, std::string_view(kControls, sizeof kControls - 1));
 }
 
+void PercentEscapeUtf8Characters(std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) {
+    ++i;
+  }
+  if (i == text.size()) {
+    return;  // ASCII, as most names are: nothing to look at, nothing copied
+  }
+  std::string out(text, 0, i);
+  while (i < text.size()) {
+    const std::size_t length =
+        static_cast<unsigned char>(text[i]) < 0x80 ? 0 : Utf8SequenceLength(text, i);
+    if (length == 0) {
+      out.push_back(text[i++]);
+      continue;
+    }
+    for (const std::size_t end = i + length; i < end; ++i) {
+      AppendPercentEscape(out, text[i]);
+    }
+  }
+  text = std::move(out);
+}
+
 std::string FileUrlOfPath(std::string_view path, PathStyle style) {
   std::string url(kFileScheme);
   url += EscapeFileUrlPath(path, style);

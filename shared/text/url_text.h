@@ -41,6 +41,13 @@ void PercentEscapeChars(std::string& text, std::string_view chars);
 // the name when the value is read again.
 void PercentEscapeControls(std::string& text);
 
+// Writes every character of `text` outside ASCII that is valid UTF-8 as the percent
+// escapes of its bytes ("na\xC3\xAFve" as "na%C3%AFve"): a URL that reads the same in
+// every page encoding, since a browser escapes a path's characters as UTF-8 bytes before
+// it looks the path up. A byte outside UTF-8 stays: in an 8-bit page it is one of the
+// page's own characters.
+void PercentEscapeUtf8Characters(std::string& text);
+
 // The "file://" URL of the full path `path`: "file://", the escaped path, converted by
 // the rule behind a scheme ("file:///home/me/a%23b.gif", "file://D|\web\a.gif").
 std::string FileUrlOfPath(std::string_view path, PathStyle style = NativePathStyle());
