@@ -118,6 +118,14 @@ TEST(LinkCheckerTest, FindsEachKindOnSmallSites) {
        {"index.htm:1:11: case: link \"IMG/X.gif\" differs from the file name \"img/x.gif\" in "
         "letter case",
         "index.htm:1:32: case: link \"Sub/\" differs from the file name \"sub/\" in letter case"}},
+      {"pages whose names differ in letter case alone are two pages",
+       {{"index.htm",
+         "<a href=\"A.htm#x\">1</a><a href=\"a.htm#y\">2</a><a href=\"A.htm#y\">3</a>"
+         "<a href=\"a.htm#x\">4</a>"},
+        {"A.htm", "<p id=\"x\">big</p><a href=\"a.htm\">to small</a>"},
+        {"a.htm", "<p id=\"y\">small</p><a href=\"A.htm\">to big</a>"}},
+       {"index.htm:1:56: anchor: no anchor \"y\" in \"A.htm\"",
+        "index.htm:1:79: anchor: no anchor \"x\" in \"a.htm\""}},
       {"anchors by id and by A name, on the page itself and another",
        {{"index.htm",
          "<h1 id=\"top-1\">t</h1><a href=\"#top-1\">1</a> <a href=\"#missing\">2</a>\n"

@@ -25,9 +25,18 @@ void FindListed(const setup::FileList& files, std::string_view path, std::int32_
   }
   if (files.Entry(static_cast<std::size_t>(found)) == path) {
     listed = found;
-  } else {
-    caseListed = found;
+    return;
   }
+  // The list may hold several paths that differ in letter case alone (a case-sensitive
+  // disk holds "FAQ.html" beside "faq.html"): the first of them is found, and one of the
+  // others may be the exact one.
+  for (const std::size_t index : files.EntriesNamed(path)) {
+    if (files.Entry(index) == path) {
+      listed = static_cast<std::int32_t>(index);
+      return;
+    }
+  }
+  caseListed = found;
 }
 
 }  // namespace hrefwise::check

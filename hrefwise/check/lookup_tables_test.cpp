@@ -12,7 +12,7 @@ TEST(ListedPathsTest, FindsTheExactPathElseTheOneWithoutLetterCase) {
   setup::FileList files;
   for (const char* path :
        {"/site/index.htm", "/site/IMG/Logo.GIF", "/site/a-very-long-folder-name/page.htm",
-        "/site/\xC3\x89t\xC3\xA9.htm"}) {
+        "/site/\xC3\x89t\xC3\xA9.htm", "/site/FAQ.html", "/site/faq.html"}) {
     files.Append(path);
   }
   struct Case {
@@ -33,6 +33,10 @@ TEST(ListedPathsTest, FindsTheExactPathElseTheOneWithoutLetterCase) {
       {"/site/\xC9T\xE9.HTM", -1, 3},
       {"/site/\xE9t\xE9.htm", -1, -1},
       {"", -1, -1},
+      // Names that differ in letter case alone are two files of a case-sensitive disk.
+      {"/site/FAQ.html", 4, -1},
+      {"/site/faq.html", 5, -1},
+      {"/site/Faq.html", -1, 4},
   };
   for (const Case& c : cases) {
     std::int32_t exact = -2, folded = -2;
