@@ -51,17 +51,23 @@ ReplaceResult KeepBackup(shared::fs::FileSystem& files, const shared::fs::Locked
   if (taken && taken->kind == shared::fs::EntryKind::Folder) {
     return ReplaceResult::BackupNameIsAFolder;
   }
-  // Already the original itself (a run killed after making it): nothing to do, and a
-  // rename between two names of one file would leave both.
-  if (taken && taken->identity.Known() && taken->identity == original.Identity()) {
-    return ReplaceResult::Replaced;
-  }
+  // The name may lead to the original already: as a second name of it (a run killed
+  // after making the backup), or as a symbolic link to it. Either way the rename below
+  // makes it a name of the file itself (a link is replaced as any file is; left alone,
+  // it would show the new text once the new file takes the name, and the original would
+  // be gone). Between two names of one file, though, a rename moves nothing and keeps
+  // both, and the second name is then removed.
+  const bool leadsToOriginal =
+      taken && taken->identity.Known() && taken->identity == original.Identity();
   std::string second;
   error = files.LinkTemporary(original, path, originalBytes, second);
   if (error != FileError::None) {
     return OfTemporaryError(error);
   }
   error = files.RenameOver(second, backup);
+  if (error == FileError::None && leadsToOriginal && files.Examine(second)) {
+    files.Delete(second);
+  }
   if (error != FileError::None) {
     files.Delete(second);
     switch (error) {

@@ -225,6 +225,44 @@ TEST(ReplaceFileTest, AFileReachedThroughSymbolicLinksIsReplacedWhereTheyLead) {
   }
 }
 
+TEST(ReplaceFileTest, ABackupNameThatLeadsToThePageItselfEndsAsTheOriginalOfItsOwn) {
+  // The backup name already leads to the page: as a second name of it (a run killed after
+  // making the backup), or as a symbolic link to it (relative, absolute). Afterwards the
+  // page holds the new text, the backup is a file of its own with the original, and
+  // nothing else is left in the folder.
+  enum class Kind { HardLink, RelativeLink, AbsoluteLink };
+  for (const Kind kind : {Kind::HardLink, Kind::RelativeLink, Kind::AbsoluteLink}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    TempTree tree;
+    const std::string path = tree.Path("page.htm");
+    const std::string backup = path + ".bak";
+    ASSERT_TRUE(tree.Write("page.htm", std::string(kOriginal)));
+    switch (kind) {
+      case Kind::HardLink:
+        ASSERT_EQ(link(path.c_str(), backup.c_str()), 0);
+        break;
+      case Kind::RelativeLink:
+        ASSERT_TRUE(tree.Link("page.htm.bak", "page.htm"));
+        break;
+      case Kind::AbsoluteLink:
+        ASSERT_TRUE(tree.Link("page.htm.bak", path));
+        break;
+    }
+    std::unique_ptr<LockedFile> locked = Lock(RealFileSystem(), path);
+    ASSERT_TRUE(locked);
+    EXPECT_EQ(ReplaceFile(RealFileSystem(), *locked, kOriginal, kNew, true),
+              ReplaceResult::Replaced);
+    locked.reset();
+    struct stat kept {};
+    ASSERT_EQ(lstat(backup.c_str(), &kept), 0);
+    EXPECT_TRUE(S_ISREG(kept.st_mode));
+    EXPECT_EQ(tree.Read("page.htm"), kNew);
+    EXPECT_EQ(tree.Read("page.htm.bak"), kOriginal);
+    EXPECT_EQ(Names(RealFileSystem(), tree.Root()),
+              (std::vector<std::string>{"page.htm", "page.htm.bak"}));
+  }
+}
+
 TEST(ReplaceFileTest, ALinkThatLeadsNowhereOrInALoopIsNotLocked) {
   TempTree tree;
   ASSERT_TRUE(tree.Link("gone.htm", "missing.htm"));
