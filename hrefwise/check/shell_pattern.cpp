@@ -104,6 +104,10 @@ bool MatchesShellPattern(std::string_view pattern, std::string_view text) {
 }
 
 std::vector<std::string> ParseIgnoreFile(std::string_view text) {
+  // Editors on Windows begin a UTF-8 file with a byte-order mark; it is no pattern's.
+  if (text.starts_with("\xEF\xBB\xBF")) {
+    text.remove_prefix(3);
+  }
   std::vector<std::string> patterns;
   std::size_t start = 0;
   while (start <= text.size()) {

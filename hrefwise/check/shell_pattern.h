@@ -13,7 +13,7 @@ namespace hrefwise::check {
 bool MatchesShellPattern(std::string_view pattern, std::string_view text);
 
 // The patterns of an ignore file: one a line, surrounding white space dropped; empty
-// lines and lines that begin with '#' are none.
+// lines and lines that begin with '#' are none; a UTF-8 byte-order mark is left out.
 std::vector<std::string> ParseIgnoreFile(std::string_view text);
 
 class IgnoreList {

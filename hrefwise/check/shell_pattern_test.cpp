@@ -47,6 +47,7 @@ TEST(ShellPatternTest, IgnoreFileTakesOnePatternALineWithoutCommentsOrBlanks) {
   const auto patterns =
       ParseIgnoreFile("# generated pages\n  http://*  \r\n\n*.pdf\r\n   # indented comment\nlast");
   EXPECT_EQ(patterns, (std::vector<std::string>{"http://*", "*.pdf", "last"}));
+  EXPECT_EQ(ParseIgnoreFile("\xEF\xBB\xBF*.pdf\r\n"), (std::vector<std::string>{"*.pdf"}));
 }
 
 TEST(ShellPatternTest, IgnoreListMatchesWhenAnyPatternDoes) {
