@@ -2,11 +2,13 @@
 # Runs a cross-built Windows program under Wine with its arguments, as CTest's emulator.
 # The Wine prefix is $HREFWISE_WINEPREFIX when the caller made one for its run
 # (scripts/test-windows), else a fresh one of this call, removed afterwards. Nothing is
-# downloaded: the .NET and Gecko installers are switched off.
+# downloaded: the .NET and Gecko installers are switched off. Nothing is written outside
+# the prefix either: winemenubuilder, which copies the Start-menu entries an installer
+# makes into the home folder's desktop menu, is off.
 set -euo pipefail
 
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINEARCH=win64
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
