@@ -82,8 +82,8 @@ function(hrefwise_folder_test name)
   endif()
   if(ARG_GUI AND WIN32)
     # Under Wine the window tests draw on the run's virtual display (scripts/test-windows),
-    # where a window of one takes the front from another's, and share the user's settings
-    # key in the registry: one at a time, with every other entry that holds `display`.
+    # where a window of one takes the front from another's: one at a time, with every
+    # other entry that holds `display`.
     set_property(TEST ${name} APPEND PROPERTY LABELS window)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display)
   endif()

@@ -120,10 +120,20 @@ class RegistrySettings final : public SettingsStorage {
   std::string failureReason_;
 };
 
+// The key UserSettingsStorage opens: the user's own unless a test has pointed it away.
+std::string& UserKeyPath() {
+  static std::string path(kKeyPath);
+  return path;
+}
+
 }  // namespace
 
 std::unique_ptr<SettingsStorage> UserSettingsStorage() {
-  return RegistrySettingsAt(kKeyPath);
+  return RegistrySettingsAt(UserKeyPath());
+}
+
+void UseUserSettingsKey(std::string_view keyPath) {
+  UserKeyPath() = std::string(keyPath);
 }
 
 std::unique_ptr<SettingsStorage> RegistrySettingsAt(std::string_view keyPath) {

@@ -69,8 +69,8 @@ inline std::vector<std::string> ListLines(platform::Dialog& page, int id) {
   return lines;
 }
 
-// Fresh settings for the rest of the test: `folder`'s "Hrefwise/settings.ini" (on Windows
-// the user's registry key, emptied).
+// The settings of `folder` for the rest of the test: its "Hrefwise/settings.ini" (on
+// Windows a registry key of the test's own for it), never the user's.
 using platform::testing::UseSettingsFolder;
 
 // Runs the wizard from `programDirectory`; `body` runs once the frame is shown and its

@@ -10,10 +10,11 @@ void SetEnvironmentValue(const std::string& name, const std::string& value);
 void UnsetEnvironmentValue(const std::string& name);
 int CurrentProcessId();
 
-// Gives the program fresh user settings for the rest of the test. POSIX: the settings
-// file of `folder` (its "Hrefwise/settings.ini", through XDG_CONFIG_HOME). Windows, where
-// the settings are values of the user's registry key: the key emptied (`folder` unused),
-// so the test programs that use this must not run side by side in one Wine prefix.
+// Gives the program the user settings of `folder` for the rest of the test, never the
+// user's own: fresh for a new folder, those saved before for one used again. POSIX: the
+// settings file of `folder` (its "Hrefwise/settings.ini", through XDG_CONFIG_HOME).
+// Windows, where the settings are values of a registry key: a key of this process's
+// own for `folder` under HKEY_CURRENT_USER\Software, deleted when the process ends.
 void UseSettingsFolder(const std::string& folder);
 
 }  // namespace platform::testing
