@@ -24,4 +24,14 @@ fi
 # No display for a console program: Wine's own windows stay away.
 [ -n "${HREFWISE_WINE_DISPLAY:-}" ] || unset DISPLAY
 
-"$wine" "$@"
+# The program's standard error goes through a file, shown when it ends: Wine gives the
+# desktop process it starts for the first windowed program of a session that program's
+# standard error, and the desktop lives until the prefix's last program ends, so CTest,
+# which waits for a test's output to close, would wait that long for the test that
+# happened to start it.
+errors=$(mktemp "${TMPDIR:-/tmp}/hrefwise-wine-stderr.XXXXXX")
+status=0
+"$wine" "$@" 2>"$errors" || status=$?
+cat "$errors" >&2
+rm -f "$errors"
+exit "$status"

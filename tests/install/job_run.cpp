@@ -48,22 +48,27 @@ JobResult RunAsJob(const std::wstring& commandLine, int seconds,
   limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
   SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits);
 
+  // The program's standard handles are its own (the output file, else NUL), never this
+  // test's, so that nothing it leaves running holds the test's output open: Wine gives
+  // the desktop process it starts for the first windowed program the standard error of
+  // that program, and the desktop lives as long as the prefix's last program.
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  Handle nothing(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr));
   Handle output(outputPath ? CreateFileW(outputPath->c_str(), GENERIC_WRITE, FILE_SHARE_READ,
                                          &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)
                            : INVALID_HANDLE_VALUE);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
-  if (output.valid()) {
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = output.get();
-    startup.hStdError = output.get();
-  }
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = nothing.get();
+  startup.hStdOutput = output.valid() ? output.get() : nothing.get();
+  startup.hStdError = startup.hStdOutput;
   std::wstring line = commandLine;
   PROCESS_INFORMATION started{};
-  if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, output.valid() ? TRUE : FALSE,
-                     CREATE_SUSPENDED, nullptr, nullptr, &startup, &started) == 0) {
+  if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
+                     nullptr, &startup, &started) == 0) {
     result.failure = "the program did not start: error " + std::to_string(GetLastError());
     return result;
   }
