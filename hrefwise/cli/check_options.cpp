@@ -1,5 +1,7 @@
 #include "hrefwise/cli/check_options.h"
 
+#include <algorithm>
+
 #include "hrefwise/cli/file_list_builder.h"
 #include "shared/text/split_path.h"
 
@@ -42,6 +44,28 @@ bool IsFolder(shared::fs::FileSystem& fs, const std::string& path) {
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   return setup::CompareFileNames(a, b) == 0;
+}
+
+// On a disk that names folders without regard to letter case (Windows), `--root` may be
+// spelt otherwise than the PATH it lies in or holds; the links' paths are built from the
+// PATHs' spelling, so the root takes the PATH's spelling for the part they share.
+void SpellRootLikeItsTree(std::string& root, const std::vector<std::string>& trees) {
+  if (shared::text::NativePathStyle() != shared::text::PathStyle::Windows) {
+    return;
+  }
+  const auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
+  for (const std::string& tree : trees) {
+    const std::size_t shared = std::min(root.size(), tree.size());
+    const bool atBoundary = root.size() == tree.size() ||
+                            isSeparator((root.size() > tree.size() ? root : tree)[shared]) ||
+                            (shared > 0 && isSeparator(root[shared - 1]));
+    if (shared > 0 && atBoundary &&
+        setup::CompareFileNames(std::string_view(root).substr(0, shared),
+                                std::string_view(tree).substr(0, shared)) == 0) {
+      root.replace(0, shared, tree, 0, shared);
+      return;
+    }
+  }
 }
 
 }  // namespace
@@ -140,6 +164,7 @@ std::optional<std::string> MakeCheckSettings(const CheckArguments& arguments,
     if (!IsFolder(fs, site.root)) {
       return "no such folder: " + *arguments.root;
     }
+    SpellRootLikeItsTree(site.root, site.trees);
   } else {
     site.root = folderPaths.empty() ? site.trees.front() : folderPaths.front();
   }
