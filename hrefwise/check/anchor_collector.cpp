@@ -60,32 +60,14 @@ std::size_t FindScriptEnd(std::string_view text, std::size_t from) {
   }
 }
 
-template <class Found>
-class TagReader {
+// Finds the "<" of a text itself, sixteen bytes at a time: tags stand a few characters
+// apart in most pages, too close for a library search to pay for its call.
+class SearchedTagStarts {
  public:
-  TagReader(std::string_view text, const Found& found) : text_(text), found_(found) {}
+  explicit SearchedTagStarts(std::string_view text) : text_(text) {}
 
-  void Run() {
-    std::size_t i = 0;
-    while ((i = NextTagStart(i)) < text_.size()) {
-      // Compared a character at a time: a library call for each "<" cost more than the
-      // rest of the reading.
-      if (i + 3 < text_.size() && text_[i + 1] == '!' && text_[i + 2] == '-' &&
-          text_[i + 3] == '-') {
-        const std::size_t end = text_.find("-->", i + 4);
-        i = end == std::string_view::npos ? text_.size() : end + 3;
-      } else if (i + 1 < text_.size() && IsAsciiLetter(text_[i + 1])) {
-        i = ReadTag(i + 1);
-      } else {
-        ++i;
-      }
-    }
-  }
-
- private:
-  // The first "<" at or after `i`, or the text's size. Tags stand a few characters apart
-  // in most pages, too close for a library search to pay for its call.
-  std::size_t NextTagStart(std::size_t i) const {
+  // The first "<" at or after `i`, or the text's size.
+  std::size_t Next(std::size_t i) const {
     const char* data = text_.data();
     const std::size_t size = text_.size();
 #if defined(__SSE2__)
@@ -104,6 +86,55 @@ class TagReader {
     return i;
   }
 
+ private:
+  std::string_view text_;
+};
+
+// Takes the "<" of a text from a list of all of them in order (a scan's table of the
+// page): the page is not searched a second time.
+class ListedTagStarts {
+ public:
+  ListedTagStarts(std::string_view text, const std::vector<std::uint32_t>& starts)
+      : size_(text.size()), starts_(starts) {}
+
+  // The first "<" at or after `i`, or the text's size; `i` never goes back.
+  std::size_t Next(std::size_t i) {
+    while (next_ < starts_.size() && starts_[next_] < i) {
+      ++next_;
+    }
+    return next_ < starts_.size() ? starts_[next_] : size_;
+  }
+
+ private:
+  std::size_t size_;
+  const std::vector<std::uint32_t>& starts_;
+  std::size_t next_ = 0;
+};
+
+template <class Found, class TagStarts>
+class TagReader {
+ public:
+  TagReader(std::string_view text, TagStarts starts, const Found& found)
+      : text_(text), starts_(starts), found_(found) {}
+
+  void Run() {
+    std::size_t i = 0;
+    while ((i = starts_.Next(i)) < text_.size()) {
+      // Compared a character at a time: a library call for each "<" cost more than the
+      // rest of the reading.
+      if (i + 3 < text_.size() && text_[i + 1] == '!' && text_[i + 2] == '-' &&
+          text_[i + 3] == '-') {
+        const std::size_t end = text_.find("-->", i + 4);
+        i = end == std::string_view::npos ? text_.size() : end + 3;
+      } else if (i + 1 < text_.size() && IsAsciiLetter(text_[i + 1])) {
+        i = ReadTag(i + 1);
+      } else {
+        ++i;
+      }
+    }
+  }
+
+ private:
   // Reads the start tag whose name begins at `at`; returns where reading goes on.
   std::size_t ReadTag(std::size_t at) {
     std::size_t i = at;
@@ -169,28 +200,50 @@ class TagReader {
   }
 
   std::string_view text_;
+  TagStarts starts_;
   const Found& found_;
 };
+
+// The text an 8-bit page is read in: its bytes up to the search limit.
+std::string_view PageText(const shared::text::DocumentBuffer& document) {
+  return std::string_view(document.bytes.data(),
+                          static_cast<std::size_t>(shared::text::SearchLimit(document)));
+}
 
 }  // namespace
 
 void ForEachAnchor(std::string_view text, const std::function<void(std::string_view)>& found) {
-  TagReader<std::function<void(std::string_view)>>(text, found).Run();
+  using Found = std::function<void(std::string_view)>;
+  TagReader<Found, SearchedTagStarts>(text, SearchedTagStarts(text), found).Run();
+}
+
+void ForEachAnchor(std::string_view text, const std::vector<std::uint32_t>& tagStarts,
+                   const std::function<void(std::string_view)>& found) {
+  using Found = std::function<void(std::string_view)>;
+  TagReader<Found, ListedTagStarts>(text, ListedTagStarts(text, tagStarts), found).Run();
 }
 
 std::vector<std::uint64_t> AnchorIndex::PageDigests(std::int32_t page,
                                                     const shared::text::DocumentBuffer& document) {
   std::vector<std::uint64_t> digests;
   const auto add = [&](std::string_view name) { digests.push_back(Digest(page, name)); };
-  using Reader = TagReader<decltype(add)>;
+  const std::string wide = document.isWide ? WideDocumentAsUtf8(document) : std::string();
+  const std::string_view text = document.isWide ? std::string_view(wide) : PageText(document);
+  TagReader<decltype(add), SearchedTagStarts>(text, SearchedTagStarts(text), add).Run();
+  return digests;
+}
+
+std::vector<std::uint64_t> AnchorIndex::PageDigests(std::int32_t page,
+                                                    const scan::DocumentIndex& index) {
+  const shared::text::DocumentBuffer& document = index.document();
   if (document.isWide) {
-    Reader(WideDocumentAsUtf8(document), add).Run();
-  } else {
-    Reader(std::string_view(document.bytes.data(),
-                            static_cast<std::size_t>(shared::text::SearchLimit(document))),
-           add)
-        .Run();
+    return PageDigests(page, document);  // read in UTF-8, where the table's places differ
   }
+  std::vector<std::uint64_t> digests;
+  const auto add = [&](std::string_view name) { digests.push_back(Digest(page, name)); };
+  const std::string_view text = PageText(document);
+  TagReader<decltype(add), ListedTagStarts>(text, ListedTagStarts(text, index.TagStarts()), add)
+      .Run();
   return digests;
 }
 

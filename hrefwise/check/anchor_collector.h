@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hrefwise/scan/document_index.h"
 #include "shared/text/document_buffer.h"
 
 namespace hrefwise::check {
@@ -16,6 +17,10 @@ namespace hrefwise::check {
 // Hands each anchor of the page held in `text` (8-bit: its bytes as they stand) to
 // `found`; the view is valid during the call only.
 void ForEachAnchor(std::string_view text, const std::function<void(std::string_view)>& found);
+// The same with the places of every "<" of `text` given, in order (a scan's table of the
+// page, DocumentIndex::TagStarts): the text is not searched for them.
+void ForEachAnchor(std::string_view text, const std::vector<std::uint32_t>& tagStarts,
+                   const std::function<void(std::string_view)>& found);
 
 // The anchors of the pages of a check, kept as 64-bit digests of (page, name): a page of
 // a documentation tree has hundreds of them, and no text of them is needed again. Two
@@ -27,6 +32,9 @@ class AnchorIndex {
   // The digests of a page's anchors, worked out apart from any index (on any thread).
   static std::vector<std::uint64_t> PageDigests(std::int32_t page,
                                                 const shared::text::DocumentBuffer& document);
+  // The same, read by the scan's index of the page (its table of the "<").
+  static std::vector<std::uint64_t> PageDigests(std::int32_t page,
+                                                const scan::DocumentIndex& index);
   // Notes the page as read with the anchors of those digests.
   void AddDigests(std::int32_t page, const std::vector<std::uint64_t>& digests);
   bool PageRead(std::int32_t page) const;

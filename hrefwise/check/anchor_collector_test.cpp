@@ -6,6 +6,7 @@
 #include <string>
 
 #include "hrefwise/check/html_text.h"
+#include "hrefwise/scan/document_index.h"
 
 namespace hrefwise::check {
 namespace {
@@ -14,6 +15,24 @@ std::set<std::string> AnchorsOf(std::string_view page) {
   std::set<std::string> anchors;
   ForEachAnchor(page, [&](std::string_view name) { anchors.emplace(name); });
   return anchors;
+}
+
+// The anchors as a check reads them during a scan: by the scan's table of the page's "<".
+std::set<std::string> AnchorsByTagTable(const std::string& page) {
+  const auto document = shared::text::DocumentFromBytes(page);
+  const scan::DocumentIndex index(*document);
+  std::set<std::string> anchors;
+  ForEachAnchor(page, index.TagStarts(), [&](std::string_view name) { anchors.emplace(name); });
+  return anchors;
+}
+
+std::string Utf16Bytes(std::u16string_view text) {
+  std::string bytes = "\xFF\xFE";
+  for (char16_t unit : text) {
+    bytes.push_back(static_cast<char>(unit & 0xFF));
+    bytes.push_back(static_cast<char>(unit >> 8));
+  }
+  return bytes;
 }
 
 struct AnchorCase {
@@ -49,7 +68,39 @@ TEST(AnchorCollectorTest, TakesIdsOfEveryTagAndNamesOfATagsOnly) {
   for (const AnchorCase& c : cases) {
     const std::set<std::string> anchors = AnchorsOf(c.page);
     EXPECT_EQ(anchors.count(c.name) > 0, c.present) << c.page << " for " << c.name;
+    EXPECT_EQ(AnchorsByTagTable(c.page), anchors) << c.page;
   }
+}
+
+TEST(AnchorCollectorTest, ScanTableOfTagsGivesTheAnchorsOfTheReadersOwnSearch) {
+  // Pages where a "<" is no tag, or stands where the reader does not look: in comments,
+  // scripts and values, at the page's end, in markup cut short.
+  const char* pages[] = {
+      "<!-- <p id=c1> --> <p id=out1> <!-- <p id=c2>",
+      "<!--> <p id=c3> --> <p id=out2>",
+      "<!-<p id=half> <!<p id=bang> </p id=close> <?x <p id=pi>",
+      "<script><p id=s1></script ><p id=s2><SCRIPT src=x><b id=s3></Script><i id=s4>",
+      "<script>if (a<b) { x = '</scrip'; }<p id=s5></script><p id=s6>",
+      "<script><p id=never>",
+      "<p title=\"a<b id=inside>c\" id=v1><p title='<' id=v2><p title=<x id=v3>",
+      "<a name=\"caf&eacute;\"><a name='&#x3C;p id=x&#62;'><a id=&lt;lt&gt;>",
+      "<p\rid=cr><p\nid=lf><p\fid=ff><p\tid=tab>",
+      "<p id=\"cut",
+      "<p id=",
+      "text <",
+      "<<<p id=angles>>><<",
+      "<a href=x name=n1 id=i1><A\nNAME=n2></a><area name=n3>",
+  };
+  for (const char* page : pages) {
+    EXPECT_EQ(AnchorsByTagTable(page), AnchorsOf(page)) << page;
+  }
+  // UTF-16 pages are read as their UTF-8 text, whatever the table holds.
+  const auto wide =
+      shared::text::DocumentFromBytes(Utf16Bytes(u"<!-- <p id=c> --><p id=\"\u263A\"><a name=n2>"));
+  ASSERT_TRUE(wide && wide->isWide);
+  const scan::DocumentIndex index(*wide);
+  EXPECT_EQ(AnchorIndex::PageDigests(4, index), AnchorIndex::PageDigests(4, *wide));
+  EXPECT_EQ(AnchorIndex::PageDigests(4, index).size(), 2u);
 }
 
 TEST(AnchorCollectorTest, EmptyFragmentAndTopAlwaysExist) {
@@ -80,14 +131,8 @@ TEST(AnchorCollectorTest, IndexKeepsEachPageItsOwnAnchors) {
 }
 
 TEST(AnchorCollectorTest, ReadsUtf16PagesAsTheirCharacters) {
-  const std::u16string text = u"<p id=\"\u263A\"><a name=n2>";
-  std::string bytes = "\xFF\xFE";
-  for (char16_t unit : text) {
-    bytes.push_back(static_cast<char>(unit & 0xFF));
-    bytes.push_back(static_cast<char>(unit >> 8));
-  }
   AnchorIndex index;
-  index.AddPage(0, *shared::text::DocumentFromBytes(bytes));
+  index.AddPage(0, *shared::text::DocumentFromBytes(Utf16Bytes(u"<p id=\"\u263A\"><a name=n2>")));
   EXPECT_TRUE(index.Has(0, "\xE2\x98\xBA"));
   EXPECT_TRUE(index.Has(0, "n2"));
 }
@@ -111,9 +156,11 @@ TEST(AnchorCollectorTest, FindsTagsAfterTextOfAnyLength) {
     expected.insert(name);
   }
   EXPECT_EQ(AnchorsOf(page), expected);
+  EXPECT_EQ(AnchorsByTagTable(page), expected);
   for (std::size_t end = 0; end < 20; ++end) {
     const std::string tail = std::string(end, 'x') + "<b id=last>";
     EXPECT_EQ(AnchorsOf(tail), std::set<std::string>{"last"}) << end;
+    EXPECT_EQ(AnchorsByTagTable(tail), std::set<std::string>{"last"}) << end;
   }
 }
 

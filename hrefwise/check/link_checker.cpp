@@ -75,10 +75,10 @@ void LinkChecker::ReturnJudge(std::unique_ptr<PageJudge> judge) {
   idleJudges_.push_back(std::move(judge));
 }
 
-void LinkChecker::Study(std::int32_t fileIndex, const shared::text::DocumentBuffer& document) {
+void LinkChecker::Study(std::int32_t fileIndex, const scan::DocumentIndex& index) {
   auto slot = std::make_unique<FileSlot>();
   slot->judge = TakeJudge();
-  slot->judge->Begin(fileIndex, document, slot->verdict);
+  slot->judge->Begin(fileIndex, index.document(), &index, slot->verdict);
   slots_[static_cast<std::size_t>(fileIndex)] = std::move(slot);
 }
 
@@ -105,7 +105,7 @@ void LinkChecker::DocumentRead(std::int32_t fileIndex,
   if (!slot) {
     slot = std::make_unique<FileSlot>();
     slot->judgedHere = true;
-    judgeHere_.Begin(fileIndex, document, slot->verdict);
+    judgeHere_.Begin(fileIndex, document, nullptr, slot->verdict);
   }
 }
 

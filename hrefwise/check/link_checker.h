@@ -50,7 +50,7 @@ class LinkChecker : public scan::DocumentStudy {
   bool StudiesOnWorkers() const { return onWorkers_; }
 
   // The study, on the scan's workers (one file on one worker at a time).
-  void Study(std::int32_t fileIndex, const shared::text::DocumentBuffer& document) override;
+  void Study(std::int32_t fileIndex, const scan::DocumentIndex& index) override;
   void StudyUrl(const shared::text::DocumentBuffer& document, const scan::TakenUrl& url) override;
   void Studied(std::int32_t fileIndex, const shared::text::DocumentBuffer& document,
                const scan::LinkTable& records) override;

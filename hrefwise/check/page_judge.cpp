@@ -32,7 +32,7 @@ PageJudge::PageJudge(const JudgeGround& ground)
       resolver_(ground.files, ground.options, ground.savedFrom, ground.site, ground.style) {}
 
 void PageJudge::Begin(std::int32_t fileIndex, const shared::text::DocumentBuffer& document,
-                      FileVerdict& out) {
+                      const scan::DocumentIndex* index, FileVerdict& out) {
   out_ = &out;
   file_ = fileIndex;
   seen_.assign(document.bytes.size() / 64 + 1, 0);
@@ -43,7 +43,8 @@ void PageJudge::Begin(std::int32_t fileIndex, const shared::text::DocumentBuffer
   if (out.isPage) {
     // Read before the page's links are judged, so that its links to its own anchors (a
     // documentation page has hundreds) are judged at once.
-    out.pageAnchors = AnchorIndex::PageDigests(fileIndex, document);
+    out.pageAnchors = index != nullptr ? AnchorIndex::PageDigests(fileIndex, *index)
+                                       : AnchorIndex::PageDigests(fileIndex, document);
     ownAnchors_ = out.pageAnchors;
     std::sort(ownAnchors_.begin(), ownAnchors_.end());
   }

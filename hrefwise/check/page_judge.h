@@ -62,8 +62,10 @@ class PageJudge {
  public:
   explicit PageJudge(const JudgeGround& ground);
 
+  // `index`, when given, is the scan's index of the document, whose table of its "<"
+  // the page's anchors are read by.
   void Begin(std::int32_t fileIndex, const shared::text::DocumentBuffer& document,
-             FileVerdict& out);
+             const scan::DocumentIndex* index, FileVerdict& out);
   // A value taken, its first record counted in the records that End is given.
   void Take(const shared::text::DocumentBuffer& document, const scan::TakenUrl& url);
   // The file's scanners have ended and `records` hold its settled proposals.

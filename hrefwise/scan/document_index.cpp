@@ -161,6 +161,13 @@ std::int64_t DocumentIndex::FindTagDirectly(std::string_view keyword, std::int64
   return -1;
 }
 
+const std::vector<std::uint32_t>& DocumentIndex::TagStarts() const {
+  if (!tagTableBuilt_) {
+    BuildTagTable();
+  }
+  return tagStarts_;
+}
+
 std::int64_t DocumentIndex::FindTag(std::string_view keyword, std::int64_t start) const {
   const int w = Width();
   if (start < 0) {

@@ -41,6 +41,10 @@ class DocumentIndex {
   // Exactly FindTag("/SCRIPT", start), from a list of the closers made on first use.
   std::int64_t FindScriptCloser(std::int64_t start);
 
+  // Every "<" of the document in order (in a UTF-16 document the U+003C units): the table
+  // the tag searches use, made here if no search has made it yet.
+  const std::vector<std::uint32_t>& TagStarts() const;
+
   // True when `position` lies in a script comment: a "//" earlier on its line (or at
   // it), or a block comment around it, judged by the next "/*" and "*/" after it.
   bool IsInScriptComment(std::int64_t position);

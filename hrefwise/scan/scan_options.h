@@ -17,6 +17,8 @@
 
 namespace hrefwise::scan {
 
+class DocumentIndex;
+
 // The nine search options, with the defaults of a first run.
 struct ScanOptions {
   bool tagsInScripts = false;    // 1028: tags written inside scripts count as tags
@@ -80,8 +82,9 @@ class ScanObserver {
 class DocumentStudy {
  public:
   virtual ~DocumentStudy() = default;
-  // Before the file's scanners run.
-  virtual void Study(std::int32_t fileIndex, const shared::text::DocumentBuffer& document) = 0;
+  // Before the file's scanners run; `index` is the one they will search the document by
+  // (index.document()), valid until Studied.
+  virtual void Study(std::int32_t fileIndex, const DocumentIndex& index) = 0;
   // Each URL value the file's scanners take, as UrlTaken reports it, with
   // `url.firstRecord` counted in the file's own records.
   virtual void StudyUrl(const shared::text::DocumentBuffer& /*document*/, const TakenUrl& /*url*/) {

@@ -1,6 +1,7 @@
 #include "hrefwise/scan/scanned_file.h"
 
 #include "hrefwise/scan/classify_url.h"
+#include "hrefwise/scan/document_index.h"
 #include "hrefwise/scan/file_kind.h"
 #include "hrefwise/scan/scanners.h"
 
@@ -93,8 +94,10 @@ void ScanListedFile(const ScanContext& run, std::int32_t fileIndex, ClassifyCach
   if (run.recordFingerprints) {
     out.fingerprint = shared::hash::FingerprintOfDocument(document);
   }
+  // One index for the scanners and the study: what it works out is worked out once.
+  DocumentIndex index(document);
   if (run.study != nullptr) {
-    run.study->Study(fileIndex, document);
+    run.study->Study(fileIndex, index);
   }
   FileReports reports(out, inlineRun ? &run.observer : nullptr, board, fileIndex,
                       run.observer.WantsTakenUrls(), run.study);
@@ -104,10 +107,10 @@ void ScanListedFile(const ScanContext& run, std::int32_t fileIndex, ClassifyCach
   context.recordFingerprints = run.recordFingerprints;
   switch (kind) {
     case FileKind::Page:
-      out.count = ScanPage(context, document, path, fileIndex);
+      out.count = ScanPage(context, index, path, fileIndex);
       break;
     case FileKind::Script:
-      out.count = ScanScript(context, document, path, fileIndex);
+      out.count = ScanScript(context, index, path, fileIndex);
       break;
     case FileKind::StyleSheet:
       out.count = ScanStyleSheet(context, document, path, fileIndex);

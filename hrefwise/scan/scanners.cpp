@@ -74,13 +74,19 @@ std::string LogLineStart(const std::string& path, const DocumentBuffer& document
 
 std::int32_t ScanPage(const ScanContext& context, const DocumentBuffer& document,
                       const std::string& path, std::int32_t fileIndex) {
+  DocumentIndex index(document);
+  return ScanPage(context, index, path, fileIndex);
+}
+
+std::int32_t ScanPage(const ScanContext& context, DocumentIndex& index, const std::string& path,
+                      std::int32_t fileIndex) {
+  const DocumentBuffer& document = index.document();
   const std::string line = LogLineStart(path, document);
   const bool takeAll = context.options.tagsInScripts;
   const bool modern = context.options.modernLinks;
   const std::int32_t steps = kPageSteps + (context.options.scriptUrls ? kScriptUrlStep : 0) +
                              (modern ? kModernLinkSteps : 0);
   std::int32_t step = 0;
-  DocumentIndex index(document);
   const int w = document.Width();
 
   std::int32_t c = ScanTags(context, index, fileIndex, 1, step, steps, takeAll);
@@ -139,12 +145,18 @@ std::int32_t ScanPage(const ScanContext& context, const DocumentBuffer& document
 
 std::int32_t ScanScript(const ScanContext& context, const DocumentBuffer& document,
                         const std::string& path, std::int32_t fileIndex) {
+  DocumentIndex index(document);
+  return ScanScript(context, index, path, fileIndex);
+}
+
+std::int32_t ScanScript(const ScanContext& context, DocumentIndex& index, const std::string& path,
+                        std::int32_t fileIndex) {
+  const DocumentBuffer& document = index.document();
   const std::string line = LogLineStart(path, document);
   std::int32_t c = 1;
   std::int32_t step = 0;
   std::int32_t steps =
       context.options.scriptUrls ? static_cast<std::int32_t>(std::size(kScriptSchemes)) : 0;
-  DocumentIndex index(document);
   if (context.options.tagsInScripts) {
     const bool modern = context.options.modernLinks;
     steps += kScriptTagSteps + (modern ? kModernLinkSteps : 0);

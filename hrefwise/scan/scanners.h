@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "hrefwise/scan/document_index.h"
 #include "hrefwise/scan/scan_options.h"
 #include "shared/text/document_buffer.h"
 
@@ -39,6 +40,11 @@ std::int32_t ScanPage(const ScanContext& context, const shared::text::DocumentBu
                       const std::string& path, std::int32_t fileIndex);
 std::int32_t ScanScript(const ScanContext& context, const shared::text::DocumentBuffer& document,
                         const std::string& path, std::int32_t fileIndex);
+// The same over an index of the document that the caller keeps (and may share).
+std::int32_t ScanPage(const ScanContext& context, DocumentIndex& index, const std::string& path,
+                      std::int32_t fileIndex);
+std::int32_t ScanScript(const ScanContext& context, DocumentIndex& index, const std::string& path,
+                        std::int32_t fileIndex);
 std::int32_t ScanStyleSheet(const ScanContext& context,
                             const shared::text::DocumentBuffer& document, const std::string& path,
                             std::int32_t fileIndex);
