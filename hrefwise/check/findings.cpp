@@ -101,9 +101,20 @@ std::string SummaryLine(const CheckReport& report, bool withOrphans) {
   return line;
 }
 
-Finding FindingList::operator[](std::size_t index) const {
-  const KeptFinding& kept = kept_[index];
-  const std::string_view texts(*texts_);
+FindingList::FindingList(std::vector<FileFindings> files, std::string paths)
+    : paths_(std::move(paths)) {
+  for (FileFindings& file : files) {
+    if (!file.found.empty()) {
+      size_ += file.found.size();
+      files_.push_back(std::move(file));
+    }
+  }
+}
+
+Finding FindingList::At(const FileFindings& file, std::size_t index) const {
+  const KeptFinding& kept = file.found[index];
+  const std::string_view own(file.texts);
+  const std::string_view paths(paths_);
   Finding finding;
   finding.kind = kept.kind;
   finding.fileIndex = kept.fileIndex;
@@ -112,15 +123,14 @@ Finding FindingList::operator[](std::size_t index) const {
   }
   finding.position = kept.position;
   finding.folderLink = kept.folderLink;
-  const std::string_view url = texts.substr(kept.urlStart, kept.urlLength);
   if (kept.kind == FindingKind::Orphan) {
-    finding.shownPath = url;
+    finding.shownPath = paths.substr(kept.urlStart, kept.urlLength);
   } else if (kept.hasUrl) {
-    finding.url = url;
+    finding.url = own.substr(kept.urlStart, kept.urlLength);
   }
-  finding.target = texts.substr(kept.targetStart, kept.targetLength);
+  finding.target = (kept.targetFile >= 0 ? paths : own).substr(kept.targetStart, kept.targetLength);
   if (kept.suggestionRecord >= 0) {
-    finding.suggestion = texts.substr(kept.suggestionStart, kept.suggestionLength);
+    finding.suggestion = own.substr(kept.suggestionStart, kept.suggestionLength);
   }
   return finding;
 }

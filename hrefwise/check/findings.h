@@ -6,7 +6,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,7 +22,7 @@ inline constexpr std::size_t kFindingKinds = 5;
 // "broken", "case", "anchor", "outside", "orphan".
 std::string_view FindingKindName(FindingKind kind);
 
-// The texts of a finding are views into the report's own texts (`CheckReport::texts`).
+// The texts of a finding are views into the texts of its report's FindingList.
 struct Finding {
   FindingKind kind = FindingKind::Broken;
   std::int32_t fileIndex = 0;
@@ -38,9 +37,9 @@ struct Finding {
   std::string_view shownPath;  // an orphan: its path below its tree
 };
 
-// A finding as a check keeps it, its texts in a text buffer (of the file's verdict while
-// it is judged, then the report's): a tree with many broken links has hundreds of
-// thousands of them.
+// A finding as a check keeps it, its texts in a text buffer (its file's, or the report's
+// paths, as FindingList says): a tree with many broken links has hundreds of thousands
+// of them.
 struct KeptFinding {
   FindingKind kind;
   bool folderLink;
@@ -68,39 +67,57 @@ inline bool InOrder(const KeptFinding& a, const KeptFinding& b) {
   return OrderKey(a) < OrderKey(b);
 }
 
-// The findings of a report in order, each made into a Finding when it is looked at.
+// The findings of one file in order, and the texts their views look into.
+struct FileFindings {
+  std::int32_t fileIndex = 0;
+  std::vector<KeptFinding> found;
+  std::string texts;
+};
+
+// The findings of a report in order, each made into a Finding when it is looked at. They
+// are kept as their files' verdicts gave them, never copied into one list: a finding's
+// URL and suggestion look into its file's texts, the paths of listed files (the targets
+// of case and anchor findings, the orphans) into the texts of the report's paths.
 class FindingList {
  public:
   class Iterator {
    public:
     using value_type = Finding;
     using difference_type = std::ptrdiff_t;
-    Iterator(const FindingList* list, std::size_t index) : list_(list), index_(index) {}
-    Finding operator*() const { return (*list_)[index_]; }
+    Iterator(const FindingList* list, std::size_t file) : list_(list), file_(file) {}
+    Finding operator*() const { return list_->At(list_->files_[file_], index_); }
     Iterator& operator++() {
-      ++index_;
+      if (++index_ == list_->files_[file_].found.size()) {
+        ++file_;
+        index_ = 0;
+      }
       return *this;
     }
-    bool operator==(const Iterator& other) const { return index_ == other.index_; }
+    bool operator==(const Iterator& other) const {
+      return file_ == other.file_ && index_ == other.index_;
+    }
 
    private:
     const FindingList* list_;
-    std::size_t index_;
+    std::size_t file_;
+    std::size_t index_ = 0;
   };
 
   FindingList() = default;
-  FindingList(std::vector<KeptFinding> kept, std::shared_ptr<const std::string> texts)
-      : kept_(std::move(kept)), texts_(std::move(texts)) {}
+  // `files` in file list order, each in order; `paths` the texts of the listed paths.
+  FindingList(std::vector<FileFindings> files, std::string paths);
 
-  std::size_t size() const { return kept_.size(); }
-  bool empty() const { return kept_.empty(); }
-  Finding operator[](std::size_t index) const;
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
   Iterator begin() const { return {this, 0}; }
-  Iterator end() const { return {this, kept_.size()}; }
+  Iterator end() const { return {this, files_.size()}; }
 
  private:
-  std::vector<KeptFinding> kept_;
-  std::shared_ptr<const std::string> texts_;
+  Finding At(const FileFindings& file, std::size_t index) const;
+
+  std::vector<FileFindings> files_;  // none without findings
+  std::string paths_;
+  std::size_t size_ = 0;
 };
 
 // A web link, listed with the findings on request; never fetched.
@@ -117,8 +134,7 @@ struct CheckReport {
   std::int64_t linksChecked = 0;  // distinct local and web values looked at
   std::array<std::int64_t, kFindingKinds> counts{};
   std::int64_t filesWithFindings = 0;
-  std::vector<std::string> indexNames;       // for the messages of folder links
-  std::shared_ptr<const std::string> texts;  // what the findings' views look into
+  std::vector<std::string> indexNames;  // for the messages of folder links
 
   std::int64_t Count(FindingKind kind) const { return counts[static_cast<std::size_t>(kind)]; }
 };

@@ -130,12 +130,6 @@ void LinkChecker::DocumentScanned(std::int32_t fileIndex,
   TakeVerdict(fileIndex, slot->verdict);
 }
 
-std::uint32_t LinkChecker::Keep(std::string_view text) {
-  const auto start = static_cast<std::uint32_t>(texts_->size());
-  texts_->append(text);
-  return start;
-}
-
 void LinkChecker::TakeVerdict(std::int32_t fileIndex, FileVerdict& verdict) {
   if (verdict.isPage) {
     anchors_.AddDigests(fileIndex, verdict.pageAnchors);
@@ -153,31 +147,28 @@ void LinkChecker::TakeVerdict(std::int32_t fileIndex, FileVerdict& verdict) {
   }
   verdict.anchors.resize(stays);
   if (!verdict.found.empty() || !verdict.anchors.empty()) {
-    const auto base = static_cast<std::uint32_t>(texts_->size());
-    texts_->append(verdict.texts);
-    const std::size_t first = found_.size();
-    found_.insert(found_.end(), verdict.found.begin(), verdict.found.end());
-    for (auto it = found_.begin() + static_cast<std::ptrdiff_t>(first); it != found_.end(); ++it) {
-      it->urlStart += base;
-      it->targetStart += base;
-      it->suggestionStart += base;
-    }
-    const auto anchorsFrom = static_cast<std::ptrdiff_t>(found_.size());
-    for (WaitingAnchor& check : verdict.anchors) {
-      check.urlStart += base;
-      check.fragmentStart += base;
+    // The verdict's findings and texts become the report's as they stand.
+    FileFindings& file = found_.emplace_back();
+    file.fileIndex = fileIndex;
+    file.found = std::move(verdict.found);
+    file.texts = std::move(verdict.texts);
+    const auto anchorsFrom = static_cast<std::ptrdiff_t>(file.found.size());
+    file.found.reserve(file.found.size() + static_cast<std::size_t>(std::count_if(
+                                               verdict.anchors.begin(), verdict.anchors.end(),
+                                               [&](const WaitingAnchor& check) {
+                                                 return anchors_.PageRead(check.target);
+                                               })));
+    for (const WaitingAnchor& check : verdict.anchors) {
       if (anchors_.PageRead(check.target)) {
-        found_.push_back(AnchorFound(check));
+        file.found.push_back(AnchorFound(check));
       } else {
         waiting_.push_back(check);
       }
     }
-    // The file's findings came in order (End sorts them); its anchors go among them, so
-    // that the findings taken up stay in order.
-    const auto anchors = found_.begin() + anchorsFrom;
-    std::sort(anchors, found_.end(), InOrder);
-    std::inplace_merge(found_.begin() + static_cast<std::ptrdiff_t>(first), anchors, found_.end(),
-                       InOrder);
+    // The file's findings came in order (End sorts them); its anchors go among them.
+    const auto anchors = file.found.begin() + anchorsFrom;
+    std::sort(anchors, file.found.end(), InOrder);
+    std::inplace_merge(file.found.begin(), anchors, file.found.end(), InOrder);
   }
   std::move(verdict.external.begin(), verdict.external.end(), std::back_inserter(external_));
   for (const std::int32_t target : verdict.linkedTo) {
@@ -186,33 +177,62 @@ void LinkChecker::TakeVerdict(std::int32_t fileIndex, FileVerdict& verdict) {
   linksChecked_ += verdict.linksChecked;
 }
 
-void LinkChecker::PlaceUnplaced() {
-  std::vector<std::size_t> unplaced;
-  for (std::size_t i = 0; i < found_.size(); ++i) {
-    if (found_[i].hasUrl && !found_[i].placed) {
-      unplaced.push_back(i);
+void LinkChecker::AddWaitingAnchors() {
+  // Both in file order; the file of a fragment that waits has its findings and texts kept.
+  auto file = found_.begin();
+  std::vector<KeptFinding> failed;  // of one file
+  for (auto check = waiting_.begin(); check != waiting_.end();) {
+    while (file->fileIndex != check->fileIndex) {
+      ++file;
     }
-  }
-  std::stable_sort(unplaced.begin(), unplaced.end(), [&](std::size_t a, std::size_t b) {
-    return found_[a].fileIndex < found_[b].fileIndex;
-  });
-  for (std::size_t first = 0; first < unplaced.size();) {
-    const std::int32_t file = found_[unplaced[first]].fileIndex;
-    std::size_t end = first;
-    std::vector<std::uint32_t> positions;
-    while (end < unplaced.size() && found_[unplaced[end]].fileIndex == file) {
-      positions.push_back(found_[unplaced[end++]].position);
-    }
-    // A page that cannot be read again keeps its findings without a place.
-    if (const auto document =
-            shared::text::LoadDocument(fileSystem_, files_.Entry(static_cast<std::size_t>(file)))) {
-      const std::vector<LineColumn> places = LineColumnsAt(*document, positions);
-      for (std::size_t i = first; i < end; ++i) {
-        found_[unplaced[i]].placed = true;
-        found_[unplaced[i]].at = places[i - first];
+    failed.clear();
+    for (; check != waiting_.end() && check->fileIndex == file->fileIndex; ++check) {
+      const std::string_view fragment =
+          std::string_view(file->texts).substr(check->fragmentStart, check->fragmentLength);
+      // A page that could not be read has no anchors to judge by.
+      if (anchors_.PageRead(check->target) && !anchors_.Has(check->target, fragment)) {
+        failed.push_back(AnchorFound(*check));
       }
     }
-    first = end;
+    if (failed.empty()) {
+      continue;
+    }
+    std::sort(failed.begin(), failed.end(), InOrder);
+    std::vector<KeptFinding> merged;
+    merged.reserve(file->found.size() + failed.size());
+    std::merge(file->found.begin(), file->found.end(), failed.begin(), failed.end(),
+               std::back_inserter(merged), InOrder);
+    file->found = std::move(merged);
+  }
+  waiting_.clear();
+}
+
+void LinkChecker::PlaceUnplaced() {
+  std::vector<std::uint32_t> positions;
+  for (FileFindings& file : found_) {
+    positions.clear();
+    for (const KeptFinding& found : file.found) {
+      if (found.hasUrl && !found.placed) {
+        positions.push_back(found.position);
+      }
+    }
+    if (positions.empty()) {
+      continue;
+    }
+    // A page that cannot be read again keeps its findings without a place.
+    const auto document = shared::text::LoadDocument(
+        fileSystem_, files_.Entry(static_cast<std::size_t>(file.fileIndex)));
+    if (!document) {
+      continue;
+    }
+    const std::vector<LineColumn> places = LineColumnsAt(*document, positions);
+    std::size_t next = 0;
+    for (KeptFinding& found : file.found) {
+      if (found.hasUrl && !found.placed) {
+        found.placed = true;
+        found.at = places[next++];
+      }
+    }
   }
 }
 
@@ -224,62 +244,89 @@ void LinkChecker::AddOrphans() {
       start[static_cast<std::size_t>(index)] = true;
     }
   }
+  // An orphan comes before the links of its page; a file with nothing else gets its own
+  // place among the files with findings.
+  std::vector<FileFindings> merged;
+  merged.reserve(found_.size());
+  auto next = found_.begin();
   for (std::size_t i = 0; i < files_.Count(); ++i) {
-    if (linkedTo_[i] || start[i]) {
-      continue;
+    const auto fileIndex = static_cast<std::int32_t>(i);
+    const bool has = next != found_.end() && next->fileIndex == fileIndex;
+    if (!linkedTo_[i] && !start[i]) {
+      FileFindings& file = has ? *next : merged.emplace_back();
+      file.fileIndex = fileIndex;
+      file.found.insert(file.found.begin(), KeptFinding{FindingKind::Orphan,
+                                                        false,
+                                                        false,
+                                                        false,
+                                                        fileIndex,
+                                                        0,
+                                                        {},
+                                                        0,
+                                                        0,
+                                                        fileIndex,
+                                                        0,
+                                                        0,
+                                                        -1,
+                                                        0,
+                                                        0});
     }
-    const auto file = static_cast<std::int32_t>(i);
-    found_.push_back(KeptFinding{
-        FindingKind::Orphan, false, false, false, file, 0, {}, 0, 0, file, 0, 0, -1, 0, 0});
+    if (has) {
+      merged.push_back(std::move(*next++));
+    }
   }
+  found_ = std::move(merged);
+}
+
+std::uint32_t LinkChecker::PathStart(std::int32_t fileIndex) {
+  constexpr std::uint32_t kNoPath = 0xFFFFFFFFu;
+  if (pathStarts_.empty()) {
+    pathStarts_.assign(files_.Count(), kNoPath);
+  }
+  std::uint32_t& start = pathStarts_[static_cast<std::size_t>(fileIndex)];
+  if (start == kNoPath) {
+    start = static_cast<std::uint32_t>(paths_.size());
+    paths_ += files_.Entry(static_cast<std::size_t>(fileIndex));
+  }
+  return start;
 }
 
 CheckReport LinkChecker::Finish() {
-  const std::size_t ordered = found_.size();
-  for (const WaitingAnchor& check : waiting_) {
-    if (!anchors_.PageRead(check.target) ||
-        anchors_.Has(check.target, Text(check.fragmentStart, check.fragmentLength))) {
-      continue;  // a page that could not be read has no anchors to judge by
-    }
-    found_.push_back(AnchorFound(check));
-  }
-  waiting_.clear();
+  AddWaitingAnchors();
   PlaceUnplaced();
   if (settings_.orphans) {
     AddOrphans();
   }
-  // The findings taken up are in order already; those found since go among them.
-  const auto since = found_.begin() + static_cast<std::ptrdiff_t>(ordered);
-  std::sort(since, found_.end(), InOrder);
-  std::inplace_merge(found_.begin(), since, found_.end(), InOrder);
   CheckReport report;
-  std::int32_t lastFile = -1;
-  for (KeptFinding& f : found_) {
-    // The listed targets' paths, so that the report stands alone.
-    if (f.targetFile >= 0) {
-      const std::string& path = files_.Entry(static_cast<std::size_t>(f.targetFile));
-      f.targetStart = Keep(path);
-      f.targetLength = static_cast<std::uint32_t>(path.size());
+  for (FileFindings& file : found_) {
+    if (file.found.empty()) {
+      continue;
     }
-    if (f.kind == FindingKind::Orphan) {
-      // Shown below its tree, in the place of a URL.
-      std::uint32_t skip = 0;
-      const std::string* tree =
-          TreeOf(settings_.site.trees, Text(f.targetStart, f.targetLength), ground_.style);
-      if (tree != nullptr && f.targetLength > tree->size()) {
-        skip = static_cast<std::uint32_t>(tree->size() +
-                                          (shared::text::IsSeparator(tree->back()) ? 0 : 1));
+    ++report.filesWithFindings;
+    for (KeptFinding& f : file.found) {
+      // The listed targets' paths, each kept once, so that the report stands alone.
+      if (f.targetFile >= 0) {
+        f.targetStart = PathStart(f.targetFile);
+        f.targetLength =
+            static_cast<std::uint32_t>(files_.Entry(static_cast<std::size_t>(f.targetFile)).size());
       }
-      f.urlStart = f.targetStart + skip;
-      f.urlLength = f.targetLength - skip;
-    }
-    ++report.counts[static_cast<std::size_t>(f.kind)];
-    if (f.fileIndex != lastFile) {
-      ++report.filesWithFindings;
-      lastFile = f.fileIndex;
+      if (f.kind == FindingKind::Orphan) {
+        // Shown below its tree, in the place of a URL.
+        std::uint32_t skip = 0;
+        const std::string* tree =
+            TreeOf(settings_.site.trees,
+                   std::string_view(paths_).substr(f.targetStart, f.targetLength), ground_.style);
+        if (tree != nullptr && f.targetLength > tree->size()) {
+          skip = static_cast<std::uint32_t>(tree->size() +
+                                            (shared::text::IsSeparator(tree->back()) ? 0 : 1));
+        }
+        f.urlStart = f.targetStart + skip;
+        f.urlLength = f.targetLength - skip;
+      }
+      ++report.counts[static_cast<std::size_t>(f.kind)];
     }
   }
-  report.findings = FindingList(std::move(found_), texts_);
+  report.findings = FindingList(std::move(found_), std::move(paths_));
   report.external = std::move(external_);
   std::stable_sort(report.external.begin(), report.external.end(),
                    [](const ExternalLink& a, const ExternalLink& b) {
@@ -288,7 +335,6 @@ CheckReport LinkChecker::Finish() {
                    });
   report.linksChecked = linksChecked_;
   report.indexNames = settings_.site.indexNames;
-  report.texts = texts_;
   return report;
 }
 

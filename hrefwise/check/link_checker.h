@@ -75,14 +75,15 @@ class LinkChecker : public scan::DocumentStudy {
   void ReturnJudge(std::unique_ptr<PageJudge> judge);
   // Takes up the verdict of file `fileIndex`, in file order.
   void TakeVerdict(std::int32_t fileIndex, FileVerdict& verdict);
+  // Puts each fragment that waited for a page taken up later and fails among its file's
+  // findings.
+  void AddWaitingAnchors();
   void AddOrphans();
   // Works out the places of the findings whose page had no place worked out during the
   // scan (only links to anchors elsewhere), from the page read again.
   void PlaceUnplaced();
-  std::string_view Text(std::uint32_t start, std::uint32_t length) const {
-    return std::string_view(*texts_).substr(start, length);
-  }
-  std::uint32_t Keep(std::string_view text);
+  // Where the path of listed file `fileIndex` stands in paths_, kept there once.
+  std::uint32_t PathStart(std::int32_t fileIndex);
 
   const setup::FileList& files_;
   const scan::LinkTable& table_;
@@ -97,11 +98,12 @@ class LinkChecker : public scan::DocumentStudy {
   std::vector<std::unique_ptr<PageJudge>> idleJudges_;  // one per worker, once made
   std::vector<std::unique_ptr<FileSlot>> slots_;        // by file index
 
-  std::shared_ptr<std::string> texts_ = std::make_shared<std::string>();
-  std::vector<KeptFinding> found_;
+  std::vector<FileFindings> found_;        // of the files taken up that have some, in order
+  std::string paths_;                      // the paths of listed files that findings show
+  std::vector<std::uint32_t> pathStarts_;  // by file index: where in paths_, or kNoPath
   std::vector<ExternalLink> external_;
-  std::vector<WaitingAnchor> waiting_;
-  AnchorIndex anchors_;  // of the pages taken up
+  std::vector<WaitingAnchor> waiting_;  // in file order
+  AnchorIndex anchors_;                 // of the pages taken up
   std::vector<bool> linkedTo_;
   std::int64_t linksChecked_ = 0;
 };

@@ -198,6 +198,9 @@ void PageJudge::End(const shared::text::DocumentBuffer& document, const scan::Li
   Place(document);
   pending_.clear();
   std::sort(out_->found.begin(), out_->found.end(), InOrder);
+  // The verdict is kept until the report is written: without the room its growth left.
+  out_->found.shrink_to_fit();
+  out_->texts.shrink_to_fit();
   out_ = nullptr;
   file_ = -1;
 }
