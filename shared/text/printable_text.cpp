@@ -1,5 +1,9 @@
 #include "shared/text/printable_text.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "shared/text/utf8.h"
 
 namespace shared::text {
@@ -41,8 +45,23 @@ void AppendControlEscape(std::string& out, unsigned char ch) {
 }  // namespace
 
 bool IsPlainPrintable(std::string_view text) {
-  for (const char c : text) {
-    const auto ch = static_cast<unsigned char>(c);
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time (a report writes every line it prints through this): as
+  // signed bytes, the printable ones are those from 0x20 to 0x7E.
+  const __m128i belowSpace = _mm_set1_epi8(0x1F);
+  const __m128i del = _mm_set1_epi8(0x7F);
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const __m128i printable =
+        _mm_and_si128(_mm_cmpgt_epi8(chunk, belowSpace), _mm_cmplt_epi8(chunk, del));
+    if (_mm_movemask_epi8(printable) != 0xFFFF) {
+      return false;
+    }
+  }
+#endif
+  for (; i < text.size(); ++i) {
+    const auto ch = static_cast<unsigned char>(text[i]);
     if (ch < 0x20 || ch >= 0x7F) {
       return false;  // a control character, or a byte outside ASCII to look at closely
     }

@@ -30,5 +30,21 @@ TEST(PrintableTextTest, EscapesControlCharacters) {
   EXPECT_EQ(out, "x: a\\nb");
 }
 
+TEST(PrintableTextTest, PlainPrintableIsAsciiFromSpaceToTildeAnywhereInALongLine) {
+  // Every byte value at each place of lines shorter and longer than the blocks read at once.
+  for (std::size_t length : {1u, 15u, 16u, 17u, 40u}) {
+    for (std::size_t at = 0; at < length; at += (length > 17 ? 7 : 1)) {
+      for (int value = 0; value < 256; ++value) {
+        std::string line(length, 'a');
+        line[at] = static_cast<char>(value);
+        EXPECT_EQ(IsPlainPrintable(line), value >= 0x20 && value <= 0x7E)
+            << "byte " << value << " at " << at << " of " << length;
+      }
+    }
+  }
+  EXPECT_TRUE(IsPlainPrintable(""));
+  EXPECT_TRUE(IsPlainPrintable(std::string(100, '~') + " !"));
+}
+
 }  // namespace
 }  // namespace shared::text
