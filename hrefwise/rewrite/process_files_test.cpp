@@ -258,6 +258,52 @@ TEST_F(ProcessFilesTest, TheSameFileReachedTwiceIsRewrittenOnceAndKeepsItsOrigin
   EXPECT_EQ(observer.log.back(), Line("duplink/c.htm", "changed since the scan"));
 }
 
+// Pages listed through symbolic links in a listed folder: the one whose link stands beside
+// it is rewritten where the link leads, with its backup beside it, and the link stays a
+// link; one in another folder, and one outside the list, are passed over untouched.
+TEST_F(ProcessFilesTest, APageListedThroughALinkIsRewrittenWhereItLeadsAndTheLinkStays) {
+  const std::string bytes(kPage);
+  ASSERT_TRUE(tree.Write("site/z.htm", bytes));
+  ASSERT_TRUE(tree.Write("site/sub/s.htm", bytes));
+  ASSERT_TRUE(tree.Write("out/y.htm", bytes));
+  if (!tree.Link("site/a.htm", "z.htm") || !tree.Link("site/in.htm", "sub/s.htm") ||
+      !tree.Link("site/py.htm", "../out/y.htm")) {
+    GTEST_SKIP() << "no symbolic links to files here";
+  }
+  for (const char* link : {"site/a.htm", "site/in.htm", "site/py.htm"}) {
+    const auto index = static_cast<std::int32_t>(list.size());
+    testing::AddAt(table, kPage, Width::Narrow, index, {"<a", "\"x.htm\"", 1}, "b.htm");
+    scan::RecordScannedFile(table, index, shared::hash::FingerprintOf(bytes));
+    list.push_back(tree.Path(link));
+  }
+  setup::ListedPlaces places;
+  places.AddFolder(tree.Path("site"), true);
+  shared::fs::FileSystem& files = RealFileSystem();
+  const ProcessingResult result = ProcessFiles(files, list, places, table, options, observer);
+  EXPECT_EQ(result.outcomes,
+            (std::vector<FileOutcome>{FileOutcome::Rewritten, FileOutcome::LinksElsewhere,
+                                      FileOutcome::LeadsOutside}));
+  EXPECT_EQ(tree.Read("site/z.htm"), kFixedPage);
+  EXPECT_EQ(tree.Read("site/z.htm.bak"), kPage);
+  EXPECT_FALSE(tree.Exists("site/a.htm.bak"));
+  // The listed name still leads to the rewritten file: a file put in its place would be a
+  // file of its own.
+  EXPECT_EQ(files.Examine(tree.Path("site/a.htm"))->identity,
+            files.Examine(tree.Path("site/z.htm"))->identity);
+  EXPECT_EQ(tree.Read("site/sub/s.htm"), kPage);
+  EXPECT_EQ(tree.Read("out/y.htm"), kPage);
+  std::vector<std::string> names;
+  for (const auto& entry :
+       files.ListFolder(tree.Path("site")).value_or(std::vector<shared::fs::FolderEntry>{})) {
+    names.push_back(entry.name);
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"a.htm", "in.htm", "py.htm", "sub", "z.htm", "z.htm.bak"}));
+  EXPECT_EQ(observer.log.front(),
+            "Processing \"" + tree.Path("site/a.htm") + "\" (21 bytes) ASCII");
+}
+
 TEST_F(ProcessFilesTest, AFileLockedByAnotherRunIsPassedOver) {
   AddPage("a.htm");
   AddPage("b.htm");
@@ -290,10 +336,9 @@ TEST_F(ProcessFilesTest, BackupNamesThatCannotBeUsedPassTheFileOver) {
   AddPage(longName);
   const ProcessingResult result = Process();
   EXPECT_FALSE(result.fatal);
-  EXPECT_EQ(result.outcomes,
-            (std::vector<FileOutcome>{FileOutcome::BackupNameIsAFolder,
-                                      FileOutcome::BackupNameIsAFolder,
-                                      FileOutcome::BackupNameTooLong}));
+  EXPECT_EQ(result.outcomes, (std::vector<FileOutcome>{FileOutcome::BackupNameIsAFolder,
+                                                       FileOutcome::BackupNameIsAFolder,
+                                                       FileOutcome::BackupNameTooLong}));
   EXPECT_EQ(tree.Read("a.htm"), kPage);
   EXPECT_EQ(tree.Read("l.htm"), kPage);
   EXPECT_EQ(tree.Read(longName), kPage);
@@ -434,8 +479,8 @@ TEST_F(ProcessFilesTest, AStepThatFailsPassesOnlyThatFileOverWithItsReason) {
       EXPECT_EQ(result.processed, 1);
       EXPECT_EQ(job.tree.Read("b.htm"), kFixedPage);
       EXPECT_EQ(job.observer.log,
-                (std::vector<std::string>{
-                    job.Line("a.htm", PassedOverReason(c.outcome)), job.Processing("b.htm")}));
+                (std::vector<std::string>{job.Line("a.htm", PassedOverReason(c.outcome)),
+                                          job.Processing("b.htm")}));
     }
     // No temporary file stays behind.
     std::vector<std::string> names = {"a.htm", "a.htm.bak", "b.htm", "b.htm.bak"};

@@ -194,26 +194,60 @@ TEST_F(RealFileSystemAnyTest, EveryOperationWorksInADeepTree) {
 }
 
 // A file reached through a symbolic link is locked under its own name, so that the new
-// text put there replaces the file the link leads to and the link stays.
+// text put there replaces the file the link leads to and the link stays. (Under Wine the
+// link is one of the Unix side, which the program sees as the file it leads to.)
 TEST_F(RealFileSystemAnyTest, AFileIsLockedUnderItsOwnNameNotTheLinks) {
   ASSERT_TRUE(tree.Write("real.htm", "old"));
   if (!tree.Link("link.htm", "real.htm") || tree.Read("link.htm") != "old") {
-    GTEST_SKIP() << "no symbolic links to files here";  // (Wine makes them but cannot open them)
+    GTEST_SKIP() << "no symbolic links to files here";
   }
+  const FileIdentity real = fs.Examine(tree.Path("real.htm"))->identity;
   std::unique_ptr<LockedFile> locked;
   ASSERT_EQ(fs.LockForReplacement(tree.Path("link.htm"), locked), FileError::None);
   EXPECT_NE(locked->Name(), tree.Path("link.htm"));
-  EXPECT_EQ(fs.Examine(locked->Name())->identity, fs.Examine(tree.Path("real.htm"))->identity);
+  EXPECT_EQ(fs.Examine(locked->Name())->identity, real);
+  EXPECT_EQ(locked->Identity(), real);
   std::string temporary;
   ASSERT_EQ(fs.WriteReplacement(*locked, locked->Name(), "new", temporary), FileError::None);
   EXPECT_EQ(fs.RenameOver(temporary, locked->Name()), FileError::None);
   locked.reset();
   EXPECT_EQ(tree.Read("real.htm"), "new");
   EXPECT_EQ(tree.Read("link.htm"), "new");
+  // Still a link: a file put in its place would be a file of its own.
+  EXPECT_EQ(fs.Examine(tree.Path("link.htm"))->identity,
+            fs.Examine(tree.Path("real.htm"))->identity);
+  EXPECT_EQ(Names(""), (std::vector<std::string>{"link.htm", "real.htm"}));
 
-  // A plain name is its own.
+  // A plain name is its own, whatever the case of its letters where the system ignores it.
   ASSERT_EQ(fs.LockForReplacement(tree.Path("real.htm"), locked), FileError::None);
   EXPECT_EQ(locked->Name(), tree.Path("real.htm"));
+  EXPECT_EQ(locked->Identity(), fs.Examine(tree.Path("real.htm"))->identity);
+#ifdef _WIN32
+  locked.reset();
+  ASSERT_EQ(fs.LockForReplacement(tree.Path("REAL.htm"), locked), FileError::None);
+  EXPECT_EQ(locked->Name(), tree.Path("REAL.htm"));
+#endif
+}
+
+// A listing tells links apart from what they lead to: a link to a file counts as a file,
+// a link to a folder is no folder to enter.
+TEST_F(RealFileSystemAnyTest, AListingTellsLinksToFoldersFromFolders) {
+  ASSERT_TRUE(tree.Write("folder/page.htm", "<p>"));
+  if (!tree.Link("page-link.htm", "folder/page.htm") || !tree.Link("folder-link", "folder")) {
+    GTEST_SKIP() << "no symbolic links here";
+  }
+  std::vector<std::pair<std::string, EntryKind>> kinds;
+  for (const FolderEntry& entry : fs.ListFolder(tree.Root()).value_or(std::vector<FolderEntry>{})) {
+    kinds.emplace_back(entry.name, entry.kind);
+  }
+  std::sort(kinds.begin(), kinds.end());
+  EXPECT_EQ(kinds,
+            (std::vector<std::pair<std::string, EntryKind>>{{"folder", EntryKind::Folder},
+                                                            {"folder-link", EntryKind::FolderLink},
+                                                            {"page-link.htm", EntryKind::File}}));
+  EXPECT_EQ(fs.Examine(tree.Path("folder-link"))->kind, EntryKind::Folder);
+  EXPECT_EQ(fs.Examine(tree.Path("folder-link"))->identity,
+            fs.Examine(tree.Path("folder"))->identity);
 }
 
 // A read-only file is not replaced: Windows refuses to open one for writing, and a POSIX

@@ -163,10 +163,14 @@ namespace {
 
 using namespace win32;
 
-// A reparse point that is a symbolic link or a junction: walks do not enter it.
+// A reparse point that is a symbolic link or a junction: walks do not enter it. Other
+// reparse points (a folder kept in a cloud, a deduplicated file) are the folders and files
+// they stand for. Wine shows a Unix link to a folder as a reparse point without a tag,
+// which no Windows volume holds.
 bool IsLink(DWORD attributes, DWORD reparseTag) {
   return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
-         (reparseTag == IO_REPARSE_TAG_SYMLINK || reparseTag == IO_REPARSE_TAG_MOUNT_POINT);
+         (reparseTag == IO_REPARSE_TAG_SYMLINK || reparseTag == IO_REPARSE_TAG_MOUNT_POINT ||
+          reparseTag == 0);
 }
 
 class RealFileSystemImpl final : public FileSystem {

@@ -44,6 +44,7 @@ class Win32LockedFile final : public LockedFile {
     lockedFiles[{identity_.device, identity_.inode}] = this;
   }
   const std::string& Name() const override { return path_; }
+  FileIdentity Identity() const override { return identity_; }
   ~Win32LockedFile() override {
     {
       const std::lock_guard<std::mutex> guard(lockedMutex);
@@ -153,11 +154,45 @@ bool IsLink(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
-// The name of the file itself that `path`, opened as `opened`, leads to: `path` unless it
-// is a link, else the open file's final path in the system's literal form ("\\?\...").
-// Empty where that path cannot be had.
+// Whether the open file's own name `final` is `path` itself: the own name of `path`'s
+// folder joined with `path`'s last name, told apart without regard to case as the system
+// matches names. (Wine shows a Unix link to a file as that file, without a reparse point,
+// so only the names can tell that the last name is a link there.)
+bool NamesItself(const std::string& path, const std::string& final) {
+  const std::size_t cut = path.find_last_of(kNativeSeparators);
+  const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+  if (name.empty() || name == "." || name == "..") {
+    return false;
+  }
+  const std::string folderPath =
+      cut == std::string::npos ? std::string(".") : path.substr(0, cut + 1);
+  Handle folder(OpenExisting(folderPath, false));
+  if (!folder.Valid()) {
+    return false;
+  }
+  std::string joined = FinalPathOf(folder.Get());
+  if (joined.empty()) {
+    return false;
+  }
+  if (kNativeSeparators.find(joined.back()) == std::string::npos) {
+    joined += '\\';
+  }
+  joined += name;
+  const std::wstring one = Wide(joined);
+  const std::wstring other = Wide(final);
+  return CompareStringOrdinal(one.c_str(), static_cast<int>(one.size()), other.c_str(),
+                              static_cast<int>(other.size()), TRUE) == CSTR_EQUAL;
+}
+
+// The name of the file itself that `path`, opened as `opened`, leads to: `path` where it
+// names the file itself, else the open file's final path, every link resolved, in the
+// system's literal form ("\\?\..."). Empty where that path cannot be had.
 std::string OwnName(const std::string& path, HANDLE opened) {
-  return IsLink(path) ? FinalPathOf(opened) : path;
+  std::string final = FinalPathOf(opened);
+  if (final.empty()) {
+    return {};
+  }
+  return !IsLink(path) && NamesItself(path, final) ? path : final;
 }
 
 // Writes `bytes` to a new file under a fresh temporary name beside `beside`.

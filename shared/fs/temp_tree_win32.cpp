@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "shared/fs/file_system.h"
@@ -83,6 +84,112 @@ std::wstring Prefixed(const std::string& path) {
   return wide.rfind(L"\\\\?\\", 0) == 0 ? wide : L"\\\\?\\" + wide;
 }
 
+// Wine's own calls between its two kinds of names, which Windows has not: a test under
+// Wine reaches the Unix side through them for what Wine cannot do itself.
+struct WineNames {
+  using UnixNameCall = char* (*)(const wchar_t*);
+  using DosNameCall = wchar_t* (*)(const char*);
+  UnixNameCall unixName = nullptr;
+  DosNameCall dosName = nullptr;
+
+  static std::optional<WineNames> Find() {
+    HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    if (kernel == nullptr) {
+      return std::nullopt;
+    }
+    WineNames calls;
+    calls.unixName = reinterpret_cast<UnixNameCall>(
+        reinterpret_cast<void*>(GetProcAddress(kernel, "wine_get_unix_file_name")));
+    calls.dosName = reinterpret_cast<DosNameCall>(
+        reinterpret_cast<void*>(GetProcAddress(kernel, "wine_get_dos_file_name")));
+    if (calls.unixName == nullptr || calls.dosName == nullptr) {
+      return std::nullopt;
+    }
+    return calls;
+  }
+
+  // The Unix path of a Windows path; empty where there is none.
+  std::string UnixPath(const std::string& path) const {
+    const std::wstring wide = WidePath(path);
+    char* name = unixName(wide.c_str());
+    std::string result = name != nullptr ? name : "";
+    HeapFree(GetProcessHeap(), 0, name);
+    return result;
+  }
+
+  // Starts the Unix program at `program` with `arguments` (none holding a '"'). Wine
+  // starts it like any program but does not wait for it: the caller waits for its effect.
+  bool Start(const char* program, const std::vector<std::string>& arguments) const {
+    wchar_t* dos = dosName(program);
+    if (dos == nullptr) {
+      return false;
+    }
+    const std::wstring path = dos;
+    HeapFree(GetProcessHeap(), 0, dos);
+    std::string command = program;
+    for (const std::string& argument : arguments) {
+      if (argument.empty() || argument.find('"') != std::string::npos) {
+        return false;
+      }
+      command += " \"" + argument + "\"";
+    }
+    std::u16string wide = shared::text::WidenName(command);
+    wide.push_back(u'\0');
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (CreateProcessW(path.c_str(), reinterpret_cast<wchar_t*>(wide.data()), nullptr, nullptr,
+                       FALSE, 0, nullptr, nullptr, &startup, &started) == 0) {
+      return false;
+    }
+    for (HANDLE handle : {started.hProcess, started.hThread}) {
+      if (handle != nullptr) {
+        CloseHandle(handle);
+      }
+    }
+    return true;
+  }
+};
+
+// Whether `wide` exists (or, with `gone`, no longer does) within a few seconds.
+bool AwaitPath(const std::wstring& wide, bool gone) {
+  for (int waited = 0; waited < 500; ++waited) {
+    if ((GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES) == gone) {
+      return true;
+    }
+    Sleep(10);
+  }
+  return false;
+}
+
+// Under Wine, a symbolic link made by `ln -s` on the Unix side of the drive (Wine takes
+// CreateSymbolicLinkW and makes nothing): Wine shows such a link to the program as
+// Windows shows one, a link to a file as the file it leads to, a link to a folder as a
+// reparse point, which is what a test of links needs. A link that leads nowhere Wine
+// never shows, and it is reported as not made. False outside Wine.
+bool MakeUnixLink(const std::string& link, const std::string& target) {
+  const std::optional<WineNames> wine = WineNames::Find();
+  if (!wine) {
+    return false;
+  }
+  const std::string native = Native(target);
+  const bool absolute = native.size() > 1 && (native[1] == ':' || native.rfind("\\\\", 0) == 0);
+  std::string unixTarget = absolute ? wine->UnixPath(native) : native;
+  std::replace(unixTarget.begin(), unixTarget.end(), '\\', '/');
+  return wine->Start("/bin/ln", {"-s", "--", unixTarget, wine->UnixPath(link)}) &&
+         AwaitPath(Prefixed(link), false);
+}
+
+// Under Wine, what RemoveTree left of the tree at `root` (the links of the Unix side: Wine
+// deletes the file a link leads to in its place, and cannot see a link that leads
+// nowhere), removed on the Unix side.
+void RemoveUnixTree(const std::string& root) {
+  const std::optional<WineNames> wine = WineNames::Find();
+  if (wine && wine->Start("/bin/rm", {"-rf", "--", wine->UnixPath(root)})) {
+    AwaitPath(Prefixed(root), true);
+  }
+}
+
 }  // namespace
 
 bool RemoveTree(const std::string& path) {
@@ -116,8 +223,8 @@ TempTree::TempTree() {
 }
 
 TempTree::~TempTree() {
-  if (!root_.empty()) {
-    RemoveTree(root_);
+  if (!root_.empty() && !RemoveTree(root_)) {
+    RemoveUnixTree(root_);
   }
 }
 
@@ -152,7 +259,13 @@ bool TempTree::Link(const std::string& relative, const std::string& target) cons
       (targetAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     flags |= SYMBOLIC_LINK_FLAG_DIRECTORY;
   }
-  return CreateSymbolicLinkW(link.c_str(), to.c_str(), flags) != 0;
+  // Wine accepts the call and makes nothing: the link is checked, and made there on the
+  // Unix side instead.
+  if (CreateSymbolicLinkW(link.c_str(), to.c_str(), flags) != 0 &&
+      GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    return true;
+  }
+  return MakeUnixLink(Path(relative), target);
 }
 
 bool TempTree::Exists(const std::string& relative) const {
