@@ -96,8 +96,9 @@ class BackupWalk final : public shared::fs::FolderWalkVisitor {
             // Hrefwise's own temporary files are never backups, whatever the extension
             // asked for. Giving the tree back includes taking away what a killed run left
             // half written; a running copy's file stays.
-            if (fs_.ProcessEnded(*process)) {
-              fs_.Delete(PathIn(folder, entry.name));
+            const std::string path = PathIn(folder, entry.name);
+            if (fs_.TemporaryFileLeftOver(path, *process)) {
+              fs_.Delete(path);
             }
           } else if (EqualsIgnoringAsciiCase(ExtensionOf(entry.name), extension_)) {
             HandleBackup(folder, entry.name);

@@ -100,7 +100,9 @@ class FaultInjectingFileSystem final : public FileSystem {
                     const std::string& target) override;
   FileError ExchangeNames(const std::string& first, const std::string& second) override;
   FileError RenameOver(const std::string& from, const std::string& to) override;
-  bool ProcessEnded(std::int64_t pid) override { return wrapped_.ProcessEnded(pid); }
+  bool TemporaryFileLeftOver(const std::string& path, std::int64_t pid) override {
+    return wrapped_.TemporaryFileLeftOver(path, pid);
+  }
 
  private:
   // Counts the call and tells whether it is to fail.

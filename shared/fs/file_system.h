@@ -244,10 +244,15 @@ class FileSystem {
   // system may leave both (POSIX does); Rename removes `from` then, RenameOver need not.
   virtual FileError RenameOver(const std::string& from, const std::string& to);
 
-  // Whether the process `pid`, which made a temporary file, has ended (so that the file
-  // is left over and may go). No file system knows of processes it did not see end, so
-  // the plain form says no.
-  virtual bool ProcessEnded(std::int64_t /*pid*/) { return false; }
+  // Whether the temporary file at `path`, named as one of process `pid`, was left by a
+  // process that has ended, so that it may go: no process `pid` runs, or the one that runs
+  // under that number (systems give ended processes' numbers again) started after the
+  // file was made. A file whose age cannot be told, or that may be a running process's,
+  // is not left over. No file system knows of processes it did not see end, so the plain
+  // form says no.
+  virtual bool TemporaryFileLeftOver(const std::string& /*path*/, std::int64_t /*pid*/) {
+    return false;
+  }
 };
 
 // The file system of the machine.

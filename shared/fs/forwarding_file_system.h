@@ -87,7 +87,9 @@ class ForwardingFileSystem : public FileSystem {
   FileError RenameOver(const std::string& from, const std::string& to) override {
     return wrapped_.RenameOver(from, to);
   }
-  bool ProcessEnded(std::int64_t pid) override { return wrapped_.ProcessEnded(pid); }
+  bool TemporaryFileLeftOver(const std::string& path, std::int64_t pid) override {
+    return wrapped_.TemporaryFileLeftOver(path, pid);
+  }
 
  protected:
   FileSystem& Wrapped() { return wrapped_; }

@@ -359,7 +359,23 @@ class RealFileSystemImpl final : public FileSystem {
   FileError RenameOver(const std::string& from, const std::string& to) override {
     return posix::RenameOver(from, to);
   }
-  bool ProcessEnded(std::int64_t pid) override { return ProcessHasEnded(pid); }
+  bool TemporaryFileLeftOver(const std::string& path, std::int64_t pid) override {
+    if (ProcessHasEnded(pid)) {
+      return true;
+    }
+    // The file's status change time: making the name (creating it, or linking it to the
+    // file it is a second name of) sets it, later changes only move it on, and no call
+    // sets it back; a process that started after it cannot have made the name.
+    AnchoredPath at(path);
+    struct stat st {};
+    if (!at.Valid() || fstatat(at.Folder(), at.Rest(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode)) {
+      return false;
+    }
+    const std::int64_t changed =
+        static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
+    return ProcessStartedAfter(pid, changed);
+  }
 };
 
 }  // namespace

@@ -173,6 +173,27 @@ bool IsLink(DWORD attributes, DWORD reparseTag) {
           reparseTag == 0);
 }
 
+// Whether the temporary file at `path` was made before the process now running as `pid`
+// started, and so by an earlier process of that number. Both its creation and its last
+// write must come before that start: NTFS may give a name made again soon after another of
+// the same name went the old one's creation time, never its write time. And it must not be
+// held under a replacement's lock: a running replacement's second name of the file it
+// replaces has that file's old times, and the lock the replacement holds on it. A file
+// being written (opened with no sharing) cannot be opened, and stays.
+bool MadeBeforeProcess(const std::string& path, std::int64_t pid) {
+  Handle file(OpenExisting(path, true));
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!file.Valid() || KindOfOpen(file.Get(), info) != EntryKind::File) {
+    return false;
+  }
+  const auto value = [](const FILETIME& time) {
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(time.dwHighDateTime) << 32) |
+                                     time.dwLowDateTime);
+  };
+  const std::int64_t newest = std::max(value(info.ftCreationTime), value(info.ftLastWriteTime));
+  return ProcessStartedAfter(pid, newest) && !HeldUnderReplacementLock(file.Get());
+}
+
 class RealFileSystemImpl final : public FileSystem {
  public:
   std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) override {
@@ -346,7 +367,9 @@ class RealFileSystemImpl final : public FileSystem {
     return win32::RenameOver(from, to);
   }
 
-  bool ProcessEnded(std::int64_t pid) override { return ProcessHasEnded(pid); }
+  bool TemporaryFileLeftOver(const std::string& path, std::int64_t pid) override {
+    return ProcessHasEnded(pid) || MadeBeforeProcess(path, pid);
+  }
 
  private:
   FolderEntry EntryOf(const std::string& folder, const WIN32_FIND_DATAW& found) {

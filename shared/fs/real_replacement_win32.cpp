@@ -231,6 +231,17 @@ FileError WriteTemporary(const Win32LockedFile* original, const std::string& bes
 
 }  // namespace
 
+bool HeldUnderReplacementLock(HANDLE handle) {
+  OVERLAPPED at{};
+  at.Offset = kLockOffsetLow;
+  at.OffsetHigh = kLockOffsetHigh;
+  if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) == 0) {
+    return true;  // held, or the lock cannot be tried: either way perhaps a running run's
+  }
+  UnlockFileEx(handle, 0, 1, 0, &at);
+  return false;
+}
+
 FileError LockForReplacement(const std::string& path, std::unique_ptr<LockedFile>& file) {
   file.reset();
   HANDLE handle = CreateFileW(Wide(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,

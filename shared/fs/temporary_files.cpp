@@ -69,7 +69,7 @@ void RemoveLeftoverTemporaryFiles(FileSystem& files, const std::string& folder) 
       continue;
     }
     const std::optional<std::int64_t> process = TemporaryFileProcess(entry.name);
-    if (process && files.ProcessEnded(*process)) {
+    if (process && files.TemporaryFileLeftOver(folder + entry.name, *process)) {
       files.Delete(folder + entry.name);
     }
   }

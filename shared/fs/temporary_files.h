@@ -31,7 +31,8 @@ std::string NextTemporaryName(std::string_view folder);
 std::optional<std::int64_t> TemporaryFileProcess(std::string_view name);
 
 // Removes from `folder` the files named as temporary files whose process has ended
-// (FileSystem::ProcessEnded). Anything else, and a folder that cannot be listed, stays.
+// (FileSystem::TemporaryFileLeftOver). Anything else, and a folder that cannot be listed,
+// stays.
 void RemoveLeftoverTemporaryFiles(FileSystem& files, const std::string& folder);
 
 }  // namespace shared::fs

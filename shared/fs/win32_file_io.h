@@ -70,6 +70,9 @@ ReadStatus ReadOpen(HANDLE handle, std::string& bytes, std::uint64_t maxSize, Fi
 ReadStatus ReadOpenInPieces(HANDLE handle, std::uint64_t maxSize,
                             const std::function<void(std::string_view)>& take);
 
+// Whether any process, this one too, holds the lock a replacement takes on the open file.
+bool HeldUnderReplacementLock(HANDLE handle);
+
 // The steps of a replacement, as FileSystem declares them.
 FileError LockForReplacement(const std::string& path, std::unique_ptr<LockedFile>& file);
 FileError WriteReplacement(const LockedFile& original, const std::string& beside,
