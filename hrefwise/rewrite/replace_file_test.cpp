@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 
 #include "hrefwise/rewrite/process_files.h"
 #include "hrefwise/rewrite/rewrite_fixtures.h"
+#include "shared/fs/ended_process.h"
 #include "shared/fs/fault_injecting_file_system.h"
 #include "shared/fs/memory_file_system.h"
 #include "shared/fs/process.h"
@@ -61,16 +61,7 @@ std::optional<std::string> Contents(FileSystem& files, const std::string& path) 
   return bytes;
 }
 
-// A process number that no process has: a child's once it has ended and been reaped.
-std::int64_t EndedProcess() {
-  const pid_t child = fork();
-  if (child == 0) {
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return child;
-}
+using shared::fs::EndedProcess;
 
 // The replacement killed after every number of its calls, on the real file system (hard
 // links) and on one in memory (whose second name is a copy): after each step the name

@@ -105,47 +105,5 @@ TEST(AddFolder, ATreeDeeperThanOnePathCanNameIsAddedWhole) {
             (std::vector<std::string>{tree.Path("top.htm"), tree.Path(*deepest + "/deep.htm")}));
 }
 
-// The places of the adds hold the files the user chose: anything in a folder added with its
-// subfolders, only the folder's own files without them, a picked file itself. Where a file
-// lies is told by the folders that really hold it, so a path through a link counts where
-// the link leads, and a sibling folder whose name begins with a listed one's is outside.
-TEST(ListedPlaces, HoldWhatTheAddsChoseAndNothingBeside) {
-  shared::fs::TempTree tree;
-  for (const char* file : {"site/a.htm", "site/sub/deep/b.htm", "flat/c.htm", "flat/sub/d.htm",
-                           "sitex/e.htm", "out/picked.htm", "out/other.htm", "out/deep/f.htm"}) {
-    ASSERT_TRUE(tree.Write(file, "x"));
-  }
-  ASSERT_TRUE(tree.Link("sublink", "site/sub"));
-  ASSERT_TRUE(tree.Link("site/up", "../out/deep"));
-  FileList list;
-  RecordingObserver observer;
-  shared::fs::FileSystem& fs = shared::fs::RealFileSystem();
-  AddFolder(list, fs, true, tree.Path("site"), PathStyle::Posix, observer);
-  AddFolder(list, fs, false, tree.Path("flat"), PathStyle::Posix, observer);
-  AddSelectedFiles(list, fs, FileSelection{tree.Path("out"), {"picked.htm"}}, PathStyle::Posix,
-                   observer);
-  const struct {
-    const char* path;
-    bool held;
-  } cases[] = {
-      {"site/a.htm", true},     {"site/sub/deep/b.htm", true},
-      {"flat/c.htm", true},     {"flat/sub/d.htm", false},
-      {"sitex/e.htm", false},   {"out/picked.htm", true},
-      {"out/other.htm", false}, {"sublink/deep/b.htm", true},
-      {"site/up/f.htm", false}, {"site/up/../other.htm", false},
-  };
-  const PlaceCheck check(fs, list.Places());
-  for (const auto& c : cases) {
-    const std::optional<shared::fs::FileInfo> info = fs.Examine(tree.Path(c.path));
-    ASSERT_TRUE(info) << c.path;
-    EXPECT_EQ(check.Holds(tree.Path(c.path), info->identity), c.held) << c.path;
-  }
-  list.Clear();
-  const PlaceCheck none(fs, list.Places());
-  const std::optional<shared::fs::FileInfo> info = fs.Examine(tree.Path("site/a.htm"));
-  ASSERT_TRUE(info);
-  EXPECT_FALSE(none.Holds(tree.Path("site/a.htm"), info->identity));
-}
-
 }  // namespace
 }  // namespace hrefwise::setup

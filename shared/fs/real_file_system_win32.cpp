@@ -163,16 +163,6 @@ namespace {
 
 using namespace win32;
 
-// A reparse point that is a symbolic link or a junction: walks do not enter it. Other
-// reparse points (a folder kept in a cloud, a deduplicated file) are the folders and files
-// they stand for. Wine shows a Unix link to a folder as a reparse point without a tag,
-// which no Windows volume holds.
-bool IsLink(DWORD attributes, DWORD reparseTag) {
-  return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
-         (reparseTag == IO_REPARSE_TAG_SYMLINK || reparseTag == IO_REPARSE_TAG_MOUNT_POINT ||
-          reparseTag == 0);
-}
-
 // Whether the temporary file at `path` was made before the process now running as `pid`
 // started, and so by an earlier process of that number. Both its creation and its last
 // write must come before that start: NTFS may give a name made again soon after another of
@@ -197,38 +187,7 @@ bool MadeBeforeProcess(const std::string& path, std::int64_t pid) {
 class RealFileSystemImpl final : public FileSystem {
  public:
   std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) override {
-    std::wstring pattern = WidePath(folder);
-    if (!pattern.empty() && pattern.back() != L'\\') {
-      pattern += L'\\';
-    }
-    pattern += L'*';
-    WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
-                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-    std::vector<FolderEntry> entries;
-    if (search == INVALID_HANDLE_VALUE) {
-      // Only the root of an empty drive has not even "." and "..".
-      if (GetLastError() == ERROR_FILE_NOT_FOUND && IsFolder(folder)) {
-        return entries;
-      }
-      return std::nullopt;
-    }
-    bool failed = false;
-    for (;;) {
-      const std::wstring_view name(found.cFileName);
-      if (name != L"." && name != L"..") {
-        entries.push_back(EntryOf(folder, found));
-      }
-      if (FindNextFileW(search, &found) == 0) {
-        failed = GetLastError() != ERROR_NO_MORE_FILES;
-        break;
-      }
-    }
-    FindClose(search);
-    if (failed) {
-      return std::nullopt;
-    }
-    return entries;
+    return win32::ListFolder(folder);
   }
 
   std::optional<FileInfo> Examine(const std::string& path) override {
@@ -371,38 +330,6 @@ class RealFileSystemImpl final : public FileSystem {
     return ProcessHasEnded(pid) || MadeBeforeProcess(path, pid);
   }
 
- private:
-  FolderEntry EntryOf(const std::string& folder, const WIN32_FIND_DATAW& found) {
-    const std::wstring_view name(found.cFileName);
-    std::string narrow = shared::text::NarrowName(std::u16string(name.begin(), name.end()));
-    const DWORD attributes = found.dwFileAttributes;
-    EntryKind kind = EntryKind::File;
-    if (IsLink(attributes, found.dwReserved0)) {
-      kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EntryKind::FolderLink
-                                                          : LinkTargetKind(folder, narrow);
-    } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      kind = EntryKind::Folder;
-    } else if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) {
-      kind = EntryKind::Other;
-    }
-    return {std::move(narrow), kind};
-  }
-
-  bool IsFolder(const std::string& path) {
-    const std::optional<FileInfo> info = Examine(path);
-    return info && info->kind == EntryKind::Folder;
-  }
-
-  // A symbolic link to a file counts as that file (as opening it would); a dangling one
-  // is Other.
-  EntryKind LinkTargetKind(const std::string& folder, const std::string& name) {
-    std::string path = folder;
-    if (!path.empty() && path.back() != '\\' && path.back() != '/') {
-      path += '\\';
-    }
-    const std::optional<FileInfo> info = Examine(path + name);
-    return info && info->kind == EntryKind::File ? EntryKind::File : EntryKind::Other;
-  }
 };
 
 }  // namespace

@@ -18,37 +18,12 @@
 #include <unistd.h>
 #endif
 
+#include "shared/fs/ended_process.h"
 #include "shared/fs/process.h"
 #include "shared/fs/temp_tree.h"
 
 namespace shared::fs {
 namespace {
-
-// The number of a process that ran and has ended.
-std::int64_t EndedProcess() {
-#ifdef _WIN32
-  wchar_t command[] = L"cmd.exe /c exit 0";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION started{};
-  if (CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                     &startup, &started) == 0) {
-    return -1;
-  }
-  WaitForSingleObject(started.hProcess, INFINITE);
-  CloseHandle(started.hThread);
-  CloseHandle(started.hProcess);  // the number is free once no handle holds the process
-  return started.dwProcessId;
-#else
-  const pid_t child = fork();
-  if (child == 0) {
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return child;
-#endif
-}
 
 std::string TemporaryName(std::int64_t pid, int serial) {
   return ".hrefwise-" + std::to_string(pid) + "-" + std::to_string(serial) + ".tmp";

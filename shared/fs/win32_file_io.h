@@ -1,6 +1,6 @@
 // The Win32 pieces shared by the real file system's files: real_file_system_win32.cpp
-// (listing, reading, writing) and real_replacement_win32.cpp (the steps of a
-// replacement). Internal to shared/fs; everything else goes through FileSystem.
+// (reading, writing), list_folder_win32.cpp (listing) and real_replacement_win32.cpp (the
+// steps of a replacement). Internal to shared/fs; everything else goes through FileSystem.
 #pragma once
 
 #include <windows.h>
@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shared/fs/file_system.h"
 
@@ -64,6 +66,8 @@ FileIdentity IdentityFrom(const BY_HANDLE_FILE_INFORMATION& info);
 std::string FinalPathOf(HANDLE handle);
 std::uint64_t SizeOf(const BY_HANDLE_FILE_INFORMATION& info);
 bool WriteAll(HANDLE handle, std::string_view bytes);
+// The entries of `folder` (FileSystem::ListFolder), each with its identity.
+std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder);
 // Reads the open file to its end (FileSystem::ReadFile's rules).
 ReadStatus ReadOpen(HANDLE handle, std::string& bytes, std::uint64_t maxSize, FileInfo& info);
 // Reads the open file to its end in pieces (FileSystem::ReadFileInPieces's rules).
