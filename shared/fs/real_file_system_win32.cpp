@@ -329,7 +329,6 @@ class RealFileSystemImpl final : public FileSystem {
   bool TemporaryFileLeftOver(const std::string& path, std::int64_t pid) override {
     return ProcessHasEnded(pid) || MadeBeforeProcess(path, pid);
   }
-
 };
 
 }  // namespace
