@@ -11,6 +11,7 @@
 #include "hrefwise/cli/file_list_builder.h"
 #include "hrefwise/cli/scan_output.h"
 #include "hrefwise/cli/terminal_progress.h"
+#include "hrefwise/scan/file_kind.h"
 #include "hrefwise/scan/run_model.h"
 #include "hrefwise/scan/scan_driver.h"
 #include "shared/text/printable_text.h"
@@ -21,11 +22,36 @@ namespace {
 constexpr const char* kCommandName = "hrefwise-cli check: ";
 
 // The progress line and the stop request of the command line; the check shows no scan log.
+// It also keeps which files were read: a page that cannot be read is passed over by the
+// scan without a word, and a check that let it pass would pass a tree it never read.
 class CheckProgress : public CliScanObserver {
  public:
-  using CliScanObserver::CliScanObserver;
+  CheckProgress(bool showProgress, std::int32_t fileCount)
+      : CliScanObserver(showProgress, fileCount), read_(static_cast<std::size_t>(fileCount)) {}
   void AddLogLine(const std::string& /*line*/) override {}
+  void DocumentRead(std::int32_t fileIndex, const shared::text::DocumentBuffer& document) override {
+    CliScanObserver::DocumentRead(fileIndex, document);
+    read_[static_cast<std::size_t>(fileIndex)] = true;
+  }
+  bool WasRead(std::size_t fileIndex) const { return read_[fileIndex]; }
+
+ private:
+  std::vector<bool> read_;
 };
+
+// Says on standard error which listed pages, scripts and style sheets could not be read;
+// true when there was one.
+bool ReportUnreadFiles(const setup::FileList& files, const CheckProgress& progress) {
+  bool any = false;
+  for (std::size_t i = 0; i < files.Count(); ++i) {
+    if (!progress.WasRead(i) && scan::KindOfPath(files.Entry(i)) != scan::FileKind::Other) {
+      std::cerr << kCommandName << "cannot read " << shared::text::PrintableText(files.Entry(i))
+                << "; its links are not checked\n";
+      any = true;
+    }
+  }
+  return any;
+}
 
 }  // namespace
 
@@ -88,7 +114,8 @@ int RunCheckCommand(const std::vector<std::string>& argv) {
   if (outcome == scan::ScanOutcome::Stopped) {
     return kExitStopped;
   }
-  return report.findings.empty() ? kExitNoFindings : kExitFindings;
+  const bool unread = ReportUnreadFiles(files, observer);
+  return report.findings.empty() && !unread ? kExitNoFindings : kExitFindings;
 }
 
 }  // namespace hrefwise::cli

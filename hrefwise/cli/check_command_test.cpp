@@ -2,6 +2,9 @@
 // command line adds to the check, and the exit statuses.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <string>
 
 #include "hrefwise/cli/check_output.h"
@@ -208,6 +211,37 @@ TEST(CheckCommandJobsTest, EveryJobCountGivesTheOutputOfOneJob) {
       EXPECT_EQ(many.out, one.out) << format << ", " << jobs << " jobs";
     }
   }
+}
+
+}  // namespace
+}  // namespace hrefwise::cli
+
+namespace hrefwise::cli {
+namespace {
+
+// A page that cannot be read is never judged: a check that passed it would pass a tree it
+// never read. Root reads every file, so the check runs as the user "nobody" there.
+TEST(CheckUnreadTest, APageThatCannotBeReadIsNamedAndFailsTheCheck) {
+  shared::fs::TempTree tree;
+  ASSERT_TRUE(tree.Write("pf/a.htm", "<p>"));
+  ASSERT_TRUE(tree.Write("pf/empty.htm", ""));
+  ASSERT_TRUE(tree.Write("pf/b.htm", "<a href=\"gone.htm\">x</a>", 0000));
+  std::string prefix;
+  if (geteuid() == 0) {
+    if (std::system("setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null") != 0) {
+      GTEST_SKIP() << "setpriv cannot run a program as user 65534 here";
+    }
+    ASSERT_EQ(std::system(("chown -R 65534:65534 " + ShellQuote(tree.Root())).c_str()), 0);
+    prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  }
+  const std::string err = tree.Path("err.txt");
+  const CliRun run =
+      testing::RunShell("cd " + ShellQuote(tree.Root()) + " && " + prefix +
+                        ShellQuote(HREFWISE_CLI_PATH) + " check pf 2>" + ShellQuote(err));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "0 broken, 0 case, 0 anchor, 0 outside in 0 file(s); 0 links checked\n");
+  EXPECT_EQ(tree.Read("err.txt"), "hrefwise-cli check: cannot read " + tree.Path("pf/b.htm") +
+                                      "; its links are not checked\n");
 }
 
 }  // namespace

@@ -92,7 +92,8 @@ const char* const kCheckHelp =
     "  --format=text|json|github  the output: PATH:LINE:COLUMN: KIND: MESSAGE lines and\n"
     "                          a summary (text), one JSON object (json), or GitHub\n"
     "                          Actions annotations and the summary (github)\n"
-    "Exit status: 0 no finding, 1 findings, 2 usage error, 130 stopped.\n";
+    "Exit status: 0 no finding, 1 findings or a file that could not be read, 2 usage error,\n"
+    "130 stopped.\n";
 
 std::optional<std::string> ParseCheckArguments(const std::vector<std::string>& argv,
                                                CheckArguments& arguments) {
