@@ -133,8 +133,13 @@ class BackupWalk final : public shared::fs::FolderWalkVisitor {
         result_.failures.push_back({std::move(backup), kCannotDeleteReason});
         return;
       }
-    } else {
-      if (hasTarget && !fs_.Rename(backup, PathIn(folder, std::string_view(name).substr(0, dot)))) {
+    } else if (hasTarget) {
+      const std::string target = PathIn(folder, std::string_view(name).substr(0, dot));
+      // A backup that leads to its file itself (a second name left by a run killed before
+      // its rename, or a symbolic link to the file) holds nothing the file does not: it is
+      // removed. Moved over the file, a link would leave a link to itself, the text gone.
+      const bool sameFile = LeadsToSameFile(backup, target);
+      if (sameFile ? !fs_.Delete(backup) : !fs_.Rename(backup, target)) {
         result_.failures.push_back({std::move(backup), kCannotRestoreReason});
         return;
       }
@@ -142,6 +147,16 @@ class BackupWalk final : public shared::fs::FolderWalkVisitor {
     if (result_.processedBackupCount < std::numeric_limits<std::int32_t>::max()) {
       ++result_.processedBackupCount;
     }
+  }
+
+  // Whether both paths lead to one file, told by its identity (never by the names).
+  bool LeadsToSameFile(const std::string& a, const std::string& b) {
+    const std::optional<shared::fs::FileInfo> first = fs_.Examine(a);
+    if (!first || !first->identity.Known()) {
+      return false;
+    }
+    const std::optional<shared::fs::FileInfo> second = fs_.Examine(b);
+    return second && second->identity == first->identity;
   }
 
   FileSystem& fs_;

@@ -54,6 +54,38 @@ TEST(BackupWalkTest, OnlyRegularFilesAndLinksToThemAreHandled) {
   }
 }
 
+// A backup that leads to its file itself (a symbolic link to it, relative or absolute, or
+// a second name left by a run killed before its rename) holds nothing else: a restore
+// removes it and keeps the file as it is, text and all.
+TEST(BackupWalkTest, ABackupThatLeadsToItsFileItselfGoesAndTheFileStays) {
+  enum class Kind { RelativeLink, AbsoluteLink, HardLink };
+  for (const Kind kind : {Kind::RelativeLink, Kind::AbsoluteLink, Kind::HardLink}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    TempTree tree;
+    ASSERT_TRUE(tree.Write("site/page.htm", "the text"));
+    switch (kind) {
+      case Kind::RelativeLink:
+        ASSERT_TRUE(tree.Link("site/page.htm.bak", "page.htm"));
+        break;
+      case Kind::AbsoluteLink:
+        ASSERT_TRUE(tree.Link("site/page.htm.bak", tree.Path("site/page.htm")));
+        break;
+      case Kind::HardLink:
+        ASSERT_EQ(link(tree.Path("site/page.htm").c_str(), tree.Path("site/page.htm.bak").c_str()),
+                  0);
+        break;
+    }
+    EXPECT_EQ(RunWalk(RealFileSystem(), tree.Path("site"), "bak", true, kRestore), kWalkFinished);
+    EXPECT_EQ(lastRun.processedBackupCount, 1);
+    struct stat st {};
+    ASSERT_EQ(lstat(tree.Path("site/page.htm").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_nlink, 1u);
+    const std::map<std::string, std::string> site = {{"page.htm", "the text"}};
+    EXPECT_EQ(FilesIn(tree, "site"), site);
+  }
+}
+
 TEST(BackupWalkTest, AFolderThatCannotBeReadFailsTheRun) {
   if (geteuid() == 0) {
     GTEST_SKIP() << "permissions do not bind root";

@@ -55,8 +55,10 @@ ReplaceResult KeepBackup(shared::fs::FileSystem& files, const shared::fs::Locked
   // after making the backup), or as a symbolic link to it. Either way the rename below
   // makes it a name of the file itself (a link is replaced as any file is; left alone,
   // it would show the new text once the new file takes the name, and the original would
-  // be gone). Between two names of one file, though, a rename moves nothing and keeps
-  // both, and the second name is then removed.
+  // be gone). Where the system takes both names for one file, though, the rename moves
+  // nothing and keeps both: the backup name is then removed (a link goes, not its file)
+  // and the second name renamed to it once more. The original is never without a name
+  // of its own meanwhile: the file's own, replaced only after this.
   const bool leadsToOriginal =
       taken && taken->identity.Known() && taken->identity == original.Identity();
   std::string second;
@@ -66,7 +68,7 @@ ReplaceResult KeepBackup(shared::fs::FileSystem& files, const shared::fs::Locked
   }
   error = files.RenameOver(second, backup);
   if (error == FileError::None && leadsToOriginal && files.Examine(second)) {
-    files.Delete(second);
+    error = files.Delete(backup) ? files.RenameOver(second, backup) : FileError::Refused;
   }
   if (error != FileError::None) {
     files.Delete(second);
