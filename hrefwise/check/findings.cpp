@@ -128,7 +128,13 @@ Finding FindingList::At(const FileFindings& file, std::size_t index) const {
   } else if (kept.hasUrl) {
     finding.url = own.substr(kept.urlStart, kept.urlLength);
   }
-  finding.target = (kept.targetFile >= 0 ? paths : own).substr(kept.targetStart, kept.targetLength);
+  if (kept.targetEndsInUrl) {
+    finding.targetHead = own.substr(kept.targetStart, kept.targetLength);
+    finding.target = own.substr(kept.urlStart, kept.urlLength);
+  } else {
+    finding.target =
+        (kept.targetFile >= 0 ? paths : own).substr(kept.targetStart, kept.targetLength);
+  }
   if (kept.suggestionRecord >= 0) {
     finding.suggestion = own.substr(kept.suggestionStart, kept.suggestionLength);
   }

@@ -31,7 +31,11 @@ struct Finding {
   std::optional<LineColumn> at;
   std::uint32_t position = 0;           // its byte offset, for ordering
   std::optional<std::string_view> url;  // as written; absent for an orphan
-  std::string_view target;              // the path it leads to (an orphan: its own)
+  // The path it leads to (an orphan: its own) is `targetHead` followed by `target`: the
+  // head is the folder of a broken link that leads to the folder and the URL as written,
+  // which its URL's text then ends (and is empty else).
+  std::string_view targetHead;
+  std::string_view target;
   std::optional<std::string_view> suggestion;
   bool folderLink = false;     // a broken or case link to a folder
   std::string_view shownPath;  // an orphan: its path below its tree
@@ -45,6 +49,7 @@ struct KeptFinding {
   bool folderLink;
   bool hasUrl;
   bool placed;
+  bool targetEndsInUrl;  // the target text below is only its folder's head: the URL follows
   std::int32_t fileIndex;
   std::uint32_t position;
   LineColumn at;  // when placed

@@ -22,6 +22,7 @@ KeptFinding AnchorFound(const WaitingAnchor& check) {
                      false,
                      true,
                      check.placed,
+                     false,
                      check.fileIndex,
                      check.position,
                      check.at,
@@ -256,6 +257,7 @@ void LinkChecker::AddOrphans() {
       FileFindings& file = has ? *next : merged.emplace_back();
       file.fileIndex = fileIndex;
       file.found.insert(file.found.begin(), KeptFinding{FindingKind::Orphan,
+                                                        false,
                                                         false,
                                                         false,
                                                         false,

@@ -269,6 +269,32 @@ TEST(LinkCheckerTest, CountsDistinctLocalAndWebValues) {
   EXPECT_EQ(report.filesWithFindings, 0);
 }
 
+TEST(LinkCheckerTest, BrokenLinksNameThePathsTheyLeadTo) {
+  // Paths that are the page's folder and the URL as written, and paths that are not.
+  const std::vector<Page> pages = {
+      {"index.htm",
+       "<a href=\"gone.htm\">1</a> <a href=\"sub/gone.htm\">2</a> <a href=\"./dot.htm\">3</a> "
+       "<a href=\"x/../up.htm\">4</a> <a href=\"g%6Fne.htm\">5</a> <a href=\"q.htm?a=b\">6</a> "
+       "<a href=\"/root.htm\">7</a> <a href=\"a\\b.htm\">8</a> <a href=\"none/\">9</a>"},
+      {"sub/p.htm",
+       "<a href=\"gone.htm\">1</a> <a href=\"../gone.htm\">2</a> "
+       "<a href=\"more.htm\">3</a>"},
+      {"sub/index.htm", ""}};
+  const std::vector<std::string> expected = {
+      "/site/gone.htm", "/site/sub/gone.htm", "/site/dot.htm",  "/site/up.htm",
+      "/site/gone.htm", "/site/q.htm",        "/site/root.htm", "/site/a/b.htm",
+      "/site/none/",    "/site/sub/gone.htm", "/site/gone.htm", "/site/sub/more.htm"};
+  for (unsigned workers : {0u, 3u}) {
+    std::vector<std::string> targets;
+    for (const Finding& finding : Check(pages, {}, workers).findings) {
+      if (finding.kind == FindingKind::Broken) {
+        targets.push_back(std::string(finding.targetHead) + std::string(finding.target));
+      }
+    }
+    EXPECT_EQ(targets, expected) << workers << " workers";
+  }
+}
+
 TEST(LinkCheckerTest, ListsWebLinksOnRequest) {
   const std::vector<Page> pages = {
       {"index.htm", "<a href=\"http://x.org/\">w</a>\n<a href=\"www.example.org\">www</a>"}};

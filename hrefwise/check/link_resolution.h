@@ -51,6 +51,9 @@ class LinkResolver {
   // Resolves `url` (as written, surrounding white space removed) of page `fileIndex`.
   // The views of the answer look into `url`.
   ResolvedLink Resolve(std::string_view url, std::int32_t fileIndex);
+  // The folder relative links were last resolved against: that of the page of the last
+  // Resolve of a value with a path.
+  const std::string& Folder() const { return folder_; }
 
  private:
   // Works out the target, its path into `path_`.

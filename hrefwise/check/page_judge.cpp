@@ -5,6 +5,7 @@
 #include "hrefwise/check/anchor_collector.h"
 #include "hrefwise/check/html_text.h"
 #include "shared/text/document_buffer.h"
+#include "shared/text/path_style.h"
 
 namespace hrefwise::check {
 namespace {
@@ -38,6 +39,7 @@ void PageJudge::Begin(std::int32_t fileIndex, const shared::text::DocumentBuffer
   seen_.assign(document.bytes.size() / 64 + 1, 0);
   pending_.clear();
   openFound_ = -1;
+  headStart_ = -1;
   out.isPage = ground_.isPage[static_cast<std::size_t>(fileIndex)];
   ownAnchors_.clear();
   if (out.isPage) {
@@ -150,22 +152,38 @@ void PageJudge::AddFound(FindingKind kind, std::uint32_t position, std::string_v
                          std::int32_t targetFile, std::string_view targetText, bool folderLink) {
   pending_.push_back({Pending::What::Found, out_->found.size(), position});
   const std::uint32_t urlStart = Keep(url);
-  const std::uint32_t targetStart = Keep(targetText);
-  out_->found.push_back(KeptFinding{kind,
-                                    folderLink,
-                                    true,
-                                    false,
-                                    file_,
-                                    position,
-                                    {},
-                                    urlStart,
-                                    static_cast<std::uint32_t>(url.size()),
-                                    targetFile,
-                                    targetStart,
-                                    static_cast<std::uint32_t>(targetText.size()),
-                                    -1,
-                                    0,
-                                    0});
+  // Most broken links lead to their page's folder and the URL as written: the folder's
+  // head is kept once for all of them.
+  const std::size_t head = resolver_.Folder().size() + 1;
+  const bool endsInUrl =
+      targetText.size() == head + url.size() && targetText.starts_with(resolver_.Folder()) &&
+      shared::text::IsSeparator(targetText[head - 1]) && targetText.ends_with(url);
+  std::uint32_t targetStart = 0;
+  if (!endsInUrl) {
+    targetStart = Keep(targetText);
+  } else if (headStart_ >= 0 && Kept(headStart_, head) == targetText.substr(0, head)) {
+    targetStart = static_cast<std::uint32_t>(headStart_);
+  } else {
+    targetStart = Keep(targetText.substr(0, head));
+    headStart_ = targetStart;
+  }
+  out_->found.push_back(
+      KeptFinding{kind,
+                  folderLink,
+                  true,
+                  false,
+                  endsInUrl,
+                  file_,
+                  position,
+                  {},
+                  urlStart,
+                  static_cast<std::uint32_t>(url.size()),
+                  targetFile,
+                  targetStart,
+                  static_cast<std::uint32_t>(endsInUrl ? head : targetText.size()),
+                  -1,
+                  0,
+                  0});
 }
 
 void PageJudge::CloseSuggestion(std::int32_t recordEnd) {

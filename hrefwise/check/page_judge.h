@@ -79,6 +79,9 @@ class PageJudge {
   };
 
   std::uint32_t Keep(std::string_view text);
+  std::string_view Kept(std::int64_t start, std::size_t length) const {
+    return std::string_view(out_->texts).substr(static_cast<std::size_t>(start), length);
+  }
   void Judge(const scan::TakenUrl& url, std::string_view value, std::uint32_t position);
   void AddFound(FindingKind kind, std::uint32_t position, std::string_view url,
                 std::int32_t targetFile, std::string_view targetText, bool folderLink);
@@ -97,6 +100,7 @@ class PageJudge {
   std::string fragment_;                   // room for decoding fragments
   std::string converted_;                  // room for a UTF-16 page's value
   std::vector<Pending> pending_;
+  std::int64_t headStart_ = -1;  // in the verdict's texts: the folder's head of broken links
   std::int64_t openFound_ = -1;  // a broken link waiting for its records
   std::int32_t openFirstRecord_ = 0;
 };

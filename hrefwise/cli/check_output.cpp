@@ -212,6 +212,7 @@ void WriteCheckJson(std::FILE* out, const setup::FileList& files, const CheckRep
   json.StringArray(files.Entries());
   json.Key("findings");
   json.BeginArray();
+  std::string target;  // room for a target made of its parts
   for (const Finding& finding : report.findings) {
     json.BeginInlineObject();
     json.Key("kind");
@@ -226,7 +227,13 @@ void WriteCheckJson(std::FILE* out, const setup::FileList& files, const CheckRep
     finding.at ? json.Number(finding.at->column) : json.Null();
     OptionalString(json, "url", finding.url);
     json.Key("target");
-    json.String(finding.target);
+    if (finding.targetHead.empty()) {
+      json.String(finding.target);
+    } else {
+      target.assign(finding.targetHead);
+      target += finding.target;
+      json.String(target);
+    }
     OptionalString(json, "suggestion", finding.suggestion);
     json.Key("message");
     json.String(check::FindingMessage(finding, report.indexNames));
