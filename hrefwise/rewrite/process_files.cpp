@@ -192,6 +192,7 @@ ProcessingResult ProcessFiles(FileSystem& files, const std::vector<std::string>&
   const setup::PlaceCheck placeCheck(files, places);
   FileRewriter rewriter(files, placeCheck, table, options, style);
   ProcessingGate gate(schedule.workersPerFolder);
+  gate.SetReportLead(observer.ReportLead());
   Merge merge(fileList, observer, gate, source, result);
   // Each file's result has its own place, and each stretch tells how many of its files
   // are done, so that the merge reports the files of a long stretch while its worker is
@@ -200,10 +201,14 @@ ProcessingResult ProcessFiles(FileSystem& files, const std::vector<std::string>&
   std::vector<StretchProgress> progress(stretches.size());
   std::size_t reported = 0;  // the files reported so far, from the first on
   const auto reportUpTo = [&](std::size_t end) {
+    if (reported >= end) {
+      return;
+    }
     for (; reported < end; ++reported) {
       merge.Report(reported, fileResults[reported]);
       std::string().swap(fileResults[reported].logLine);
     }
+    gate.Reported(reported);
   };
   // A stop never ends the ordered run early: the stretches after it give files not
   // reached, so that every file in flight is still reported in its place.
@@ -212,7 +217,7 @@ ProcessingResult ProcessFiles(FileSystem& files, const std::vector<std::string>&
       [&](std::size_t item, char& /*unused*/, unsigned /*worker*/) {
         const Stretch& stretch = stretches[item];
         std::atomic<std::size_t>& done = progress[item].done;
-        if (!gate.EnterFolder(stretch.folder)) {
+        if (!gate.MayBeginStretch(stretch.first) || !gate.EnterFolder(stretch.folder)) {
           return;
         }
         // A failure (no memory) ends the run: no worker may wait for this folder for good.

@@ -97,6 +97,11 @@ class ProcessingObserver {
   // Called every 25 ms or so while the run waits for the file it reports next (the page
   // answers its window here).
   virtual void Waiting() {}
+  // How far beyond the files reported so far the workers may begin a stretch of files
+  // (processing_schedule.h), in files; 0 for no limit. Workers rewrite files far faster
+  // than a window can show them, and a stop lets the files begun end: without a limit a
+  // run the user stops at a third of its log may have rewritten every file already.
+  virtual std::size_t ReportLead() const { return 0; }
 };
 
 struct ProcessingResult {
@@ -117,7 +122,9 @@ struct ProcessingResult {
 // side by side (processing_schedule.h); the reports come in file order all the same, and
 // every byte written is the one a single job writes. A stop (or a fatal error) lets the
 // files being written end and starts no other, so the files rewritten are exactly those
-// the log names, which with several workers need not be the first ones of the list.
+// the log names, which with several workers need not be the first ones of the list; with
+// the observer's ReportLead, none lies more than that lead and a stretch beyond the
+// files reported when the stop came.
 // `files` must allow calls from several threads at once when jobs is not 1.
 //
 // With `caller` OnlyWaits the calling thread rewrites no file itself, also where one

@@ -45,12 +45,14 @@ class RecordingObserver final : public ProcessingObserver {
     passedOver.emplace_back(index, std::string(reason));
   }
   bool StopRequested() override { return ++asked == stopAfter; }
+  std::size_t ReportLead() const override { return lead; }
 
   std::vector<std::string> log;
   std::vector<std::pair<std::int32_t, std::int32_t>> progress;
   std::vector<std::pair<std::int32_t, std::string>> passedOver;
   int stopAfter = -1;
   int asked = 0;
+  std::size_t lead = 0;
 };
 
 // The names in the tree's root folder, sorted.
@@ -154,11 +156,10 @@ TEST_F(ProcessFilesTest, PassesOverWhatItDoesNotHandleAndCountsOnlyRewrittenReco
   EXPECT_FALSE(tree.Exists("pic.gif.bak") || tree.Exists("empty.htm.bak"));
   // Every file of a handled type that is not rewritten is named with its reason; the
   // picture, of another type, is not.
-  EXPECT_EQ(observer.log,
-            (std::vector<std::string>{
-                Line("empty.htm", "empty file"), Line("gone.htm", "cannot be read"),
-                "Processing \"" + tree.Path("plain.JS") + "\" (11 bytes) ASCII",
-                Line("folder.css", "cannot be read"), Processing("PAGE.HTM")}));
+  EXPECT_EQ(observer.log, (std::vector<std::string>{
+                              Line("empty.htm", "empty file"), Line("gone.htm", "cannot be read"),
+                              "Processing \"" + tree.Path("plain.JS") + "\" (11 bytes) ASCII",
+                              Line("folder.css", "cannot be read"), Processing("PAGE.HTM")}));
   EXPECT_EQ(observer.passedOver,
             (std::vector<std::pair<std::int32_t, std::string>>{
                 {1, "empty file"}, {2, "cannot be read"}, {4, "cannot be read"}}));
@@ -199,6 +200,36 @@ TEST_F(ProcessFilesTest, StopAfterAFileLeavesTheRestUntouched) {
   EXPECT_EQ(tree.Read("a.htm"), kFixedPage);
   EXPECT_EQ(tree.Read("b.htm"), kPage);
   EXPECT_EQ(result.outcomes[1], FileOutcome::NotReached);
+}
+
+TEST_F(ProcessFilesTest, WorkersBeginNoFolderBeyondTheLeadOfTheReportsSoAStopFindsThemUntouched) {
+  // Four folders of 20 pages, a worker for each: only the first begins within 5 files of
+  // the reports, and the stop comes with the first report.
+  for (int folder = 0; folder < 4; ++folder) {
+    ASSERT_TRUE(tree.MakeFolder("d" + std::to_string(folder)));
+    for (int page = 0; page < 20; ++page) {
+      AddPage("d" + std::to_string(folder) + "/p" + std::to_string(page) + ".htm");
+    }
+  }
+  observer.lead = 5;
+  observer.stopAfter = 1;
+  const ProcessingResult result =
+      ProcessFiles(RealFileSystem(), list, {}, table, options, observer, PathStyle::Posix,
+                   RecordSource::Scan, 4, shared::work::CallerRole::OnlyWaits);
+  EXPECT_TRUE(result.stopped);
+  EXPECT_EQ(result.outcomes[0], FileOutcome::Rewritten);
+  for (std::size_t i = 20; i < list.size(); ++i) {
+    EXPECT_EQ(result.outcomes[i], FileOutcome::NotReached) << list[i];
+    EXPECT_EQ(RealFileSystem().Examine(list[i] + ".bak"), std::nullopt) << list[i];
+  }
+  // The log names exactly the files rewritten.
+  std::size_t rewritten = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (result.outcomes[i] == FileOutcome::Rewritten) {
+      EXPECT_EQ(observer.log.at(rewritten++), "Processing \"" + list[i] + "\" (21 bytes) ASCII");
+    }
+  }
+  EXPECT_EQ(observer.log.size(), rewritten);
 }
 
 TEST_F(ProcessFilesTest, StopAfterTheLastFileStillCountsAsStopped) {

@@ -26,6 +26,7 @@ using namespace hrefwise::resources;
 constexpr std::string_view kMessageCaption = "Hrefwise";
 // One worker per hardware thread; every byte written is what one gives.
 constexpr unsigned kProcessingJobs = 0;
+constexpr std::size_t kReportLead = 256;
 
 struct PageState {
   scan::RunModel* run = nullptr;  // the frame's, given with every message
@@ -94,6 +95,11 @@ class PageProcessingObserver final : public ProcessingObserver {
     request.defaultButton = 2;
     return platform::ShowMessageBox(&page_, request) == platform::Answer::Yes;
   }
+
+  // The log shows a few hundred lines a second on the slowest backend, a fraction of
+  // what the workers rewrite: within this many files of the log, an Esc still finds most
+  // of a long run untouched, while on a backend that keeps up no worker waits for it.
+  std::size_t ReportLead() const override { return kReportLead; }
 
   // While the run waits for the file it reports next (one large page, or a folder a
   // worker is still at), the window is answered.

@@ -50,11 +50,32 @@ Schedule ScheduleFiles(const std::vector<std::string>& fileList, unsigned worker
     }
     schedule.workersPerFolder[run.folder] = workers;
     for (std::size_t k = 0; k < run.count; k += kSharedFolderStretch) {
-      cut.push_back(Stretch{run.first + k, std::min(kSharedFolderStretch, run.count - k), run.folder});
+      cut.push_back(
+          Stretch{run.first + k, std::min(kSharedFolderStretch, run.count - k), run.folder});
     }
   }
   stretches = std::move(cut);
   return schedule;
+}
+
+bool ProcessingGate::MayBeginStretch(std::size_t first) {
+  if (lead_ == 0) {
+    return !Stopping();
+  }
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [&] { return Stopping() || first < reported_ + lead_; });
+  return !Stopping();
+}
+
+void ProcessingGate::Reported(std::size_t files) {
+  if (lead_ == 0) {
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    reported_ = files;
+  }
+  changed_.notify_all();
 }
 
 bool ProcessingGate::EnterFolder(std::size_t folder) {

@@ -212,6 +212,27 @@ ScriptRunner::Outcome ScriptRunner::RunAction(const ScriptStep& step, std::strin
     case StepKind::Close:
       driver_.RequestClose(*dialog);
       return Outcome::Done;
+    case StepKind::List: {
+      if (!dialog->HasControl(step.control)) {
+        why = "no control " + std::to_string(step.control);
+        return Outcome::Failed;
+      }
+      // One addition to the report: it is written whole after each.
+      const int count = dialog->ListCount(step.control);
+      std::string entries = "list " + std::to_string(step.dialog) + " " +
+                            std::to_string(step.control) + ": " + std::to_string(count) +
+                            " entries";
+      for (int row = 0; row < count; ++row) {
+        entries += "\n| ";
+        // An entry's own line break (a POSIX file name may hold one) would start a
+        // report line of its own.
+        for (const char c : dialog->ListText(step.control, row)) {
+          entries += c == '\n' ? std::string_view("\\n") : std::string_view(&c, 1);
+        }
+      }
+      report_.Add(entries);
+      return Outcome::Done;
+    }
     default:
       return Outcome::Done;
   }
@@ -273,11 +294,24 @@ bool ScriptRunner::Holds(const Condition& condition, std::string& seen) {
     case ConditionKind::Checked:
       seen = control ? controlName + " is not checked" : "no " + controlName;
       return control && dialog->IsButtonChecked(condition.control) == 1;
-    case ConditionKind::Count: {
+    case ConditionKind::Count:
+    case ConditionKind::CountAbove:
+    case ConditionKind::CountBelow: {
       const int count = dialog->ListCount(condition.control);
       seen = control ? controlName + " holds " + std::to_string(count) + " entries"
                      : "no " + controlName;
-      return control && count == condition.number;
+      const bool holds = condition.kind == ConditionKind::Count        ? count == condition.number
+                         : condition.kind == ConditionKind::CountAbove ? count > condition.number
+                                                                       : count < condition.number;
+      return control && holds;
+    }
+    case ConditionKind::LastEntry: {
+      const int count = dialog->ListCount(condition.control);
+      const std::string last = count > 0 ? dialog->ListText(condition.control, count - 1) : "";
+      seen = !control     ? "no " + controlName
+             : count == 0 ? controlName + " is empty"
+                          : "the last entry of " + controlName + " is " + Quote(last);
+      return control && count > 0 && last.starts_with(condition.text);
     }
     case ConditionKind::Entry: {
       const int count = dialog->ListCount(condition.control);

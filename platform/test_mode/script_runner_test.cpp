@@ -321,6 +321,26 @@ TEST(ScriptRunner, GivesQueuedFilesAndFoldersAndOnlyWritesDownProgramStarts) {
   }
 }
 
+TEST(ScriptRunner, FollowsAListThatALongJobFillsAndWritesItsEntriesIntoTheReport) {
+  ScriptRun run;
+  FakeDialog& page = run.driver.Add(107);
+  page.ListAdd(1027, "Processing \"a.htm\"");
+  run.Start(
+      "wait count-above 107 1027 1\n"
+      "expect count-below 107 1027 3\n"
+      "expect last 107 1027 \"Processing \\\"b\"\n"
+      "list 107 1027\n");
+  run.runner->Tick();
+  EXPECT_EQ(run.runner->CurrentLine(), 1);  // one entry is not more than one
+  page.ListAdd(1027, "Processing \"b.htm\"\nsecond line");
+  run.runner->Tick();
+  EXPECT_EQ(run.passed, true) << run.report.Text();
+  EXPECT_TRUE(
+      run.Has("line 4: list 107 1027\nlist 107 1027: 2 entries\n| Processing \"a.htm\"\n"
+              "| Processing \"b.htm\"\\nsecond line\npassed\n"))
+      << run.report.Text();
+}
+
 TEST(ScriptRunner, AFailedStepEndsTheRunWithItsLineAPictureAndWhatWasSeen) {
   struct Case {
     std::string_view script;
@@ -338,6 +358,11 @@ TEST(ScriptRunner, AFailedStepEndsTheRunWithItsLineAPictureAndWhatWasSeen) {
        "FAIL line 1: key 101 enter: the key cannot reach the dialog: the window in front is \"\""},
       {"select 101 1019 \"Z:\"", "none of the 1 entries begins so"},
       {"expect entry 101 1019 \"/site/a\"", "none of the 1 entries of control 1019 begins so"},
+      {"expect count-above 101 1019 1", "control 1019 holds 1 entries"},
+      {"expect count-below 101 1019 1", "control 1019 holds 1 entries"},
+      {"expect last 101 1019 \"/site/b\"", "the last entry of control 1019 is \"/site/index.htm\""},
+      {"expect last 101 1027 \"/site\"", "no control 1027"},
+      {"list 101 1027", "FAIL line 1: list 101 1027: no control 1027"},
       {"\n\nwait shown 108", "FAIL line 3: wait shown 108: still not so after 30 s; no dialog 108"},
   };
   for (const Case& c : cases) {

@@ -179,7 +179,7 @@ struct ConditionName {
   Operands operands;
 };
 
-constexpr std::array<ConditionName, 14> kConditions{{
+constexpr std::array<ConditionName, 17> kConditions{{
     {"shown", ConditionKind::Shown, Operands::Dialog},
     {"hidden", ConditionKind::Hidden, Operands::Dialog},
     {"front", ConditionKind::Front, Operands::Dialog},
@@ -191,7 +191,10 @@ constexpr std::array<ConditionName, 14> kConditions{{
     {"disabled", ConditionKind::Disabled, Operands::DialogControl},
     {"checked", ConditionKind::Checked, Operands::DialogControl},
     {"count", ConditionKind::Count, Operands::DialogControlNumber},
+    {"count-above", ConditionKind::CountAbove, Operands::DialogControlNumber},
+    {"count-below", ConditionKind::CountBelow, Operands::DialogControlNumber},
     {"entry", ConditionKind::Entry, Operands::DialogControlText},
+    {"last", ConditionKind::LastEntry, Operands::DialogControlText},
     {"started", ConditionKind::Started, Operands::Number},
     {"asked", ConditionKind::Asked, Operands::Number},
 }};
@@ -282,14 +285,16 @@ bool ReadStep(const std::string& command, LineReader& reader, ScriptStep& step, 
     }
     return true;
   }
-  if (command == "click" || command == "type" || command == "select") {
+  if (command == "click" || command == "type" || command == "select" || command == "list") {
     step.kind = command == "click"  ? StepKind::Click
                 : command == "type" ? StepKind::Type
+                : command == "list" ? StepKind::List
                                     : StepKind::Select;
     if (!reader.Id(step.dialog, "a dialog id") || !reader.Id(step.control, "a control id")) {
       return false;
     }
-    return step.kind == StepKind::Click || reader.Quoted(step.text, "a text");
+    return step.kind == StepKind::Click || step.kind == StepKind::List ||
+           reader.Quoted(step.text, "a text");
   }
   if (command == "key") {
     step.kind = StepKind::Key;

@@ -16,12 +16,16 @@
 //   expect <condition>               now, or the script fails
 //   shot step1                       a picture of the screen, step1.png (letters, digits,
 //                                    '-' and '_' only: the name never leaves the folder)
+//   list 107 1027                    writes a list box's entries into the report, for the
+//                                    test to compare with what the program did
 //   pause 500                        milliseconds (0..60000)
 //
 // Conditions: shown D, hidden D, front D (the foreground window), behind D, title D "t",
 // text D C "t", text-begins D C "t", enabled D C, disabled D C, checked D C,
-// count D C N (list entries), entry D C "t" (a list entry begins with t), started N (programs the
-// test mode was asked to start), asked N (message boxes shown so far).
+// count D C N (list entries), count-above D C N and count-below D C N (more or fewer
+// entries than N, for a list that a long job fills), entry D C "t" (a list entry begins
+// with t), last D C "t" (the last entry begins with t), started N (programs the test mode
+// was asked to start), asked N (message boxes shown so far).
 //
 // Dialogs are named by template id: the shown one of that id when there is one. Quoted
 // texts are UTF-8; \" and \\ stand for '"' and '\', any other backslash for itself
@@ -53,7 +57,10 @@ enum class ConditionKind {
   Disabled,
   Checked,
   Count,
+  CountAbove,
+  CountBelow,
   Entry,
+  LastEntry,
   Started,
   Asked,
 };
@@ -78,6 +85,7 @@ enum class StepKind {
   Wait,
   Expect,
   Shot,
+  List,
   Pause
 };
 

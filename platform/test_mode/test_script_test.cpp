@@ -28,9 +28,10 @@ TEST(TestScript, ReadsEveryCommandWithItsOperands) {
       "key 101 escape\n"
       "close 102\n"
       "shot step-1_a\n"
-      "pause 250\r\n");
+      "pause 250\r\n"
+      "list 107 1027\n");
   EXPECT_EQ(script.timeoutSeconds, 300);
-  ASSERT_EQ(script.steps.size(), 12u);
+  ASSERT_EQ(script.steps.size(), 13u);
   EXPECT_EQ(script.steps[0].kind, StepKind::Answer);
   EXPECT_EQ(script.steps[0].answer, Answer::Yes);
   EXPECT_EQ(script.steps[0].line, 4);
@@ -55,6 +56,9 @@ TEST(TestScript, ReadsEveryCommandWithItsOperands) {
   EXPECT_EQ(script.steps[10].text, "step-1_a");
   EXPECT_EQ(script.steps[11].number, 250);
   EXPECT_EQ(script.steps[11].source, "pause 250");
+  EXPECT_EQ(script.steps[12].kind, StepKind::List);
+  EXPECT_EQ(script.steps[12].dialog, 107);
+  EXPECT_EQ(script.steps[12].control, 1027);
 }
 
 TEST(TestScript, ReadsEveryCondition) {
@@ -78,7 +82,10 @@ TEST(TestScript, ReadsEveryCondition) {
       {"expect disabled 101 1013", ConditionKind::Disabled, 101, 1013, "", 0},
       {"expect checked 103 1034", ConditionKind::Checked, 103, 1034, "", 0},
       {"expect count 103 1019 6", ConditionKind::Count, 103, 1019, "", 6},
+      {"wait count-above 107 1027 100", ConditionKind::CountAbove, 107, 1027, "", 100},
+      {"expect count-below 107 1027 4001", ConditionKind::CountBelow, 107, 1027, "", 4001},
       {"wait entry 106 1036 \"DELETE (\"", ConditionKind::Entry, 106, 1036, "DELETE (", 0},
+      {"expect last 107 1027 \"Processing\"", ConditionKind::LastEntry, 107, 1027, "Processing", 0},
       {"expect started 0", ConditionKind::Started, 0, 0, "", 0},
       {"expect asked 2", ConditionKind::Asked, 0, 0, "", 2},
   };
@@ -113,6 +120,9 @@ TEST(TestScript, RefusesWhatItCannotReadWithTheLineAndTheReason) {
       {"key 101 f13", 1, "unknown key"},
       {"wait 101", 1, "unknown condition"},
       {"wait text 105 1035", 1, "a text in double quotes"},
+      {"wait count-above 107 1027", 1, "expected a count"},
+      {"list 107", 1, "a control id"},
+      {"list 107 1027 \"x\"", 1, "more than \"list\" takes"},
       {"shot ../../windows/x", 1, "picture name"},
       {"shot C:\\x", 1, "picture name"},
       {"shot", 1, "a picture name"},

@@ -96,6 +96,39 @@ class OrderedRun {
   std::atomic<std::int64_t> awaited_{-1};
   std::mutex mutex_;
   std::condition_variable ready_;
+#ifdef _WIN32
+  // Where the atomic wait has no futex (mingw-w64) it can miss a notify and sleep for
+  // good, and a sleep-and-look loop instead keeps every waiting worker busy on the clock
+  // and the scheduler: a worker that has run far enough ahead waits here, woken with
+  // each batch the consumer takes.
+  std::mutex consumedMutex_;
+  std::condition_variable consumedChanged_;
+#endif
+
+  // Wakes the workers that wait for the consumer to take more items.
+  void NotifyConsumed() {
+#ifdef _WIN32
+    // Taken and given back: a worker between its look at the count and its wait is then
+    // in the wait when the notify comes.
+    { std::lock_guard<std::mutex> lock(consumedMutex_); }
+    consumedChanged_.notify_all();
+#else
+    consumed_.notify_all();
+#endif
+  }
+
+  // Waits until the consumer has taken more than `seen` items or the run stops.
+  void WaitForConsumed(std::size_t seen) {
+#ifdef _WIN32
+    std::unique_lock<std::mutex> lock(consumedMutex_);
+    consumedChanged_.wait(lock, [&] {
+      return stop_.load(std::memory_order_acquire) ||
+             consumed_.load(std::memory_order_acquire) != seen;
+    });
+#else
+    consumed_.wait(seen, std::memory_order_acquire);
+#endif
+  }
 };
 
 }  // namespace detail
@@ -147,13 +180,7 @@ OrderedRunResult RunOrdered(std::size_t count, OrderedRunLimits limits, Produce&
         if (shared.stop_.load(std::memory_order_acquire)) {
           return;
         }
-#ifdef _WIN32
-        // libstdc++'s atomic wait where no futex is (mingw-w64) can miss a notify and
-        // sleep for good: a short sleep and a fresh look instead.
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-#else
-        shared.consumed_.wait(seen, std::memory_order_acquire);
-#endif
+        shared.WaitForConsumed(seen);
       }
       if (shared.stop_.load(std::memory_order_acquire)) {
         return;
@@ -182,7 +209,7 @@ OrderedRunResult RunOrdered(std::size_t count, OrderedRunLimits limits, Produce&
     shared.stop_.store(true, std::memory_order_release);
     // A wait ends only on a changed value: a count no item reaches frees every sleeper.
     shared.consumed_.store(std::numeric_limits<std::size_t>::max() / 2, std::memory_order_release);
-    shared.consumed_.notify_all();
+    shared.NotifyConsumed();
     for (std::thread& worker : workers) {
       worker.join();
     }
@@ -222,7 +249,7 @@ OrderedRunResult RunOrdered(std::size_t count, OrderedRunLimits limits, Produce&
       ++outcome.consumed;
       shared.consumed_.store(i + 1, std::memory_order_release);
       if ((i + 1) % batch == 0) {
-        shared.consumed_.notify_all();
+        shared.NotifyConsumed();
       }
     }
   } catch (...) {

@@ -2,39 +2,17 @@
 // the frame's navigation and titles, a whole job on a copy of the example site whose
 // rewritten files and backups must be byte for byte what hrefwise-cli.exe fix --plan
 // writes for the same decisions, and Reverto found by the wizard's button through its
-// window marker, then restoring the backups. Each program writes its report beside its
-// script; the pictures it takes are copied to HREFWISE_SHOTS when that names a folder.
-#include <gtest/gtest.h>
-#include <windows.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
+// window marker, then restoring the backups.
+#include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "hrefwise/cli/json_reader.h"
 #include "hrefwise/cli/json_writer.h"
-#include "tests/support/file_tree.h"
-#include "tests/window/program_run.h"
+#include "tests/window/window_fixture.h"
 
 namespace window_test {
 namespace {
-
-namespace fs = std::filesystem;
-using Tree = test_support::FileTree;
-using test_support::ReadFileTree;
-using test_support::ReadWholeFile;
-using test_support::WriteFileTree;
-
-// A program run gets the script's own limit and this much more before it is ended.
-constexpr int kScriptSeconds = 150;
-constexpr int kMarginSeconds = 30;
-
-std::string Program(const char* folder, const char* name) {
-  return WindowsPath(std::string(folder)) + "\\" + name;
-}
 
 // Writes a JSON value back as text (the plan after its edit).
 void AppendJson(const hrefwise::cli::JsonValue& value, std::string& out) {
@@ -80,86 +58,14 @@ bool SameLetters(std::string_view a, std::string_view b) {
          });
 }
 
-class WindowTest : public ::testing::Test {
- protected:
-  WindowTest()
-      : work_(fs::temp_directory_path() / ("hw" + std::to_string(GetCurrentProcessId()))),
-        site_(work_ / "site") {
-    fs::remove_all(work_);
-    fs::create_directories(work_);
-    fs::copy(WindowsPath(HREFWISE_SOURCE_DIR "/examples/site"), site_, fs::copy_options::recursive);
-    original_ = ReadFileTree(site_);
-  }
-  ~WindowTest() override { fs::remove_all(work_); }
-
-  // A script of tests/window/scripts/.
-  static std::string Script(const std::string& name) {
-    return ReadWholeFile(WindowsPath(HREFWISE_SOURCE_DIR "/tests/window/scripts/" + name + ".txt"));
-  }
-
-  // The script with {site} replaced, written beside the others of this test.
-  std::string WriteScript(const std::string& name, std::string script) const {
-    for (std::size_t at = script.find("{site}"); at != std::string::npos;
-         at = script.find("{site}", at)) {
-      script.replace(at, 6, site_.string());
-    }
-    const fs::path path = work_ / (name + ".txt");
-    std::ofstream(path, std::ios::binary) << script;
-    return path.string();
-  }
-
-  std::string ReportOf(const std::string& scriptPath) const {
-    return ReadWholeFile(scriptPath + ".report");
-  }
-
-  // Copies the pictures taken so far to HREFWISE_SHOTS, when it names a folder.
-  void KeepShots() const {
-    const char* shots = std::getenv("HREFWISE_SHOTS");
-    if (shots == nullptr || *shots == '\0') {
-      return;
-    }
-    const fs::path target = WindowsPath(shots);
-    fs::create_directories(target);
-    for (const fs::directory_entry& entry : fs::directory_iterator(work_)) {
-      if (entry.path().extension() == ".png") {
-        fs::copy_file(entry.path(), target / entry.path().filename(),
-                      fs::copy_options::overwrite_existing);
-      }
-    }
-  }
-
-  // Runs Hrefwise.exe (or Reverto.exe) on the script, which must pass, the program
-  // ending by itself with status 0; gives its report.
-  std::string RunScript(const std::string& program, const std::string& name,
-                        const std::string& script) {
-    const std::string path = WriteScript(name, script);
-    const int status = RunProgram(program, {}, path, kScriptSeconds + kMarginSeconds);
-    KeepShots();
-    const std::string report = ReportOf(path);
-    EXPECT_EQ(status, 0) << report;
-    EXPECT_TRUE(report.ends_with("passed\n")) << report;
-    return report;
-  }
-
-  int RunCli(const std::vector<std::string>& arguments, const std::string& output) {
-    return RunProgram(Program(HREFWISE_PROGRAM_DIR, "hrefwise-cli.exe"), arguments, {}, 120,
-                      output);
-  }
-
-  fs::path work_;
-  fs::path site_;
-  Tree original_;
-};
-
 TEST_F(WindowTest, TheFrameMovesBetweenTheStepsWithTheirTitlesAndShowsItsAboutBox) {
-  const std::string report =
-      RunScript(Program(HREFWISE_PROGRAM_DIR, "Hrefwise.exe"), "navigation", Script("navigation"));
+  const std::string report = RunScript(Hrefwise(), "navigation", Script("navigation"));
   // F1 asked for the welcome step's page in the help file beside the program.
   EXPECT_NE(report.find("UserGuide.chm::/Files/step1.htm>MainWnd\""), std::string::npos) << report;
 }
 
 TEST_F(WindowTest, AWholeJobWritesWhatTheCommandLineWritesFromAPlanOfTheSameDecisions) {
-  RunScript(Program(HREFWISE_PROGRAM_DIR, "Hrefwise.exe"), "job", Script("job"));
+  RunScript(Hrefwise(), "job", Script("job"));
   const Tree rewritten = ReadFileTree(site_);
   EXPECT_NE(rewritten.at("index.htm"), original_.at("index.htm"));
   EXPECT_EQ(rewritten.at("index.htm.bak"), original_.at("index.htm"));
@@ -204,10 +110,10 @@ TEST_F(WindowTest, TheRevertoButtonFindsTheRunningRevertoWhichRestoresTheBackups
 
   // Reverto waits behind the wizard until the wizard's button brings it to the front.
   const std::string revertoScript = WriteScript("reverto", Script("reverto"));
-  RunningProgram reverto(Program(REVERTO_PROGRAM_DIR, "Reverto.exe"), {}, revertoScript);
+  RunningProgram reverto(Reverto(), {}, revertoScript);
   ASSERT_TRUE(reverto.Started());
   ASSERT_TRUE(WaitForDialogWindow("Reverto", 60));
-  RunScript(Program(HREFWISE_PROGRAM_DIR, "Hrefwise.exe"), "button", Script("reverto_button"));
+  RunScript(Hrefwise(), "button", Script("reverto_button"));
   const int status = reverto.Wait(kScriptSeconds + kMarginSeconds);
   KeepShots();
   const std::string report = ReportOf(revertoScript);
