@@ -101,7 +101,7 @@ class BackupWalk final : public shared::fs::FolderWalkVisitor {
               fs_.Delete(path);
             }
           } else if (EqualsIgnoringAsciiCase(ExtensionOf(entry.name), extension_)) {
-            HandleBackup(folder, entry.name);
+            HandleBackup(folder, entry.name, *entries);
           }
           break;
         case EntryKind::FolderLink:  // leads out of the tree, or back into it
@@ -113,7 +113,33 @@ class BackupWalk final : public shared::fs::FolderWalkVisitor {
   }
 
  private:
-  void HandleBackup(const std::string& folder, const std::string& name) {
+  // Whether the file that the backup `name` gives back, named `target`, would land on
+  // another file: where names are matched without regard to letter case (Windows) and the
+  // folder holds no file spelled `target`, the name leads to one spelled otherwise. On a
+  // folder where case does not count that is the file itself, renamed; but where the folder
+  // holds that file's own backup beside this one, or several names that differ from
+  // `target` only in case, it is another file (a case-sensitive folder, a share, a Linux
+  // disk under Wine), whose text the restore would lose.
+  bool LandsOnAnother(const std::string& folder, const std::string& name,
+                      std::string_view target,
+                      const std::vector<shared::fs::FolderEntry>& entries) {
+    const std::optional<std::string> spelling = fs_.SpellingOf(PathIn(folder, target));
+    if (!spelling || *spelling == target) {
+      return false;
+    }
+    const std::string ownBackup = *spelling + name.substr(target.size());
+    int namesakes = 0;
+    for (const shared::fs::FolderEntry& entry : entries) {
+      if (entry.name == ownBackup) {
+        return true;
+      }
+      namesakes += EqualsIgnoringAsciiCase(entry.name, target) ? 1 : 0;
+    }
+    return namesakes > 1;
+  }
+
+  void HandleBackup(const std::string& folder, const std::string& name,
+                    const std::vector<shared::fs::FolderEntry>& entries) {
     std::string backup = PathIn(folder, name);
     const std::size_t dot = name.rfind('.');
     const bool hasTarget = dot != std::string::npos && dot != 0;
@@ -134,7 +160,12 @@ class BackupWalk final : public shared::fs::FolderWalkVisitor {
         return;
       }
     } else if (hasTarget) {
-      const std::string target = PathIn(folder, std::string_view(name).substr(0, dot));
+      const std::string_view targetName = std::string_view(name).substr(0, dot);
+      if (LandsOnAnother(folder, name, targetName, entries)) {
+        result_.failures.push_back({std::move(backup), kOtherFileReason});
+        return;
+      }
+      const std::string target = PathIn(folder, targetName);
       // A backup that leads to its file itself (a second name left by a run killed before
       // its rename, or a symbolic link to the file) holds nothing the file does not: it is
       // removed. Moved over the file, a link would leave a link to itself, the text gone.

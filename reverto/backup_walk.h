@@ -30,6 +30,8 @@ inline constexpr std::string_view kCannotDeleteReason = "the backup cannot be de
 inline constexpr std::string_view kCannotRestoreReason = "the backup cannot be moved back";
 inline constexpr std::string_view kCannotListReason = "the folder cannot be listed";
 inline constexpr std::string_view kFileInUseReason = "its file is being rewritten by another run";
+inline constexpr std::string_view kOtherFileReason =
+    "its file's name leads to another file, spelled otherwise";
 
 struct BackupFailure {
   std::string path;         // the backup, or the folder

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "reverto/backup_walk_test_support.h"
+#include "shared/fs/case_blind_file_system.h"
 #include "shared/fs/fault_injecting_file_system.h"
 #include "shared/fs/process.h"
 #include "shared/fs/temp_tree.h"
@@ -100,6 +101,50 @@ TEST(BackupWalkTest, HandlesTheBackupsOfOneFolder) {
         << c.what;
     EXPECT_EQ(FilesIn(tree, "site"), c.after) << c.what;
     EXPECT_EQ(lastRun.processedBackupCount, c.count) << c.what;
+  }
+}
+
+// Where names are looked up without regard to case, a backup whose file is gone leads to
+// a namesake spelled otherwise. That is the file itself, renamed, where it is the only one
+// and has no backup of its own; where the folder holds that one's own backup, or several
+// namesakes (so case counts there), it is another file, and the backup stays.
+TEST(BackupWalkTest, ABackupIsNeverRestoredOverAnotherFileSpelledOtherwise) {
+#ifdef _WIN32
+  GTEST_SKIP() << "names that differ only in case: made on the POSIX side";
+#endif
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> before;
+    std::map<std::string, std::string> after;
+    std::vector<std::pair<std::string, std::string_view>> failures;
+  };
+  const Case cases[] = {
+      {"the file renamed in case",
+       {{"index.htm", "new"}, {"INDEX.HTM.bak", "old"}},
+       {{"index.htm", "old"}},
+       {}},
+      {"the namesake has its own backup",
+       {{"Case.htm", "new 2"}, {"Case.htm.bak", "old 2"}, {"CASE.HTM.bak", "old 1"}},
+       {{"Case.htm", "old 2"}, {"CASE.HTM.bak", "old 1"}},
+       {{"site/CASE.HTM.bak", kOtherFileReason}}},
+      {"two namesakes",
+       {{"Case.htm", "2"}, {"case.htm", "3"}, {"CASE.HTM.bak", "old 1"}},
+       {{"Case.htm", "2"}, {"case.htm", "3"}, {"CASE.HTM.bak", "old 1"}},
+       {{"site/CASE.HTM.bak", kOtherFileReason}}},
+      {"the file itself beside namesakes",
+       {{"CASE.HTM", "new 1"}, {"Case.htm", "2"}, {"CASE.HTM.bak", "old 1"}},
+       {{"CASE.HTM", "old 1"}, {"Case.htm", "2"}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    TempTree tree;
+    for (const auto& [name, bytes] : c.before) {
+      ASSERT_TRUE(tree.Write("site/" + name, bytes));
+    }
+    shared::fs::CaseBlindFileSystem caseBlind(RealFileSystem());
+    RunWalk(caseBlind, tree.Path("site"), "bak", false, kRestore);
+    EXPECT_EQ(FilesIn(tree, "site"), c.after) << c.what;
+    EXPECT_EQ(Failures(tree), c.failures) << c.what;
   }
 }
 

@@ -35,6 +35,8 @@ FileOutcome OutcomeOf(ReplaceResult result) {
       return FileOutcome::BackupNameTooLong;
     case ReplaceResult::BackupNameIsAFolder:
       return FileOutcome::BackupNameIsAFolder;
+    case ReplaceResult::BackupNameIsAnothers:
+      return FileOutcome::BackupNameIsAnothers;
     case ReplaceResult::Moved:
       return FileOutcome::InUse;
   }

@@ -15,6 +15,8 @@ inline constexpr std::string_view kReasonInUse = "in use by another run";
 inline constexpr std::string_view kReasonUnreadable = "cannot be read";
 inline constexpr std::string_view kReasonBackupNameTooLong = "backup name too long";
 inline constexpr std::string_view kReasonBackupNameIsAFolder = "backup name is a folder";
+inline constexpr std::string_view kReasonBackupNameIsAnothers =
+    "backup name is another file's backup";
 inline constexpr std::string_view kReasonFolderRefusesTemporary =
     "folder refuses the temporary file";
 inline constexpr std::string_view kReasonOwnerNotKept = "owner cannot be kept";

@@ -44,6 +44,8 @@ std::string_view PassedOverReason(FileOutcome outcome, RecordSource source) {
       return kReasonBackupNameTooLong;
     case FileOutcome::BackupNameIsAFolder:
       return kReasonBackupNameIsAFolder;
+    case FileOutcome::BackupNameIsAnothers:
+      return kReasonBackupNameIsAnothers;
     case FileOutcome::FolderRefused:
       return kReasonFolderRefusesTemporary;
     case FileOutcome::OwnerNotKept:

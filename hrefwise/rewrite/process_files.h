@@ -50,6 +50,7 @@ enum class FileOutcome {
   InUse,                // locked by another run, or its name moved meanwhile
   BackupNameTooLong,    // its backup name is longer than the file system takes
   BackupNameIsAFolder,  // a folder, or a link to one, holds its backup name
+  BackupNameIsAnothers, // its backup name leads to another file's backup (letter case)
   FolderRefused,        // its folder refused a temporary file, a link or a rename
   OwnerNotKept,         // the new file could not be given the original's owner
   NotWritable,          // this process may not write it (a read-only or another's file)

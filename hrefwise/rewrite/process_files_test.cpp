@@ -17,6 +17,7 @@
 
 #include "hrefwise/rewrite/processing_status.h"
 #include "hrefwise/rewrite/rewrite_fixtures.h"
+#include "shared/fs/case_blind_file_system.h"
 #include "shared/fs/fault_injecting_file_system.h"
 #include "shared/fs/forwarding_file_system.h"
 #include "shared/fs/temp_tree.h"
@@ -378,6 +379,54 @@ TEST_F(ProcessFilesTest, BackupNamesThatCannotBeUsedPassTheFileOver) {
                                                     Line(longName, "backup name too long")}));
   EXPECT_EQ(Names(tree), (std::vector<std::string>{"a.htm", "a.htm.bak", "elsewhere", "l.htm",
                                                    "l.htm.bak", longName}));
+}
+
+// Where names are looked up without regard to case, three names that differ only in it
+// (a case-sensitive folder seen from Windows) have one backup name between them: it is
+// the first one's, and the others are passed over, each keeping its text, never given the
+// first one's backup nor taking it.
+TEST_F(ProcessFilesTest, NamesakesThatDifferOnlyInCaseNeverShareABackup) {
+#ifdef _WIN32
+  GTEST_SKIP() << "names that differ only in case: made on the POSIX side";
+#endif
+  AddPage("CASE.HTM");
+  AddPage("Case.htm");
+  AddPage("case.htm");
+  ASSERT_TRUE(tree.Write("Case.htm", "<a href=\"x.htm\">second</a>"));
+  ASSERT_TRUE(tree.Write("case.htm", "<a href=\"x.htm\">third</a>"));
+  for (std::int32_t index : {1, 2}) {
+    scan::RecordScannedFile(table, index,
+                            shared::hash::FingerprintOf(*tree.Read(index == 1 ? "Case.htm"
+                                                                              : "case.htm")));
+  }
+  shared::fs::CaseBlindFileSystem caseBlind(RealFileSystem());
+  const ProcessingResult result = Process(caseBlind);
+  EXPECT_EQ(result.outcomes, (std::vector<FileOutcome>{FileOutcome::Rewritten,
+                                                       FileOutcome::BackupNameIsAnothers,
+                                                       FileOutcome::BackupNameIsAnothers}));
+  EXPECT_EQ(tree.Read("CASE.HTM"), kFixedPage);
+  EXPECT_EQ(tree.Read("CASE.HTM.bak"), kPage);
+  EXPECT_EQ(tree.Read("Case.htm"), "<a href=\"x.htm\">second</a>");
+  EXPECT_EQ(tree.Read("case.htm"), "<a href=\"x.htm\">third</a>");
+  EXPECT_EQ(Names(tree), (std::vector<std::string>{"CASE.HTM", "CASE.HTM.bak", "Case.htm",
+                                                   "case.htm"}));
+  EXPECT_EQ(observer.log,
+            (std::vector<std::string>{Processing("CASE.HTM"),
+                                      Line("Case.htm", "backup name is another file's backup"),
+                                      Line("case.htm", "backup name is another file's backup")}));
+}
+
+// A name typed in other letters than the folder holds it leads, on such a system, to the
+// file itself, and so does its backup name: the file's own backup is replaced.
+TEST_F(ProcessFilesTest, ABackupNameTypedInOtherLettersIsTheFilesOwn) {
+  AddPage("index.htm");
+  ASSERT_TRUE(tree.Write("index.htm.bak", "an old backup"));
+  list[0] = tree.Path("INDEX.HTM");
+  shared::fs::CaseBlindFileSystem caseBlind(RealFileSystem());
+  EXPECT_EQ(Process(caseBlind).outcomes, std::vector<FileOutcome>{FileOutcome::Rewritten});
+  EXPECT_EQ(tree.Read("index.htm"), kFixedPage);
+  EXPECT_EQ(tree.Read("index.htm.bak"), kPage);
+  EXPECT_EQ(Names(tree), (std::vector<std::string>{"index.htm", "index.htm.bak"}));
 }
 
 TEST_F(ProcessFilesTest, AFailedWriteIsFatalAndLosesNothing) {

@@ -26,6 +26,30 @@ ReplaceResult OfTemporaryError(FileError error) {
   }
 }
 
+// Whether the taken backup name `backup` leads to the backup of another file than the
+// locked `original`. Where names are matched without regard to letter case and a folder
+// holds names that differ only in it (FileSystem::SpellingOf), "case.htm.bak" leads to
+// "CASE.HTM.bak", the original of "CASE.HTM": replacing it would lose that file's original,
+// and a restore would give it to the wrong file. An entry spelled otherwise is this file's
+// only where the name it is the backup of leads to this very file (a path typed in other
+// letters than the folder holds them, on a folder where case does not count).
+bool BackupNameIsAnothers(shared::fs::FileSystem& files, const shared::fs::LockedFile& original,
+                          const std::string& backup) {
+  const std::optional<std::string> spelling = files.SpellingOf(backup);
+  const std::size_t cut = backup.find_last_of(shared::fs::kNativeSeparators);
+  const std::size_t nameStart = cut == std::string::npos ? 0 : cut + 1;
+  if (!spelling || backup.compare(nameStart, std::string::npos, *spelling) == 0) {
+    return false;
+  }
+  const std::size_t dot = spelling->rfind('.');
+  if (dot == std::string::npos || dot == 0) {
+    return true;
+  }
+  const std::optional<shared::fs::FileInfo> owner =
+      files.Examine(backup.substr(0, nameStart) + spelling->substr(0, dot));
+  return !owner || !owner->identity.Known() || !(owner->identity == original.Identity());
+}
+
 // Puts the original under the backup name: as a new hard link where the name is free (one
 // step, the usual case), else as a second name (a link, or a copy) renamed over it.
 ReplaceResult KeepBackup(shared::fs::FileSystem& files, const shared::fs::LockedFile& original,
@@ -61,6 +85,9 @@ ReplaceResult KeepBackup(shared::fs::FileSystem& files, const shared::fs::Locked
   // of its own meanwhile: the file's own, replaced only after this.
   const bool leadsToOriginal =
       taken && taken->identity.Known() && taken->identity == original.Identity();
+  if (taken && !leadsToOriginal && BackupNameIsAnothers(files, original, backup)) {
+    return ReplaceResult::BackupNameIsAnothers;
+  }
   std::string second;
   error = files.LinkTemporary(original, path, originalBytes, second);
   if (error != FileError::None) {

@@ -29,6 +29,7 @@ enum class ReplaceResult {
   FolderRefused,        // a temporary file could not be made, linked or renamed
   BackupNameTooLong,    // the backup name is longer than the file system takes
   BackupNameIsAFolder,  // a folder (or a link to one) holds the backup name
+  BackupNameIsAnothers, // the backup name leads to the backup of a file spelled otherwise
   Moved,                // the name no longer leads to the locked file
 };
 

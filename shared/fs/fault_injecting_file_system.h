@@ -72,6 +72,9 @@ class FaultInjectingFileSystem final : public FileSystem {
 
   std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) override;
   std::optional<FileInfo> Examine(const std::string& path) override;
+  std::optional<std::string> SpellingOf(const std::string& path) override {
+    return wrapped_.SpellingOf(path);
+  }
   ReadStatus ReadFile(const std::string& path, std::string& bytes, std::uint64_t maxSize) override;
   bool WriteNewFile(const std::string& path, std::string_view bytes, std::uint32_t mode) override;
   bool Rename(const std::string& from, const std::string& to) override;

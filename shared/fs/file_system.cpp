@@ -41,6 +41,14 @@ class UnlockedFile final : public LockedFile {
 
 }  // namespace
 
+std::optional<std::string> FileSystem::SpellingOf(const std::string& path) {
+  if (!Examine(path)) {
+    return std::nullopt;
+  }
+  const std::size_t cut = path.find_last_of(kNativeSeparators);
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
 ReadStatus FileSystem::ReadFileInPieces(const std::string& path, std::uint64_t maxSize,
                                         const std::function<void(std::string_view)>& take) {
   std::string bytes;

@@ -137,6 +137,14 @@ class FileSystem {
   // What is at `path`; std::nullopt when nothing is there or it cannot be examined.
   virtual std::optional<FileInfo> Examine(const std::string& path) = 0;
 
+  // The name of the entry that the last name of `path` leads to in its folder, as the
+  // folder spells it; std::nullopt when nothing is there. Where names are matched byte for
+  // byte it is that last name itself (the plain form gives it wherever Examine finds
+  // something). Windows matches them without regard to letter case: in a folder that
+  // holds names differing only in case (a case-sensitive folder, a share, a Linux disk
+  // under Wine) a name the folder does not hold leads to one that differs from it in case.
+  virtual std::optional<std::string> SpellingOf(const std::string& path);
+
   // Reads the whole file into `bytes` (replacing its contents). A file larger than
   // `maxSize` bytes is refused with TooLarge. On any failure `bytes` is left empty.
   virtual ReadStatus ReadFile(const std::string& path, std::string& bytes,

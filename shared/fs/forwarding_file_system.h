@@ -19,6 +19,9 @@ class ForwardingFileSystem : public FileSystem {
   std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) override {
     return wrapped_.ListFolder(folder);
   }
+  std::optional<std::string> SpellingOf(const std::string& path) override {
+    return wrapped_.SpellingOf(path);
+  }
   std::optional<FileInfo> Examine(const std::string& path) override {
     return wrapped_.Examine(path);
   }

@@ -204,6 +204,33 @@ class RealFileSystemImpl final : public FileSystem {
                     IdentityFrom(info)};
   }
 
+  std::optional<std::string> SpellingOf(const std::string& path) override {
+    const std::size_t cut = path.find_last_of(kNativeSeparators);
+    std::string wanted = cut == std::string::npos ? path : path.substr(cut + 1);
+    if (wanted.empty() || wanted == "." || wanted == ".." ||
+        wanted.find_first_of("*?") != std::string::npos) {
+      return FileSystem::SpellingOf(path);
+    }
+    // A search for a name without wildcards finds the entries that the name leads to: the
+    // one spelled so where the folder holds it, else those that differ from it in case.
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileExW(WidePath(path).c_str(), FindExInfoBasic, &found,
+                                     FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) {
+      return std::nullopt;
+    }
+    std::optional<std::string> spelling;
+    do {
+      const std::wstring_view name(found.cFileName);
+      std::string narrow = shared::text::NarrowName(std::u16string(name.begin(), name.end()));
+      if (narrow == wanted || !spelling) {
+        spelling = std::move(narrow);
+      }
+    } while (*spelling != wanted && FindNextFileW(search, &found) != 0);
+    FindClose(search);
+    return spelling;
+  }
+
   std::vector<FileIdentity> FoldersHolding(const std::string& path) override {
     // The folder's final path has every link resolved and no "." or "..", so the folders
     // above it are the ones its text names.
