@@ -39,6 +39,8 @@ FileOutcome OutcomeOf(ReplaceResult result) {
       return FileOutcome::BackupNameIsAnothers;
     case ReplaceResult::Moved:
       return FileOutcome::InUse;
+    case ReplaceResult::HeldOpen:
+      return FileOutcome::HeldOpen;
   }
   return FileOutcome::FolderRefused;
 }
@@ -66,6 +68,9 @@ void FileRewriter::Rewrite(std::int32_t index, const std::string& path, FileResu
       return;
     case FileError::NotWritable:
       result.outcome = FileOutcome::NotWritable;
+      return;
+    case FileError::HeldOpen:
+      result.outcome = FileOutcome::HeldOpen;
       return;
     default:
       result.outcome = FileOutcome::Unreadable;

@@ -12,6 +12,7 @@ inline constexpr std::string_view kReasonEmpty = "empty file";
 inline constexpr std::string_view kReasonChangedSinceScan = "changed since the scan";
 inline constexpr std::string_view kReasonChangedSincePlan = "changed since the plan";
 inline constexpr std::string_view kReasonInUse = "in use by another run";
+inline constexpr std::string_view kReasonHeldOpen = "in use by another program";
 inline constexpr std::string_view kReasonUnreadable = "cannot be read";
 inline constexpr std::string_view kReasonBackupNameTooLong = "backup name too long";
 inline constexpr std::string_view kReasonBackupNameIsAFolder = "backup name is a folder";

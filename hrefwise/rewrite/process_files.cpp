@@ -40,6 +40,8 @@ std::string_view PassedOverReason(FileOutcome outcome, RecordSource source) {
       return source == RecordSource::Plan ? kReasonChangedSincePlan : kReasonChangedSinceScan;
     case FileOutcome::InUse:
       return kReasonInUse;
+    case FileOutcome::HeldOpen:
+      return kReasonHeldOpen;
     case FileOutcome::BackupNameTooLong:
       return kReasonBackupNameTooLong;
     case FileOutcome::BackupNameIsAFolder:

@@ -48,6 +48,7 @@ enum class FileOutcome {
   Empty,                // no bytes
   Changed,              // not the bytes that the scan (or the plan) saw
   InUse,                // locked by another run, or its name moved meanwhile
+  HeldOpen,             // another program holds it open without letting it be replaced
   BackupNameTooLong,    // its backup name is longer than the file system takes
   BackupNameIsAFolder,  // a folder, or a link to one, holds its backup name
   BackupNameIsAnothers, // its backup name leads to another file's backup (letter case)

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
 #if defined(__linux__)
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -501,6 +504,32 @@ TEST_F(ProcessFilesTest, AFolderThatRefusesTheTemporaryFilePassesOnlyItsFilesOve
 }
 #endif
 
+#ifdef _WIN32
+// A page that another program holds open, sharing only its reading (an editor, a viewer)
+// or nothing, cannot take a new text under its name: it is passed over as in use by that
+// program before anything is made beside it, and the run goes on.
+TEST_F(ProcessFilesTest, APageAnotherProgramHoldsOpenIsPassedOverAndNothingStaysBesideIt) {
+  for (const DWORD sharing : {DWORD{FILE_SHARE_READ}, DWORD{0}}) {
+    SCOPED_TRACE(::testing::Message() << "sharing " << sharing);
+    Job job;
+    job.AddPage("held.htm");
+    job.AddPage("free.htm");
+    const std::wstring held(job.tree.Path("held.htm").begin(), job.tree.Path("held.htm").end());
+    HANDLE program = CreateFileW(held.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(program, INVALID_HANDLE_VALUE);
+    const ProcessingResult result = job.Process();
+    CloseHandle(program);
+    EXPECT_EQ(result.outcomes,
+              (std::vector<FileOutcome>{FileOutcome::HeldOpen, FileOutcome::Rewritten}));
+    EXPECT_EQ(job.observer.log.front(), job.Line("held.htm", "in use by another program"));
+    EXPECT_EQ(job.tree.Read("held.htm"), kPage);
+    EXPECT_EQ(Names(job.tree),
+              (std::vector<std::string>{"free.htm", "free.htm.bak", "held.htm"}));
+  }
+}
+#endif
+
 TEST_F(ProcessFilesTest, AStepThatFailsPassesOnlyThatFileOverWithItsReason) {
   // Each step of a replacement failing with each kind of error: only a failed write of
   // content ends the run; anything else names the file and goes on with the next one.
@@ -518,6 +547,7 @@ TEST_F(ProcessFilesTest, AStepThatFailsPassesOnlyThatFileOverWithItsReason) {
       {Operation::LockForReplacement, 1, FileError::InUse, FileOutcome::InUse},
       {Operation::LockForReplacement, 1, FileError::Moved, FileOutcome::InUse},
       {Operation::LockForReplacement, 1, FileError::NotWritable, FileOutcome::NotWritable},
+      {Operation::LockForReplacement, 1, FileError::HeldOpen, FileOutcome::HeldOpen},
       {Operation::WriteReplacement, 1, FileError::Refused, FileOutcome::FolderRefused},
       {Operation::WriteReplacement, 1, FileError::NotFound, FileOutcome::FolderRefused},
       {Operation::WriteReplacement, 1, FileError::OwnerNotKept, FileOutcome::OwnerNotKept},
@@ -525,12 +555,14 @@ TEST_F(ProcessFilesTest, AStepThatFailsPassesOnlyThatFileOverWithItsReason) {
       {Operation::LinkTemporary, 1, FileError::Refused, FileOutcome::FolderRefused},
       {Operation::LinkTemporary, 1, FileError::OwnerNotKept, FileOutcome::OwnerNotKept},
       {Operation::LinkTemporary, 1, FileError::NoSpace, FileOutcome::WriteFailed},
+      {Operation::LinkTemporary, 1, FileError::HeldOpen, FileOutcome::HeldOpen},
       {Operation::LinkNew, 1, FileError::NameTooLong, FileOutcome::BackupNameTooLong},
       {Operation::LinkNew, 1, FileError::Refused, FileOutcome::FolderRefused},
       {Operation::LinkNew, 1, FileError::Moved, FileOutcome::InUse},
       {Operation::RenameOver, 1, FileError::NameTooLong, FileOutcome::BackupNameTooLong},
       {Operation::RenameOver, 1, FileError::IsAFolder, FileOutcome::BackupNameIsAFolder},
       {Operation::RenameOver, 1, FileError::Refused, FileOutcome::FolderRefused},
+      {Operation::RenameOver, 1, FileError::HeldOpen, FileOutcome::HeldOpen},
       {Operation::ExchangeNames, 1, FileError::NoSpace, FileOutcome::FolderRefused},
       {Operation::ExchangeNames, 1, FileError::Refused, FileOutcome::FolderRefused},
   };

@@ -21,6 +21,8 @@ ReplaceResult OfTemporaryError(FileError error) {
       return ReplaceResult::NotWritable;
     case FileError::Moved:
       return ReplaceResult::Moved;
+    case FileError::HeldOpen:
+      return ReplaceResult::HeldOpen;
     default:
       return ReplaceResult::FolderRefused;
   }
@@ -63,6 +65,8 @@ ReplaceResult KeepBackup(shared::fs::FileSystem& files, const shared::fs::Locked
       return ReplaceResult::BackupNameTooLong;
     case FileError::Moved:
       return ReplaceResult::Moved;
+    case FileError::HeldOpen:
+      return ReplaceResult::HeldOpen;
     case FileError::Exists:
     case FileError::NoHardLinks:
       break;
@@ -104,6 +108,8 @@ ReplaceResult KeepBackup(shared::fs::FileSystem& files, const shared::fs::Locked
         return ReplaceResult::BackupNameTooLong;
       case FileError::IsAFolder:
         return ReplaceResult::BackupNameIsAFolder;
+      case FileError::HeldOpen:
+        return ReplaceResult::HeldOpen;
       default:
         return ReplaceResult::FolderRefused;
     }
@@ -139,13 +145,14 @@ ReplaceResult ReplaceFile(shared::fs::FileSystem& files, const shared::fs::Locke
     }
     if (error != FileError::Unsupported) {
       files.Delete(temporary);
-      return ReplaceResult::FolderRefused;
+      return error == FileError::HeldOpen ? ReplaceResult::HeldOpen : ReplaceResult::FolderRefused;
     }
   }
-  if (files.RenameOver(temporary, path) != FileError::None) {
+  error = files.RenameOver(temporary, path);
+  if (error != FileError::None) {
     // The backup, if made, holds the original, which also stays under its own name.
     files.Delete(temporary);
-    return ReplaceResult::FolderRefused;
+    return error == FileError::HeldOpen ? ReplaceResult::HeldOpen : ReplaceResult::FolderRefused;
   }
   return ReplaceResult::Replaced;
 }

@@ -31,6 +31,7 @@ enum class ReplaceResult {
   BackupNameIsAFolder,  // a folder (or a link to one) holds the backup name
   BackupNameIsAnothers, // the backup name leads to the backup of a file spelled otherwise
   Moved,                // the name no longer leads to the locked file
+  HeldOpen,             // another program holds the file open, so its name cannot be taken
 };
 
 // Replaces the file locked as `original` and holding `originalBytes` by `newBytes`;

@@ -97,6 +97,7 @@ enum class FileError {
   NoSpace,       // writing the content: the disk or the quota is full, or the file too big
   IoError,       // writing the content: the device reported an error
   InUse,         // another process holds the file's lock
+  HeldOpen,      // another program holds the file open without the sharing a replacement needs
   Moved,         // the name no longer leads to the file that was opened
   OwnerNotKept,  // the new file cannot be given the original's owner and group
   NotWritable,   // this process may not write the file (its bits, its access list)

@@ -119,8 +119,9 @@ FileError ErrorOf(DWORD error) {
     case ERROR_HANDLE_DISK_FULL:
       return FileError::NoSpace;
     case ERROR_SHARING_VIOLATION:
+      return FileError::HeldOpen;  // another program holds it open without sharing
     case ERROR_LOCK_VIOLATION:
-      return FileError::InUse;  // another program holds it open without sharing
+      return FileError::InUse;
     case ERROR_CRC:
     case ERROR_IO_DEVICE:
       return FileError::IoError;
@@ -195,6 +196,15 @@ std::string OwnName(const std::string& path, HANDLE opened) {
   return !IsLink(path) && NamesItself(path, final) ? path : final;
 }
 
+// Whether another program holds the file at `path` open without sharing its deletion (an
+// editor, a viewer that shares reading only): then no name can be renamed over it, and a
+// second name of it, once made, cannot go again.
+bool HeldWithoutDeleteSharing(const std::string& path) {
+  Handle probe(CreateFileW(Wide(path).c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  return !probe.Valid() && GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 // Writes `bytes` to a new file under a fresh temporary name beside `beside`.
 FileError WriteTemporary(const Win32LockedFile* original, const std::string& beside,
                          std::string_view bytes, DWORD attributes, std::string& name) {
@@ -257,6 +267,10 @@ FileError LockForReplacement(const std::string& path, std::unique_ptr<LockedFile
   const std::string name = OwnName(path, handle);
   if (name.empty()) {
     return FileError::Refused;
+  }
+  // Such a file is passed over before anything is made beside it.
+  if (HeldWithoutDeleteSharing(name)) {
+    return FileError::HeldOpen;
   }
   OVERLAPPED at{};
   at.Offset = kLockOffsetLow;
@@ -338,9 +352,12 @@ FileError RenameOver(const std::string& from, const std::string& to) {
   if (target.size() - (nameStart == std::wstring::npos ? 0 : nameStart + 1) > 255) {
     return FileError::NameTooLong;
   }
-  // A file that another program holds open cannot be replaced: in use by that program.
-  return error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES ? FileError::InUse
-                                                                               : ErrorOf(error);
+  // A file that another program holds open cannot be replaced: in use by that program (a
+  // read-only one is refused for its attribute).
+  return error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+                 (attributes & FILE_ATTRIBUTE_READONLY) == 0
+             ? FileError::HeldOpen
+             : ErrorOf(error);
 }
 
 }  // namespace shared::fs::win32
