@@ -514,7 +514,8 @@ TEST_F(ProcessFilesTest, APageAnotherProgramHoldsOpenIsPassedOverAndNothingStays
     Job job;
     job.AddPage("held.htm");
     job.AddPage("free.htm");
-    const std::wstring held(job.tree.Path("held.htm").begin(), job.tree.Path("held.htm").end());
+    const std::string path = job.tree.Path("held.htm");
+    const std::wstring held(path.begin(), path.end());  // the test's folder is ASCII
     HANDLE program = CreateFileW(held.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(program, INVALID_HANDLE_VALUE);
