@@ -32,18 +32,50 @@ class QuietAdd : public setup::AddObserver {
   std::string_view command_;
 };
 
+// On Windows, a path in the system's literal form ("\\?\C:\...", "\\?\UNC\server\...", as
+// users write paths too long for the usual form) as the usual form names it; the file calls
+// give it the literal form again where it is long. Elsewhere the prefix is no prefix.
+std::string WithoutLiteralPrefix(const std::string& path) {
+  if (std::filesystem::path::preferred_separator != '\\') {
+    return path;
+  }
+  constexpr std::string_view kLiteral = "\\\\?\\";
+  constexpr std::string_view kLiteralShare = "\\\\?\\UNC\\";
+  if (path.size() > kLiteralShare.size() && path.compare(0, kLiteralShare.size(), kLiteralShare) == 0) {
+    return "\\\\" + path.substr(kLiteralShare.size());
+  }
+  const bool drive = path.size() >= kLiteral.size() + 2 && path[kLiteral.size() + 1] == ':';
+  if (drive && path.compare(0, kLiteral.size(), kLiteral) == 0) {
+    return path.substr(kLiteral.size());
+  }
+  return path;
+}
+
 }  // namespace
 
-std::string AbsoluteNormalPath(const std::string& path) {
-  std::error_code error;
-  std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  if (error) {
-    absolute = path;
+std::string AbsoluteNormalPath(const std::string& given) {
+  const std::string path = WithoutLiteralPrefix(given);
+  const char native = static_cast<char>(std::filesystem::path::preferred_separator);
+  const auto isSeparator = [&](char c) { return c == '/' || c == native; };
+  std::string text;
+  const std::size_t serverEnd = path.find_first_of("/\\", 2);
+  if (native == '\\' && path.size() > 2 && isSeparator(path[0]) && isSeparator(path[1]) &&
+      serverEnd != std::string::npos) {
+    // A share's path ("\\server\share\web") is absolute, though this library takes the
+    // server for a folder of the current drive: the part after the server is made normal
+    // alone.
+    text = "\\\\" + path.substr(2, serverEnd - 2) +
+           std::filesystem::path(path.substr(serverEnd)).lexically_normal().string();
+  } else {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error) {
+      absolute = path;
+    }
+    text = absolute.lexically_normal().string();
   }
-  std::string text = absolute.lexically_normal().string();
   // No separator at the end but a root's ("/", "C:\"): "site\" on Windows is the folder
   // "site", as "site/" is elsewhere.
-  const char native = static_cast<char>(std::filesystem::path::preferred_separator);
   const auto isRoot = [&] {
     return text.size() == 1 || (native == '\\' && text.size() == 3 && text[1] == ':');
   };

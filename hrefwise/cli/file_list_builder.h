@@ -13,7 +13,9 @@
 namespace hrefwise::cli {
 
 // The path made absolute (against the current folder) and lexically normal, without a
-// trailing separator (except for the root).
+// trailing separator (except for the root). On Windows a path in the literal form
+// ("\\?\C:\web", "\\?\UNC\server\share") is given in the usual one ("C:\web",
+// "\\server\share").
 std::string AbsoluteNormalPath(const std::string& path);
 
 // Adds every PATH in order. Returns an error message naming a PATH that does not exist;
