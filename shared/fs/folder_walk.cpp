@@ -1,6 +1,7 @@
 #include "shared/fs/folder_walk.h"
 
 #include <memory>
+#include <unordered_set>
 #include <utility>
 
 namespace shared::fs {
@@ -72,7 +73,14 @@ class Walk {
   // pushes it when it has subfolders to walk. False when the visitor ends the walk.
   bool Enter(std::unique_ptr<OpenFolder> open) {
     std::optional<std::vector<FolderEntry>> entries;
+    FileIdentity identity;
     if (open != nullptr) {
+      identity = fs_.IdentityOf(*open);
+      // A folder the walk is already inside, shown again as a folder (a mount, a bind, a
+      // Unix link as Wine shows some), would be walked round and round: it is not entered.
+      if (identity.Known() && inside_.count(identity) != 0) {
+        return true;
+      }
       entries = fs_.ListOpenFolder(*open, path_);
     }
     Level level;
@@ -87,7 +95,10 @@ class Walk {
       level.subfolders.clear();  // unreachable: none of its subfolders can be entered
       return true;
     }
-    level.identity = fs_.IdentityOf(*open);
+    level.identity = identity;
+    if (identity.Known()) {
+      inside_.insert(identity);
+    }
     level.open = std::move(open);
     climbFrom_.reset();  // a folder deeper than any held so far is the one to climb from
     climbLevels_ = 0;
@@ -116,6 +127,7 @@ class Walk {
       climbLevels_ = 0;
     }
     ++climbLevels_;
+    inside_.erase(top.identity);
     stack_.pop_back();
     if (!stack_.empty() && stack_.back().open != nullptr) {
       climbFrom_.reset();
@@ -154,6 +166,8 @@ class Walk {
   FolderWalkVisitor& visitor_;
   std::string path_;
   std::vector<Level> stack_;
+  // The identities of the folders of the stack: the folders the walk is inside.
+  std::unordered_set<FileIdentity, FileIdentityHash> inside_;
   // The open folder that the walk climbed out of, and how many levels above it the top
   // of the stack is, while the top is closed.
   std::unique_ptr<OpenFolder> climbFrom_;

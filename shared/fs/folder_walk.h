@@ -8,7 +8,8 @@
 // checked the same way. At most kMaxOpenFolders folders are held open at a time, however
 // deep the tree. The path of the folder being walked is one text, grown and cut as the
 // walk goes down and up. Subfolders are entered only as real folders, never through a
-// symbolic link, so a walk stays in its tree and ends.
+// symbolic link, so a walk stays in its tree and ends; and a folder that the walk is
+// already inside (by its identity) is not entered again, wherever a system shows it.
 #pragma once
 
 #include <cstddef>
