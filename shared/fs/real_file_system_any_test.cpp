@@ -229,6 +229,26 @@ TEST_F(RealFileSystemAnyTest, AFileIsLockedUnderItsOwnNameNotTheLinks) {
 #endif
 }
 
+// Deleting a name that is a link never deletes the file it leads to. (Wine's DeleteFileW
+// of a Unix link removes the file it leads to, so there the link is left instead.)
+TEST_F(RealFileSystemAnyTest, DeletingALinkLeavesTheFileItLeadsTo) {
+  ASSERT_TRUE(tree.Write("page.htm", "text"));
+  if (!tree.Link("page.htm.bak", "page.htm") || tree.Read("page.htm.bak") != "text") {
+    GTEST_SKIP() << "no symbolic links to files here";
+  }
+  const bool deleted = fs.Delete(tree.Path("page.htm.bak"));
+  EXPECT_EQ(tree.Read("page.htm"), "text");
+  EXPECT_EQ(tree.Exists("page.htm.bak"), !deleted);
+#ifdef _WIN32
+  // A rename of a link over the file it leads to would leave a link to itself: the names
+  // are one file already, so the link is removed where it can be, and nothing else.
+  if (!deleted) {
+    fs.Rename(tree.Path("page.htm.bak"), tree.Path("page.htm"));
+    EXPECT_EQ(tree.Read("page.htm"), "text");
+  }
+#endif
+}
+
 // A listing tells links apart from what they lead to: a link to a file counts as a file,
 // a link to a folder is no folder to enter.
 TEST_F(RealFileSystemAnyTest, AListingTellsLinksToFoldersFromFolders) {

@@ -313,6 +313,13 @@ class RealFileSystemImpl final : public FileSystem {
   }
 
   bool Rename(const std::string& from, const std::string& to) override {
+    // Names that are one file already (a hard link, or a link to `to`, which a rename
+    // would turn into a link to itself): the name `from` goes, and the file stays.
+    const std::optional<FileInfo> before = Examine(from);
+    const std::optional<FileInfo> at = before ? Examine(to) : std::nullopt;
+    if (at && before->identity.Known() && at->identity == before->identity) {
+      return Delete(from);
+    }
     // Through the replacement's rename, which lets go of a file this process holds
     // locked at `to` (Windows renames over no open file).
     if (win32::RenameOver(from, to) != FileError::None) {
@@ -327,12 +334,19 @@ class RealFileSystemImpl final : public FileSystem {
     }
     const std::optional<FileInfo> target = Examine(to);
     if (target && left->identity.Known() && target->identity == left->identity) {
-      return DeleteFileW(WidePath(from).c_str()) != 0;
+      return Delete(from);
     }
     return true;  // another file took the name meanwhile: it is not ours to remove
   }
 
   bool Delete(const std::string& path) override {
+    // Wine shows a Unix link to a file as that file, and its DeleteFileW then removes the
+    // file the link leads to, not the link: such a name is left as it is. (A link of
+    // Windows' own is a reparse point, which DeleteFileW removes as the link.)
+    if (win32::IsLinkShownAsItsFile(path)) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return false;
+    }
     // DeleteFileW refuses folders.
     return DeleteFileW(WidePath(path).c_str()) != 0;
   }

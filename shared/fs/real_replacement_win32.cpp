@@ -241,6 +241,18 @@ FileError WriteTemporary(const Win32LockedFile* original, const std::string& bes
 
 }  // namespace
 
+bool IsLinkShownAsItsFile(const std::string& path) {
+  if (IsLink(path)) {
+    return false;  // a link the system shows as one
+  }
+  Handle opened(OpenExisting(path, false));
+  if (!opened.Valid()) {
+    return false;
+  }
+  const std::string final = FinalPathOf(opened.Get());
+  return !final.empty() && !NamesItself(path, final);
+}
+
 bool HeldUnderReplacementLock(HANDLE handle) {
   OVERLAPPED at{};
   at.Offset = kLockOffsetLow;

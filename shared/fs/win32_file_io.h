@@ -74,6 +74,10 @@ ReadStatus ReadOpen(HANDLE handle, std::string& bytes, std::uint64_t maxSize, Fi
 ReadStatus ReadOpenInPieces(HANDLE handle, std::uint64_t maxSize,
                             const std::function<void(std::string_view)>& take);
 
+// Whether `path` is a link that the system shows as the file it leads to, with no reparse
+// point (Wine shows a Unix link so): only the file's own name tells.
+bool IsLinkShownAsItsFile(const std::string& path);
+
 // Whether any process, this one too, holds the lock a replacement takes on the open file.
 bool HeldUnderReplacementLock(HANDLE handle);
 
