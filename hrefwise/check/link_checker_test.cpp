@@ -363,6 +363,11 @@ TEST(LinkResolutionTest, MakesPathsNormalAndRefusesClimbingAboveTheRoot) {
       {PathStyle::Posix, "/a/..", "/"},
       {PathStyle::Posix, "/", "/"},
       {PathStyle::Posix, "/a/b/../../c/./d/..", "/c"},
+      {PathStyle::Posix, "/.a/..b/c.", "/.a/..b/c."},  // names that only begin with dots
+      {PathStyle::Posix, "/a/.", "/a"},
+      {PathStyle::Posix, "/a/b/..", "/a"},
+      {PathStyle::Posix, "//a", "/a"},
+      {PathStyle::Posix, "/a//", "/a"},
       {PathStyle::Posix, "/..", nullptr},
       {PathStyle::Posix, "/a/../..", nullptr},
       {PathStyle::Posix, "/a/b/../../../c", nullptr},

@@ -179,8 +179,8 @@ LinkTarget LinkResolver::ResolveTarget(std::string_view beforeFragment,
   }
   const std::string& base =
       !writtenPath.empty() && IsSeparator(writtenPath.front()) ? site_.root : folder_;
-  path_.insert(0, 1, '/');
-  path_.insert(0, base);
+  path_.insert(0, base.size() + 1, '/');  // one move of the written path, then the base
+  path_.replace(0, base.size(), base);
   if (!posix) {
     shared::text::ConvertSeparators(path_, shared::text::PathForm::FilePathForm, style_);
   }

@@ -63,9 +63,36 @@ std::vector<std::string_view> NamesOf(std::string_view path) {
   return names;
 }
 
+// True when a Posix path is already as MakeNormal makes it: absolute, without empty
+// names (no "//", no separator at the end but the root's) and without "." or "..".
+// Most paths a check resolves are; one look at each character tells.
+bool IsNormalPosixPath(std::string_view path) {
+  if (path.empty() || path.front() != '/') {
+    return false;
+  }
+  const std::size_t size = path.size();
+  for (std::size_t i = 0; i + 1 < size; ++i) {
+    if (path[i] != '/') {
+      continue;
+    }
+    const char first = path[i + 1];
+    if (first == '/') {
+      return false;
+    }
+    if (first == '.' && (i + 2 == size || path[i + 2] == '/' ||
+                         (path[i + 2] == '.' && (i + 3 == size || path[i + 3] == '/')))) {
+      return false;
+    }
+  }
+  return size == 1 || path.back() != '/';
+}
+
 }  // namespace
 
 bool MakeNormal(std::string& path, PathStyle style) {
+  if (style == PathStyle::Posix && IsNormalPosixPath(path)) {
+    return true;
+  }
   const std::size_t root = RootLength(path, style);
   if (root == kNotAbsolute) {
     return false;
@@ -98,7 +125,9 @@ bool MakeNormal(std::string& path, PathStyle style) {
       continue;
     }
     path[written++] = separator;
-    std::char_traits<char>::move(&path[written], &path[read], length);
+    if (written != read) {  // most names of most paths stay where they are
+      std::char_traits<char>::move(&path[written], &path[read], length);
+    }
     written += length;
     read = end;
   }

@@ -70,6 +70,26 @@ LineBreaks CountLineBreaks(const char* begin, const char* end) {
   return breaks;
 }
 
+// The last LF of [begin, end), which holds one: looked for from the end, sixteen bytes
+// at a time (memrchr is not on every system), as a finding's line began a few dozen
+// bytes before it.
+const char* LastLineFeed(const char* begin, const char* end) {
+#if defined(__SSE2__)
+  const __m128i lineFeed = _mm_set1_epi8('\n');
+  while (end - begin >= 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lineFeed)));
+    if (mask != 0) {
+      return end - 16 + (31 - __builtin_clz(mask));
+    }
+    end -= 16;
+  }
+#endif
+  while (*--end != '\n') {
+  }
+  return end;
+}
+
 // Walks a text forward from its start, keeping the line and column of the character at
 // `at`; both kinds of document share the line-break rule.
 struct Cursor {
@@ -227,10 +247,7 @@ bool PlacesInLfText(std::string_view text, std::int64_t mark,
       }
       if (breaks.lineFeeds > 0) {
         line += static_cast<std::int32_t>(breaks.lineFeeds);
-        // The last break of the range (memrchr is not on every system).
-        const std::size_t last =
-            std::string_view(begin, static_cast<std::size_t>(end - begin)).rfind('\n');
-        const std::int64_t lineStart = at + static_cast<std::int64_t>(last) + 1;
+        const std::int64_t lineStart = LastLineFeed(begin, end) + 1 - text.data();
         column = 1 + static_cast<std::int32_t>(CharactersBetween(text, lineStart, target));
       } else {
         column += static_cast<std::int32_t>(CharactersBetween(text, at, target));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 namespace hrefwise::check {
 namespace {
 
@@ -126,6 +128,20 @@ TEST(TextPositionsTest, LongPagesAreCountedAsTheyAreRead) {
       EXPECT_EQ(places[i].line, expected.line) << positions[i];
       EXPECT_EQ(places[i].column, expected.column) << positions[i];
     }
+  }
+  // Every place of lines of every length up to a few blocks: the line's start is found
+  // from the place back, at any distance.
+  std::string lines;
+  for (std::size_t length = 0; length < 50; ++length) {
+    lines += std::string(length, 'y') + "\n";
+  }
+  std::vector<std::uint32_t> every(lines.size());
+  std::iota(every.begin(), every.end(), 0u);
+  const auto places = LineColumnsAt(Document(lines), every);
+  for (std::uint32_t at = 0; at < lines.size(); ++at) {
+    const LineColumn expected = PlainPlace(lines, at);
+    EXPECT_EQ(places[at].line, expected.line) << at;
+    EXPECT_EQ(places[at].column, expected.column) << at;
   }
 }
 
