@@ -1,6 +1,7 @@
 #include "shared/text/wide_text.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "shared/text/code_page.h"
 #include "shared/text/utf8.h"
@@ -51,6 +52,15 @@ std::int32_t DecodeAt(std::string_view bytes, std::size_t& i) {
 
 bool IsNameUtf8(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
+    // Eight ASCII bytes at a time: most names and paths are nothing else.
+    std::uint64_t word = 0;
+    if (i + sizeof word <= bytes.size()) {
+      std::memcpy(&word, bytes.data() + i, sizeof word);
+      if ((word & 0x8080808080808080ull) == 0) {
+        i += sizeof word;
+        continue;
+      }
+    }
     if (DecodeAt(bytes, i) < 0) {
       return false;
     }

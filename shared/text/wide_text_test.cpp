@@ -17,6 +17,12 @@ TEST(WideText, Utf8NamesWidenAndNarrowBackByteForByte) {
       {"\xF0\x9F\x98\x80.gif", u"\U0001F600.gif"},
       {"\xED\xA0\x80x", std::u16string{char16_t(0xD800), u'x'}},  // a lone surrogate
       {"\xED\xBF\xBF", std::u16string{char16_t(0xDFFF)}},
+      // Long ASCII runs before and after the sequences, which are read eight bytes at a time.
+      {"/site/docs/caf\xC3\xA9.htm", u"/site/docs/caf\u00E9.htm"},
+      {"1234567\xC3\xA9", u"1234567\u00E9"},
+      {"12345678\xE2\x82\xAC"
+       "12345678",
+       u"12345678\u20AC12345678"},
   };
   for (const auto& c : cases) {
     EXPECT_TRUE(IsNameUtf8(c.bytes)) << c.bytes;
@@ -36,6 +42,9 @@ TEST(WideText, BytesThatAreNotUtf8AreReadAsWindows1252) {
       {"\xC0\xAF", u"\u00C0\u00AF"},                      // an overlong '/'
       {"\xF4\x90\x80\x80", u"\u00F4\u0090\u20AC\u20AC"},  // past U+10FFFF
       {"\xC3\xA9\xE9", u"\u00C3\u00A9\u00E9"},            // one bad byte: the whole name is 1252
+      {"/site/docs/caf\xE9.htm", u"/site/docs/caf\u00E9.htm"},
+      {"12345678\xC3", u"12345678\u00C3"},
+      {"1234567\xE9", u"1234567\u00E9"},
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(IsNameUtf8(c.bytes)) << c.bytes;
