@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "hrefwise/rewrite/process_files.h"
+#include "shared/fs/temporary_files.h"
 
 namespace hrefwise::rewrite {
 namespace {
@@ -83,10 +84,12 @@ ReplaceResult KeepBackup(shared::fs::FileSystem& files, const shared::fs::Locked
   // after making the backup), or as a symbolic link to it. Either way the rename below
   // makes it a name of the file itself (a link is replaced as any file is; left alone,
   // it would show the new text once the new file takes the name, and the original would
-  // be gone). Where the system takes both names for one file, though, the rename moves
-  // nothing and keeps both: the backup name is then removed (a link goes, not its file)
-  // and the second name renamed to it once more. The original is never without a name
-  // of its own meanwhile: the file's own, replaced only after this.
+  // be gone). Where the system takes both names for one file (a second name, or, under
+  // Wine, a Unix link it shows as its file), the rename moves nothing and keeps both: the
+  // backup name is then moved aside, the second name takes it, and the name aside goes.
+  // Not a removal of the backup name first: Windows may keep a deleted name until the
+  // file's last handle closes (ours is open, under its lock), and a rename onto it then
+  // moves nothing again. The page itself keeps the original throughout.
   const bool leadsToOriginal =
       taken && taken->identity.Known() && taken->identity == original.Identity();
   if (taken && !leadsToOriginal && BackupNameIsAnothers(files, original, backup)) {
@@ -99,7 +102,12 @@ ReplaceResult KeepBackup(shared::fs::FileSystem& files, const shared::fs::Locked
   }
   error = files.RenameOver(second, backup);
   if (error == FileError::None && leadsToOriginal && files.Examine(second)) {
-    error = files.Delete(backup) ? files.RenameOver(second, backup) : FileError::Refused;
+    const std::string aside = shared::fs::NextTemporaryName(shared::fs::FolderOf(backup));
+    error = files.RenameOver(backup, aside);
+    if (error == FileError::None) {
+      error = files.RenameOver(second, backup);
+      files.Delete(aside);
+    }
   }
   if (error != FileError::None) {
     files.Delete(second);
