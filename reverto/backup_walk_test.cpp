@@ -109,9 +109,6 @@ TEST(BackupWalkTest, HandlesTheBackupsOfOneFolder) {
 // and has no backup of its own; where the folder holds that one's own backup, or several
 // namesakes (so case counts there), it is another file, and the backup stays.
 TEST(BackupWalkTest, ABackupIsNeverRestoredOverAnotherFileSpelledOtherwise) {
-#ifdef _WIN32
-  GTEST_SKIP() << "names that differ only in case: made on the POSIX side";
-#endif
   struct Case {
     const char* what;
     std::map<std::string, std::string> before;
@@ -139,10 +136,17 @@ TEST(BackupWalkTest, ABackupIsNeverRestoredOverAnotherFileSpelledOtherwise) {
   for (const Case& c : cases) {
     TempTree tree;
     for (const auto& [name, bytes] : c.before) {
-      ASSERT_TRUE(tree.Write("site/" + name, bytes));
+      if (!tree.WriteNamesake("site/" + name, bytes)) {
+        GTEST_SKIP() << "no folder here holds names that differ only in case";
+      }
     }
+#ifdef _WIN32
+    FileSystem& files = RealFileSystem();  // Windows itself looks names up so
+#else
     shared::fs::CaseBlindFileSystem caseBlind(RealFileSystem());
-    RunWalk(caseBlind, tree.Path("site"), "bak", false, kRestore);
+    FileSystem& files = caseBlind;
+#endif
+    RunWalk(files, tree.Path("site"), "bak", false, kRestore);
     EXPECT_EQ(FilesIn(tree, "site"), c.after) << c.what;
     EXPECT_EQ(Failures(tree), c.failures) << c.what;
   }

@@ -385,34 +385,37 @@ TEST_F(ProcessFilesTest, BackupNamesThatCannotBeUsedPassTheFileOver) {
 }
 
 // Where names are looked up without regard to case, three names that differ only in it
-// (a case-sensitive folder seen from Windows) have one backup name between them: it is
+// (a case-sensitive folder seen from Windows: Wine's own, and on POSIX systems a file
+// system that looks names up as Windows does) have one backup name between them: it is
 // the first one's, and the others are passed over, each keeping its text, never given the
 // first one's backup nor taking it.
 TEST_F(ProcessFilesTest, NamesakesThatDifferOnlyInCaseNeverShareABackup) {
-#ifdef _WIN32
-  GTEST_SKIP() << "names that differ only in case: made on the POSIX side";
-#endif
   AddPage("CASE.HTM");
-  AddPage("Case.htm");
-  AddPage("case.htm");
-  ASSERT_TRUE(tree.Write("Case.htm", "<a href=\"x.htm\">second</a>"));
-  ASSERT_TRUE(tree.Write("case.htm", "<a href=\"x.htm\">third</a>"));
-  for (std::int32_t index : {1, 2}) {
-    scan::RecordScannedFile(table, index,
-                            shared::hash::FingerprintOf(*tree.Read(index == 1 ? "Case.htm"
-                                                                              : "case.htm")));
+  if (!tree.WriteNamesake("Case.htm", "<a href=\"x.htm\">second</a>") ||
+      !tree.WriteNamesake("case.htm", "<a href=\"x.htm\">third</a>")) {
+    GTEST_SKIP() << "no folder here holds names that differ only in case";
   }
+  for (const std::string name : {"Case.htm", "case.htm"}) {
+    AddScanned(name);
+    testing::AddAt(table, kPage, Width::Narrow, static_cast<std::int32_t>(list.size() - 1),
+                   {"<a", "\"x.htm\"", 1}, "b.htm");
+  }
+#ifdef _WIN32
+  shared::fs::FileSystem& files = RealFileSystem();  // Windows itself looks names up so
+#else
   shared::fs::CaseBlindFileSystem caseBlind(RealFileSystem());
-  const ProcessingResult result = Process(caseBlind);
-  EXPECT_EQ(result.outcomes, (std::vector<FileOutcome>{FileOutcome::Rewritten,
-                                                       FileOutcome::BackupNameIsAnothers,
-                                                       FileOutcome::BackupNameIsAnothers}));
+  shared::fs::FileSystem& files = caseBlind;
+#endif
+  const ProcessingResult result = Process(files);
+  EXPECT_EQ(result.outcomes,
+            (std::vector<FileOutcome>{FileOutcome::Rewritten, FileOutcome::BackupNameIsAnothers,
+                                      FileOutcome::BackupNameIsAnothers}));
   EXPECT_EQ(tree.Read("CASE.HTM"), kFixedPage);
   EXPECT_EQ(tree.Read("CASE.HTM.bak"), kPage);
   EXPECT_EQ(tree.Read("Case.htm"), "<a href=\"x.htm\">second</a>");
   EXPECT_EQ(tree.Read("case.htm"), "<a href=\"x.htm\">third</a>");
-  EXPECT_EQ(Names(tree), (std::vector<std::string>{"CASE.HTM", "CASE.HTM.bak", "Case.htm",
-                                                   "case.htm"}));
+  EXPECT_EQ(Names(tree),
+            (std::vector<std::string>{"CASE.HTM", "CASE.HTM.bak", "Case.htm", "case.htm"}));
   EXPECT_EQ(observer.log,
             (std::vector<std::string>{Processing("CASE.HTM"),
                                       Line("Case.htm", "backup name is another file's backup"),
@@ -525,8 +528,7 @@ TEST_F(ProcessFilesTest, APageAnotherProgramHoldsOpenIsPassedOverAndNothingStays
               (std::vector<FileOutcome>{FileOutcome::HeldOpen, FileOutcome::Rewritten}));
     EXPECT_EQ(job.observer.log.front(), job.Line("held.htm", "in use by another program"));
     EXPECT_EQ(job.tree.Read("held.htm"), kPage);
-    EXPECT_EQ(Names(job.tree),
-              (std::vector<std::string>{"free.htm", "free.htm.bak", "held.htm"}));
+    EXPECT_EQ(Names(job.tree), (std::vector<std::string>{"free.htm", "free.htm.bak", "held.htm"}));
   }
 }
 #endif

@@ -30,6 +30,13 @@ class TempTree {
   bool Write(const std::string& relative, const std::string& bytes,
              std::uint32_t mode = 0644) const;  // makes missing parents, replaces a file
   bool Link(const std::string& relative, const std::string& target) const;  // symbolic
+  // Write, for a name beside one that differs from it only in letter case: a file of its
+  // own, where Windows' lookups would find the other. Under Wine it is made on the Unix
+  // side; on Windows itself, whose folders hold no such names, nothing is made (false).
+  bool WriteNamesake(const std::string& relative, const std::string& bytes) const;
+  // Under Wine, the Unix permission bits of the file at `path` (anywhere), as the Unix side
+  // has them; std::nullopt elsewhere.
+  static std::optional<std::uint32_t> WineUnixMode(const std::string& path);
   // The contents of a file, or nullopt when it cannot be read.
   std::optional<std::string> Read(const std::string& relative) const;
   bool Exists(const std::string& relative) const;  // without following a final link

@@ -176,6 +176,14 @@ bool TempTree::Link(const std::string& relative, const std::string& target) cons
   return at.Valid() && symlinkat(target.c_str(), at.Folder(), at.Rest()) == 0;
 }
 
+bool TempTree::WriteNamesake(const std::string& relative, const std::string& bytes) const {
+  return Write(relative, bytes);
+}
+
+std::optional<std::uint32_t> TempTree::WineUnixMode(const std::string& /*path*/) {
+  return std::nullopt;
+}
+
 bool TempTree::Exists(const std::string& relative) const {
   AnchoredPath at(Path(relative));
   struct stat st {};

@@ -268,6 +268,47 @@ bool TempTree::Link(const std::string& relative, const std::string& target) cons
   return MakeUnixLink(Path(relative), target);
 }
 
+bool TempTree::WriteNamesake(const std::string& relative, const std::string& bytes) const {
+  const std::optional<WineNames> wine = WineNames::Find();
+  const std::size_t slash = relative.rfind('/');
+  const std::string folder = slash == std::string::npos ? root_ : Path(relative.substr(0, slash));
+  const std::string staged =
+      (slash == std::string::npos ? "" : relative.substr(0, slash + 1)) + ".namesake.tmp";
+  if (!wine || !Write(staged, bytes)) {
+    return false;
+  }
+  // Written under a name of its own, then renamed to the namesake where Wine does not look.
+  const std::string name = relative.substr(slash == std::string::npos ? 0 : slash + 1);
+  return wine->Start("/bin/mv", {"-f", "--", wine->UnixPath(Path(staged)),
+                                 wine->UnixPath(folder) + "/" + name}) &&
+         AwaitPath(Prefixed(Path(staged)), true);
+}
+
+std::optional<std::uint32_t> TempTree::WineUnixMode(const std::string& path) {
+  const std::optional<WineNames> wine = WineNames::Find();
+  if (!wine) {
+    return std::nullopt;
+  }
+  // `stat` writes the bits (in octal) to a file beside the one asked about, which is read
+  // once it has its name. (Paths with spaces are not asked about: the tests' have none.)
+  const std::string told = path + ".mode";
+  const std::string unixPath = wine->UnixPath(path);
+  const std::string unixTold = wine->UnixPath(told);
+  if (unixPath.empty() || unixTold.empty() ||
+      !wine->Start("/bin/sh",
+                   {"-c", "stat -c %a -- $0 > $1.part && mv -- $1.part $1", unixPath, unixTold}) ||
+      !AwaitPath(Prefixed(told), false)) {
+    return std::nullopt;
+  }
+  std::string text;
+  const ReadStatus status = RealFileSystem().ReadFile(told, text, 64);
+  RealFileSystem().Delete(told);
+  if (status != ReadStatus::Ok || text.empty()) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(std::stoul(text, nullptr, 8));
+}
+
 bool TempTree::Exists(const std::string& relative) const {
   return GetFileAttributesW(Prefixed(Path(relative)).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
