@@ -120,8 +120,7 @@ class BackupWalk final : public shared::fs::FolderWalkVisitor {
   // holds that file's own backup beside this one, or several names that differ from
   // `target` only in case, it is another file (a case-sensitive folder, a share, a Linux
   // disk under Wine), whose text the restore would lose.
-  bool LandsOnAnother(const std::string& folder, const std::string& name,
-                      std::string_view target,
+  bool LandsOnAnother(const std::string& folder, const std::string& name, std::string_view target,
                       const std::vector<shared::fs::FolderEntry>& entries) {
     const std::optional<std::string> spelling = fs_.SpellingOf(PathIn(folder, target));
     if (!spelling || *spelling == target) {

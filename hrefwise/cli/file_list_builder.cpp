@@ -41,7 +41,8 @@ std::string WithoutLiteralPrefix(const std::string& path) {
   }
   constexpr std::string_view kLiteral = "\\\\?\\";
   constexpr std::string_view kLiteralShare = "\\\\?\\UNC\\";
-  if (path.size() > kLiteralShare.size() && path.compare(0, kLiteralShare.size(), kLiteralShare) == 0) {
+  if (path.size() > kLiteralShare.size() &&
+      path.compare(0, kLiteralShare.size(), kLiteralShare) == 0) {
     return "\\\\" + path.substr(kLiteralShare.size());
   }
   const bool drive = path.size() >= kLiteral.size() + 2 && path[kLiteral.size() + 1] == ':';

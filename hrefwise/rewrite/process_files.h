@@ -42,22 +42,22 @@ std::string BackupName(std::string_view path);
 // What happened to one file of the list. Every outcome from Unreadable to LinksElsewhere
 // leaves the file untouched and has its reason (PassedOverReason).
 enum class FileOutcome {
-  NotReached,           // the run ended before this file
-  OtherType,            // not a handled type: left alone, as designed
-  Unreadable,           // missing, not a file, or could not be read
-  Empty,                // no bytes
-  Changed,              // not the bytes that the scan (or the plan) saw
-  InUse,                // locked by another run, or its name moved meanwhile
-  HeldOpen,             // another program holds it open without letting it be replaced
-  BackupNameTooLong,    // its backup name is longer than the file system takes
-  BackupNameIsAFolder,  // a folder, or a link to one, holds its backup name
-  BackupNameIsAnothers, // its backup name leads to another file's backup (letter case)
-  FolderRefused,        // its folder refused a temporary file, a link or a rename
-  OwnerNotKept,         // the new file could not be given the original's owner
-  NotWritable,          // this process may not write it (a read-only or another's file)
-  LeadsOutside,         // a symbolic link to a file that the listed places do not hold
-  LinksElsewhere,       // a symbolic link to a file in another folder than the link's
-  WriteFailed,          // writing its new text failed: the run ended there, as fatal
+  NotReached,            // the run ended before this file
+  OtherType,             // not a handled type: left alone, as designed
+  Unreadable,            // missing, not a file, or could not be read
+  Empty,                 // no bytes
+  Changed,               // not the bytes that the scan (or the plan) saw
+  InUse,                 // locked by another run, or its name moved meanwhile
+  HeldOpen,              // another program holds it open without letting it be replaced
+  BackupNameTooLong,     // its backup name is longer than the file system takes
+  BackupNameIsAFolder,   // a folder, or a link to one, holds its backup name
+  BackupNameIsAnothers,  // its backup name leads to another file's backup (letter case)
+  FolderRefused,         // its folder refused a temporary file, a link or a rename
+  OwnerNotKept,          // the new file could not be given the original's owner
+  NotWritable,           // this process may not write it (a read-only or another's file)
+  LeadsOutside,          // a symbolic link to a file that the listed places do not hold
+  LinksElsewhere,        // a symbolic link to a file in another folder than the link's
+  WriteFailed,           // writing its new text failed: the run ended there, as fatal
   // Processed, and its new text is the very bytes it holds: nothing is written, so that
   // a backup of an earlier run (the user's original) stays as it is.
   Unchanged,

@@ -23,15 +23,15 @@ namespace hrefwise::rewrite {
 
 enum class ReplaceResult {
   Replaced,
-  WriteFailed,          // writing the content failed (a full disk, a device error): fatal
-  OwnerNotKept,         // the new file could not be given the original's owner
-  NotWritable,          // this process may not write the file
-  FolderRefused,        // a temporary file could not be made, linked or renamed
-  BackupNameTooLong,    // the backup name is longer than the file system takes
-  BackupNameIsAFolder,  // a folder (or a link to one) holds the backup name
-  BackupNameIsAnothers, // the backup name leads to the backup of a file spelled otherwise
-  Moved,                // the name no longer leads to the locked file
-  HeldOpen,             // another program holds the file open, so its name cannot be taken
+  WriteFailed,           // writing the content failed (a full disk, a device error): fatal
+  OwnerNotKept,          // the new file could not be given the original's owner
+  NotWritable,           // this process may not write the file
+  FolderRefused,         // a temporary file could not be made, linked or renamed
+  BackupNameTooLong,     // the backup name is longer than the file system takes
+  BackupNameIsAFolder,   // a folder (or a link to one) holds the backup name
+  BackupNameIsAnothers,  // the backup name leads to the backup of a file spelled otherwise
+  Moved,                 // the name no longer leads to the locked file
+  HeldOpen,              // another program holds the file open, so its name cannot be taken
 };
 
 // Replaces the file locked as `original` and holding `originalBytes` by `newBytes`;

@@ -67,8 +67,8 @@ TEST(FolderWalkLoopTest, AFolderTheWalkIsInsideIsNotEnteredAgain) {
   EveryFolder visitor;
   WalkFolders(files, "/site", '/', visitor);
   // A folder reached twice, but not from inside itself, is walked each time.
-  EXPECT_EQ(visitor.visited, (std::vector<std::string>{"/site", "/site/real", "/site/real/m",
-                                                       "/site/beside"}));
+  EXPECT_EQ(visitor.visited,
+            (std::vector<std::string>{"/site", "/site/real", "/site/real/m", "/site/beside"}));
 }
 
 }  // namespace

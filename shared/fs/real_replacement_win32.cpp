@@ -16,6 +16,7 @@
 
 #include <aclapi.h>
 
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -134,8 +135,33 @@ std::wstring Wide(const std::string& path) {
   return WidePath(path);
 }
 
-// The security descriptor of `from` (owner where permitted, and the access list) given
-// to `to`: best effort, as on POSIX systems the extended attributes are.
+// Whether two access lists hold the same entries in the same order.
+bool SameAccessList(PACL one, PACL other) {
+  if (one == nullptr || other == nullptr) {
+    return one == other;
+  }
+  if (one->AceCount != other->AceCount) {
+    return false;
+  }
+  for (DWORD i = 0; i < one->AceCount; ++i) {
+    void* first = nullptr;
+    void* second = nullptr;
+    if (GetAce(one, i, &first) == 0 || GetAce(other, i, &second) == 0) {
+      return false;
+    }
+    const WORD size = static_cast<const ACE_HEADER*>(first)->AceSize;
+    if (size != static_cast<const ACE_HEADER*>(second)->AceSize ||
+        std::memcmp(first, second, size) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The access list of `from` given to `to`: best effort, as on POSIX systems the extended
+// attributes are. Only where the new file's differs: a list set anew is a change of its own
+// (Wine makes the Unix permission bits from it, and from the one it shows for a file with
+// 0644 it makes 0775).
 void CopySecurity(HANDLE from, const std::string& to) {
   PSECURITY_DESCRIPTOR descriptor = nullptr;
   PACL dacl = nullptr;
@@ -144,8 +170,19 @@ void CopySecurity(HANDLE from, const std::string& to) {
     return;
   }
   std::wstring target = Wide(to);
-  SetNamedSecurityInfoW(target.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
-                        dacl, nullptr);
+  PSECURITY_DESCRIPTOR made = nullptr;
+  PACL madeDacl = nullptr;
+  const bool same =
+      GetNamedSecurityInfoW(target.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                            nullptr, &madeDacl, nullptr, &made) == ERROR_SUCCESS &&
+      SameAccessList(dacl, madeDacl);
+  if (made != nullptr) {
+    LocalFree(made);
+  }
+  if (!same) {
+    SetNamedSecurityInfoW(target.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                          nullptr, dacl, nullptr);
+  }
   LocalFree(descriptor);
 }
 
