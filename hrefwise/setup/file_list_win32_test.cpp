@@ -45,8 +45,7 @@ TEST(AddWithShortNames, APageByItsShortNameAndByItsLongNameIsListedOnce) {
   AddFolder(list, fs, true, tree.Path("long folder name"), shared::text::PathStyle::Windows,
             observer);
   EXPECT_EQ(list.Entries(), std::vector<std::string>{shortPath});
-  EXPECT_EQ(observer.sameFiles,
-            (std::vector<std::pair<std::string, std::size_t>>{{longPath, 0}}));
+  EXPECT_EQ(observer.sameFiles, (std::vector<std::pair<std::string, std::size_t>>{{longPath, 0}}));
 }
 
 }  // namespace
