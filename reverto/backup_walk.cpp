@@ -147,9 +147,16 @@ class BackupWalk final : public shared::fs::FolderWalkVisitor {
     // file that is held open.
     if (hasTarget) {
       std::unique_ptr<shared::fs::LockedFile> target;
-      if (fs_.LockForReplacement(PathIn(folder, std::string_view(name).substr(0, dot)), target) ==
-          shared::fs::FileError::InUse) {
+      const shared::fs::FileError locked =
+          fs_.LockForReplacement(PathIn(folder, std::string_view(name).substr(0, dot)), target);
+      if (locked == shared::fs::FileError::InUse) {
         result_.failures.push_back({std::move(backup), kFileInUseReason});
+        return;
+      }
+      // A file that another program holds open without letting it be replaced (Windows)
+      // cannot take its backup's text back; its backup may still go.
+      if (locked == shared::fs::FileError::HeldOpen && !deleteMode_) {
+        result_.failures.push_back({std::move(backup), kFileHeldOpenReason});
         return;
       }
     }

@@ -30,6 +30,7 @@ inline constexpr std::string_view kCannotDeleteReason = "the backup cannot be de
 inline constexpr std::string_view kCannotRestoreReason = "the backup cannot be moved back";
 inline constexpr std::string_view kCannotListReason = "the folder cannot be listed";
 inline constexpr std::string_view kFileInUseReason = "its file is being rewritten by another run";
+inline constexpr std::string_view kFileHeldOpenReason = "its file is in use by another program";
 inline constexpr std::string_view kOtherFileReason =
     "its file's name leads to another file, spelled otherwise";
 

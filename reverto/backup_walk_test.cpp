@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "reverto/backup_walk_test_support.h"
 #include "shared/fs/case_blind_file_system.h"
 #include "shared/fs/fault_injecting_file_system.h"
@@ -215,6 +219,45 @@ TEST(BackupWalkTest, PassesOverTheBackupOfAFileThatARunIsRewriting) {
     held.reset();  // the run has ended
     EXPECT_EQ(RunWalk(RealFileSystem(), tree.Path("site"), "bak", true, deleteMode), kWalkFinished);
     EXPECT_EQ(lastRun.processedBackupCount, 1) << deleteMode;
+  }
+}
+
+// A page that another program holds open without letting it be replaced (an editor or a
+// viewer on Windows) cannot take its original back: the backup is named and stays, and the
+// others are restored. Its backup may still be deleted.
+TEST(BackupWalkTest, PassesOverTheRestoreOfAFileAnotherProgramHoldsOpen) {
+  for (const bool deleteMode : {kRestore, kDelete}) {
+    TempTree tree;
+    ASSERT_TRUE(tree.Write("site/held.htm", "new"));
+    ASSERT_TRUE(tree.Write("site/held.htm.bak", "old"));
+    ASSERT_TRUE(tree.Write("site/free.htm", "new"));
+    ASSERT_TRUE(tree.Write("site/free.htm.bak", "old"));
+#ifdef _WIN32
+    const std::string path = tree.Path("site/held.htm");
+    HANDLE program =
+        CreateFileW(std::wstring(path.begin(), path.end()).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(program, INVALID_HANDLE_VALUE);
+    FileSystem& files = RealFileSystem();
+#else
+    FaultInjectingFileSystem files(RealFileSystem());
+    files.FailPath(Operation::LockForReplacement, tree.Path("site/held.htm"));
+    files.FailWith(shared::fs::FileError::HeldOpen);
+#endif
+    const int result = RunWalk(files, tree.Path("site"), "bak", true, deleteMode);
+#ifdef _WIN32
+    CloseHandle(program);
+#endif
+    std::map<std::string, std::string> expected{{"held.htm", "new"},
+                                                {"free.htm", deleteMode ? "new" : "old"}};
+    if (deleteMode) {
+      EXPECT_EQ(result, kWalkFinished);
+    } else {
+      expected["held.htm.bak"] = "old";
+      EXPECT_EQ(Failures(tree), (std::vector<std::pair<std::string, std::string_view>>{
+                                    {"site/held.htm.bak", kFileHeldOpenReason}}));
+    }
+    EXPECT_EQ(FilesIn(tree, "site"), expected) << deleteMode;
   }
 }
 
