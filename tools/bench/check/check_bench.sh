@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times hrefwise-cli check beside scan --json on the same trees, best of RUNS runs
-# (default 3), on one core (--jobs=1: what each costs) and then on all of them: the generated site of PAGES pages of about 100 KB (default 5000;
-# the generator of tools/bench/fix) and each real TREE given (default: Python's HTML
+# (default 3; each run takes the commands in turn), on one core (--jobs=1: what each
+# costs) and then on all of them: the generated site of PAGES pages of about 100 KB
+# (default 5000; the generator of tools/bench/fix) and each real TREE given (default: Python's HTML
 # documentation from Debian's python3-doc, when it is installed). Reports milliseconds,
 # MB/s and peak memory (/usr/bin/time) of
 #   check                    (the defaults: modern links on)
@@ -26,25 +27,38 @@ cli=$build/Hrefwise/hrefwise-cli
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Best time (ns) and peak memory (KB) of one command line over the runs: "NS KB".
+# The time (ns) and peak memory (KB) of one run of a command line: "NS KB".
 # The first word: "one" (one core, --jobs=1) or "all" (every core, the default jobs).
-measure() {
-  local cores=$1 best=0 peak=0 start ns kb code
+run_once() {
+  local cores=$1 start ns code
   shift
   local run_on=(taskset -c 0) jobs=(--jobs=1)
   if [ "$cores" = all ]; then run_on=() jobs=(); fi
+  start=$(date +%s%N)
+  code=0
+  "${run_on[@]}" /usr/bin/time -f '%M' -o "$work/time" "$cli" "$@" "${jobs[@]}" > /dev/null ||
+    code=$?
+  ns=$(($(date +%s%N) - start))
+  [ "$code" -le 1 ] || { echo "$* exited with $code" >&2; exit 1; }
+  echo "$ns $(tail -1 "$work/time")"
+}
+
+# The best time and the peak memory of each label's command over the runs, the labels
+# taken in turn within each run, so that a busy spell of the machine falls on all of them
+# alike: sets best_ns[i] and peak_kb[i]. The first word: "one" or "all"; then the tree.
+measure_labels() {
+  local cores=$1 tree=$2 run i ns kb
+  shift 2
+  best_ns=() peak_kb=()
   for ((run = 0; run < runs; run++)); do
-    start=$(date +%s%N)
-    code=0
-    "${run_on[@]}" /usr/bin/time -f '%M' -o "$work/time" "$cli" "$@" "${jobs[@]}" > /dev/null ||
-      code=$?
-    ns=$(($(date +%s%N) - start))
-    [ "$code" -le 1 ] || { echo "$* exited with $code" >&2; exit 1; }
-    kb=$(tail -1 "$work/time")
-    if ((run == 0 || ns < best)); then best=$ns; fi
-    if ((kb > peak)); then peak=$kb; fi
+    for ((i = 0; i < $#; i++)); do
+      local label="${*:i+1:1}"
+      # shellcheck disable=SC2086  # the label is the command's words
+      read -r ns kb < <(run_once "$cores" $label --quiet "$tree")
+      if ((run == 0 || ns < best_ns[i])); then best_ns[i]=$ns; fi
+      if ((run == 0 || kb > peak_kb[i])); then peak_kb[i]=$kb; fi
+    done
   done
-  echo "$best $peak"
 }
 
 status=0
@@ -56,17 +70,15 @@ bench_tree() {
   printf '  %-32s %10s %10s %10s\n' run "best ms" "MB/s" "peak MB"
   local labels=("check" "scan --json --modern-links" "check --classic-links" "scan --json")
   local ns=() kb=() i
+  measure_labels one "$tree" "${labels[@]}"
+  ns=("${best_ns[@]}") kb=("${peak_kb[@]}")
   for i in 0 1 2 3; do
-    # shellcheck disable=SC2086  # the label is the command's words
-    read -r "ns[$i]" "kb[$i]" < <(measure one ${labels[$i]} --quiet "$tree")
     awk -v l="${labels[$i]}" -v b="$bytes" -v ns="${ns[$i]}" -v kb="${kb[$i]}" 'BEGIN {
       printf "  %-32s %10.1f %10.1f %10.1f\n", l, ns / 1e6, b / 1e6 / (ns / 1e9), kb / 1024 }'
   done
-  local all_ns=() all_kb=()
+  measure_labels all "$tree" "${labels[0]}" "${labels[1]}"
   for i in 0 1; do
-    # shellcheck disable=SC2086
-    read -r "all_ns[$i]" "all_kb[$i]" < <(measure all ${labels[$i]} --quiet "$tree")
-    awk -v l="${labels[$i]} (all cores)" -v b="$bytes" -v ns="${all_ns[$i]}" -v kb="${all_kb[$i]}" 'BEGIN {
+    awk -v l="${labels[$i]} (all cores)" -v b="$bytes" -v ns="${best_ns[$i]}" -v kb="${peak_kb[$i]}" 'BEGIN {
       printf "  %-32s %10.1f %10.1f %10.1f\n", l, ns / 1e6, b / 1e6 / (ns / 1e9), kb / 1024 }'
   done
   for i in 0 2; do
