@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "shared/fs/folder_walk.h"
+#include "shared/fs/temporary_files.h"
 
 namespace hrefwise::setup {
 namespace {
@@ -307,7 +308,12 @@ class FolderAdder final : public shared::fs::FolderWalkVisitor {
             break;  // never entered, and not a file either
           case shared::fs::EntryKind::File:
           case shared::fs::EntryKind::Other:
-            files.push_back(std::move(entry));
+            // Our own temporary files are no pages of the user's: one that a killed run
+            // left as a second name of a page came first in the folder and took the
+            // page's place in the list as the same file, so the page went unread.
+            if (!shared::fs::TemporaryFileProcess(entry.name)) {
+              files.push_back(std::move(entry));
+            }
             break;
         }
       }

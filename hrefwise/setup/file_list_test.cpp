@@ -314,6 +314,19 @@ TEST(AddFolder, NewFilesFormOneSortedBlockAfterTheEntriesPresent) {
   EXPECT_EQ(observer.blocks[1].count, 0u);
 }
 
+// The temporary files a run makes beside a page (and a killed run may leave, as a second
+// name of the page) are never listed: listed first, such a name stood in for its page.
+TEST(AddFolder, TemporaryFilesOfRunsAreNotListed) {
+  TableFileSystem fs;
+  fs.folders["/w"] = {File(".hrefwise-4242-7.tmp"), File("p.htm"), File(".hrefwise-x.tmp"),
+                      File(".hrefwise-12-3.tmp.htm")};
+  FileList list;
+  RecordingObserver observer;
+  AddFolder(list, fs, false, "/w", PathStyle::Posix, observer);
+  EXPECT_EQ(list.Entries(), (std::vector<std::string>{"/w/.hrefwise-12-3.tmp.htm",
+                                                      "/w/.hrefwise-x.tmp", "/w/p.htm"}));
+}
+
 TEST(AddFolder, ARootFolderGetsNoDoubledSeparator) {
   TableFileSystem fs;
   fs.folders["C:\\"] = {File("b.htm"), File("a.htm")};
