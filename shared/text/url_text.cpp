@@ -70,6 +70,36 @@ bool DecodesInUrl(std::uint32_t code) {
          code != 0xFFFD;
 }
 
+// Writes the bytes of `text` outside ASCII as percent escapes: those of valid UTF-8
+// sequences where `validSequences`, the others where `invalidBytes`; ASCII stays.
+void EscapeOutsideAscii(std::string& text, bool validSequences, bool invalidBytes) {
+  std::size_t i = 0;
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) {
+    ++i;
+  }
+  if (i == text.size()) {
+    return;  // ASCII, as most names are: nothing to look at, nothing copied
+  }
+  std::string out(text, 0, i);
+  while (i < text.size()) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      out.push_back(text[i++]);
+      continue;
+    }
+    const std::size_t length = Utf8SequenceLength(text, i);
+    const std::size_t bytes = length > 0 ? length : 1;
+    const bool escaped = length > 0 ? validSequences : invalidBytes;
+    for (const std::size_t end = i + bytes; i < end; ++i) {
+      if (escaped) {
+        AppendPercentEscape(out, text[i]);
+      } else {
+        out.push_back(text[i]);
+      }
+    }
+  }
+  text = std::move(out);
+}
+
 void ReplaceReferences(std::string& text, bool asUtf8) {
   std::string decoded;
   bool replaced = false;
@@ -210,26 +240,7 @@ void PercentEscapeControls(std::string& text) {
 }
 
 void PercentEscapeUtf8Characters(std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) {
-    ++i;
-  }
-  if (i == text.size()) {
-    return;  // ASCII, as most names are: nothing to look at, nothing copied
-  }
-  std::string out(text, 0, i);
-  while (i < text.size()) {
-    const std::size_t length =
-        static_cast<unsigned char>(text[i]) < 0x80 ? 0 : Utf8SequenceLength(text, i);
-    if (length == 0) {
-      out.push_back(text[i++]);
-      continue;
-    }
-    for (const std::size_t end = i + length; i < end; ++i) {
-      AppendPercentEscape(out, text[i]);
-    }
-  }
-  text = std::move(out);
+  EscapeOutsideAscii(text, /*validSequences=*/true, /*invalidBytes=*/false);
 }
 
 std::string FileUrlOfPath(std::string_view path, PathStyle style) {
@@ -326,28 +337,7 @@ void DecodeUrlText(std::string& text) {
 }
 
 void EscapeBytesOutsideUtf8(std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) {
-    ++i;
-  }
-  if (i == text.size()) {
-    return;  // ASCII, as most names are: nothing to look at, nothing copied
-  }
-  std::string out(text, 0, i);
-  while (i < text.size()) {
-    if (static_cast<unsigned char>(text[i]) < 0x80) {
-      out.push_back(text[i++]);
-      continue;
-    }
-    const std::size_t length = Utf8SequenceLength(text, i);
-    if (length > 0) {
-      out.append(text, i, length);
-      i += length;
-    } else {
-      AppendPercentEscape(out, text[i++]);
-    }
-  }
-  text = std::move(out);
+  EscapeOutsideAscii(text, /*validSequences=*/false, /*invalidBytes=*/true);
 }
 
 void DecodeEntityReferences(std::string& text, bool asUtf8) {
