@@ -1,5 +1,7 @@
 #include "platform/win32/win32_capture.h"
 
+#include "platform/win32/held_list_drawing.h"
+
 namespace platform::testing {
 
 std::optional<Capture> CaptureWindow(HWND window) {
@@ -12,6 +14,8 @@ std::optional<Capture> CaptureWindow(HWND window) {
   if (width <= 0 || height <= 0) {
     return std::nullopt;
   }
+  // As the screen shows it once the program has painted: its lists' changes drawn.
+  win32::ReleaseListDrawing();
   RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;

@@ -7,6 +7,7 @@
 #include "platform/resources.h"
 #include "platform/ui.h"
 #include "platform/win32/dialog_template_builder.h"
+#include "platform/win32/held_list_drawing.h"
 #include "platform/win32/win32_images.h"
 #include "platform/win32/win32_modal.h"
 #include "platform/win32/win32_text.h"
@@ -111,6 +112,7 @@ std::unique_ptr<Win32Dialog> Win32Dialog::Create(const DialogTemplate& dialogTem
 Win32Dialog::~Win32Dialog() {
   children_.clear();
   if (window_ != nullptr) {
+    ReleaseListDrawing(window_);
     RemovePropW(window_, kDialogProperty);
     DestroyWindow(window_);
   }
@@ -262,6 +264,7 @@ bool Win32Dialog::IsShown() const {
 }
 
 void Win32Dialog::Update() {
+  ReleaseListDrawing(window_);
   RedrawWindow(window_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
@@ -392,6 +395,7 @@ int RunModal(const DialogTemplate& dialogTemplate, DialogProc proc, Dialog* owne
   int quitCode = 0;
   MSG message{};
   while (!dialog->Ended()) {
+    ReleaseListDrawing();  // what changed is drawn before the loop waits
     const BOOL got = GetMessageW(&message, nullptr, 0, 0);
     if (got == 0) {
       quit = true;
@@ -466,7 +470,13 @@ bool& EscapeTakenByPump() {
 
 void PumpMessages() {
   MSG message{};
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != 0) {
+  for (;;) {
+    // The lists changed since the last paint are drawn by this pump, also those that a
+    // message it handed on changed.
+    win32::ReleaseListDrawing();
+    if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) == 0) {
+      return;
+    }
     if (message.message == WM_QUIT) {
       PostQuitMessage(static_cast<int>(message.wParam));  // left for the modal loop
       return;

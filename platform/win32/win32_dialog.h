@@ -6,7 +6,8 @@
 // that the user-data slot stays free for the window marker (window_marker.cpp).
 //
 // List boxes keep the exact bytes of their entries beside the system's control, whose
-// UTF-16 texts cannot hold every byte sequence.
+// UTF-16 texts cannot hold every byte sequence. Their changes are drawn when the program
+// next paints or pumps its messages, all at once (held_list_drawing.h).
 //
 // The keyboard focus of a window (the top-level dialog and its pages) is kept by the
 // top-level dialog itself, as the pages expect it of the original dialog manager

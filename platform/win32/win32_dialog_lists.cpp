@@ -1,7 +1,10 @@
 // The list box operations of Win32Dialog. Each list box's entries are also kept as the
-// exact bytes given (listTexts_), in the same order as the control's.
+// exact bytes given (listTexts_), in the same order as the control's. A change of the
+// entries or of the sideways range is drawn when the program next paints
+// (held_list_drawing.h).
 #include "platform/win32/windows_api.h"
 
+#include "platform/win32/held_list_drawing.h"
 #include "platform/win32/win32_dialog.h"
 #include "platform/win32/win32_text.h"
 
@@ -31,6 +34,7 @@ int Win32Dialog::ListInsert(int id, int index, std::string_view text) {
   if (index < 0 || index > count) {
     index = count;
   }
+  HoldListDrawing(control);
   const LRESULT at = SendMessageW(control, LB_INSERTSTRING, static_cast<WPARAM>(index),
                                   reinterpret_cast<LPARAM>(Wide(text).c_str()));
   if (at < 0) {
@@ -47,6 +51,7 @@ bool Win32Dialog::ListDelete(int id, int index) {
   if (!IsListBox(control) || index < 0 || index >= ListCount(id)) {
     return false;
   }
+  HoldListDrawing(control);
   SendMessageW(control, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
   std::vector<std::string>& texts = listTexts_[id];
   if (static_cast<std::size_t>(index) < texts.size()) {
@@ -58,6 +63,7 @@ bool Win32Dialog::ListDelete(int id, int index) {
 void Win32Dialog::ListReset(int id) {
   HWND control = Control(id);
   if (IsListBox(control)) {
+    HoldListDrawing(control);
     SendMessageW(control, LB_RESETCONTENT, 0, 0);
     listTexts_[id].clear();
   }
@@ -103,14 +109,13 @@ int Win32Dialog::ListCaret(int id) const {
 void Win32Dialog::ListSetHorizontalExtent(int id, int pixels) {
   HWND control = Control(id);
   if (IsListBox(control)) {
-    SendMessageW(control, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(pixels), 0);
+    SetListExtent(control, pixels);
   }
 }
 
 int Win32Dialog::ListHorizontalExtent(int id) const {
   HWND control = Control(id);
-  return IsListBox(control) ? static_cast<int>(SendMessageW(control, LB_GETHORIZONTALEXTENT, 0, 0))
-                            : 0;
+  return IsListBox(control) ? ListExtent(control) : 0;
 }
 
 int Win32Dialog::ListSelection(int id) const {

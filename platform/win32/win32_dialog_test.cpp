@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/dialog.h"
 #include "platform/ui.h"
+#include "platform/win32/win32_capture.h"
 #include "platform/win32/win32_dialog.h"
 #include "platform/window_marker.h"
 
@@ -141,6 +143,123 @@ TEST(Win32Dialog, ListBoxesKeepTheExactBytesOfTheirEntries) {
     EXPECT_EQ(dialog.ListSelectedItems(kMulti), (std::vector<int>{1, 3}));
     dialog.ListSelectItem(kMulti, 3, false);
     EXPECT_EQ(dialog.ListSelectedItems(kMulti), (std::vector<int>{1}));
+  });
+}
+
+// A long job's log, as the pages keep it: lines appended, the sideways range widened
+// for a longer one, the last line brought into view, then a repaint and a pump.
+void AppendLogBatch(Dialog& dialog, int first, int lines) {
+  for (int line = first; line < first + lines; ++line) {
+    dialog.ListAdd(kList, "line " + std::to_string(line) + std::string(line % 7, '#'));
+    dialog.ListSetHorizontalExtent(kList, 200 + line);
+  }
+  dialog.ListSetCaret(kList, dialog.ListCount(kList) - 1, false);
+}
+
+HWND ListWindow(Dialog& dialog) {
+  return GetDlgItem(static_cast<win32::Win32Dialog&>(dialog).Window(), kList);
+}
+
+SCROLLINFO VerticalScrollBar(HWND list) {
+  SCROLLINFO bar{};
+  bar.cbSize = sizeof bar;
+  bar.fMask = SIF_ALL;
+  GetScrollInfo(list, SB_VERT, &bar);
+  return bar;
+}
+
+TEST(Win32Dialog, AListTakesItsLinesAtOnceAndShowsThemAfterTheNextPaint) {
+  RunWith([](Dialog& dialog) {
+    const HWND list = ListWindow(dialog);
+    AppendLogBatch(dialog, 0, 150);
+    // Read between two paints, the list is as it was given.
+    EXPECT_EQ(dialog.ListCount(kList), 150);
+    EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 150);
+    EXPECT_EQ(dialog.ListText(kList, 149), "line 149##");
+    EXPECT_EQ(dialog.ListHorizontalExtent(kList), 349);
+    EXPECT_EQ(dialog.ListCaret(kList), 149);
+    const int top = dialog.ListTopIndex(kList);
+    EXPECT_GT(top, 100);
+
+    // Once painted, the control itself has the range, and the scroll bar shows the end.
+    dialog.Update();
+    EXPECT_EQ(SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0), 349);
+    SCROLLINFO bar = VerticalScrollBar(list);
+    EXPECT_EQ(bar.nMax, 149);
+    EXPECT_EQ(bar.nPos, top);
+    EXPECT_EQ(dialog.ListTopIndex(kList), top);
+
+    // A pump paints them as well; a range set back is set back.
+    AppendLogBatch(dialog, 150, 50);
+    dialog.ListSetHorizontalExtent(kList, 120);
+    PumpMessages();
+    EXPECT_EQ(SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0), 120);
+    bar = VerticalScrollBar(list);
+    EXPECT_EQ(bar.nMax, 199);
+    EXPECT_EQ(bar.nPos, dialog.ListTopIndex(kList));
+    EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0) + static_cast<int>(bar.nPage), 200);
+    // A selection made between two paints is the list's, drawn or not.
+    dialog.ListSetSelection(kList, 3);
+    dialog.ListAdd(kList, "more");
+    EXPECT_EQ(dialog.ListSelection(kList), 3);
+    dialog.Update();
+    EXPECT_EQ(dialog.ListSelection(kList), 3);
+
+    // Emptied and filled again between two paints.
+    dialog.ListReset(kList);
+    dialog.ListAdd(kList, "only");
+    EXPECT_EQ(dialog.ListCount(kList), 1);
+    EXPECT_TRUE(dialog.ListDelete(kList, 0));
+    EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 0);
+    dialog.Update();
+    EXPECT_EQ(VerticalScrollBar(list).nMax, 0);
+  });
+}
+
+// The list as the screen shows it (the frame included).
+std::vector<Colour> ListOnTheScreen(HWND list) {
+  const std::optional<testing::Capture> screen = testing::CaptureWindow(GetDesktopWindow());
+  RECT box{};
+  GetWindowRect(list, &box);
+  std::vector<Colour> pixels;
+  if (!screen || box.left < 0 || box.top < 0 || box.right > screen->width ||
+      box.bottom > screen->height) {
+    ADD_FAILURE() << "the list is not on the screen";
+    return pixels;
+  }
+  for (int y = box.top; y < box.bottom; ++y) {
+    for (int x = box.left; x < box.right; ++x) {
+      pixels.push_back(screen->At(x, y));
+    }
+  }
+  return pixels;
+}
+
+// The log scrolled batch by batch is drawn as the same lines put there at once: no line
+// left over from before a scroll, none missing.
+TEST(Win32Dialog, ALogScrolledBatchByBatchIsDrawnAsTheSameLinesAtOnce) {
+  RunWith([](Dialog& dialog) {
+    const HWND list = ListWindow(dialog);
+    int lines = 0;
+    for (int batch = 0; batch < 40; ++batch) {
+      const int size = 1 + batch % 3;  // less than the list shows: it scrolls by a part
+      AppendLogBatch(dialog, lines, size);
+      lines += size;
+      dialog.Update();
+      PumpMessages();
+    }
+    const std::vector<Colour> scrolled = ListOnTheScreen(list);
+
+    dialog.ListReset(kList);
+    AppendLogBatch(dialog, 0, lines);
+    dialog.Update();
+    const std::vector<Colour> atOnce = ListOnTheScreen(list);
+    ASSERT_EQ(scrolled.size(), atOnce.size());
+    std::size_t differing = 0;
+    for (std::size_t at = 0; at < atOnce.size(); ++at) {
+      differing += scrolled[at] != atOnce[at] ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0u);
   });
 }
 

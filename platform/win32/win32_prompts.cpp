@@ -8,6 +8,7 @@
 #include <shlobj.h>
 
 #include "platform/prompts.h"
+#include "platform/win32/held_list_drawing.h"
 #include "platform/win32/win32_dialog.h"
 #include "platform/win32/win32_text.h"
 
@@ -17,7 +18,10 @@ namespace {
 using win32::Narrow;
 using win32::Wide;
 
+// The window behind a box of the system's, whose own message loop paints it: what its
+// lists were given is drawn from then on.
 HWND OwnerWindow(Dialog* owner) {
+  win32::ReleaseListDrawing();
   auto* dialog = dynamic_cast<win32::Win32Dialog*>(owner);
   return dialog != nullptr ? GetAncestor(dialog->Window(), GA_ROOT) : nullptr;
 }

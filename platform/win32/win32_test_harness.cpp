@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ui.h"
+#include "platform/win32/held_list_drawing.h"
 #include "platform/win32/win32_dialog.h"
 #include "platform/win32/win32_modal.h"
 #include "platform/win32/win32_text.h"
@@ -185,6 +186,8 @@ bool ClickListLine(Dialog& dialog, int id, int line) {
       line >= static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0))) {
     return false;
   }
+  // A user clicks on what the screen shows, which the program has painted by then.
+  win32::ReleaseListDrawing(list);
   RECT box{};
   if (SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(line),
                    reinterpret_cast<LPARAM>(&box)) == LB_ERR) {

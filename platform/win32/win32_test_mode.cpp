@@ -9,6 +9,7 @@
 #include "platform/test_mode/backend.h"
 #include "platform/test_mode/harness_script_driver.h"
 #include "platform/testing/png_file.h"
+#include "platform/win32/held_list_drawing.h"
 #include "platform/win32/win32_capture.h"
 #include "platform/win32/win32_dialog.h"
 #include "platform/win32/win32_text.h"
@@ -120,6 +121,7 @@ std::string FrontWindowTitle() {
 }
 
 bool SaveScreenPicture(const std::string& path) {
+  win32::ReleaseListDrawing();
   EnumThreadWindows(GetCurrentThreadId(), PaintNow, 0);
   GdiFlush();
   const std::optional<testing::Capture> screen = testing::CaptureWindow(GetDesktopWindow());
