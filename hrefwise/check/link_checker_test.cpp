@@ -418,5 +418,36 @@ TEST(LinkCheckerTest, ClassicLinksLeaveModernKindsUnchecked) {
               }).findings.empty());
 }
 
+TEST(LinkCheckerTest, RawBytesOfALinkAreReadInThePagesDeclaredCharset) {
+  // Each page links to "m/naïve.htm" as raw UTF-8 (line 2), as a raw Windows-1252 byte
+  // (line 3) and percent-escaped (line 4). A browser reads the raw bytes in the page's
+  // declared character set; the escapes are bytes of the URL whatever the page declares.
+  // The pages share one folder, so that one value is resolved for several readings.
+  const std::string links =
+      "\n<a href=\"m/na\xC3\xAFve.htm\">1</a>\n<a href=\"m/na\xEFve.htm\">2</a>\n"
+      "<a href=\"m/na%C3%AFve.htm\">3</a>";
+  const std::string wideLink = Utf16Le("<meta charset=\"iso-8859-1\">\n<a href=\"m/na") +
+                               std::string("\xEF\0", 2) + Utf16Le("ve.htm\">1</a>").substr(2);
+  const std::vector<Page> pages = {
+      {"none.htm", "<title>x</title>" + links},
+      {"latin1.htm", "<meta charset=\"ISO-8859-1\">" + links},
+      {"cp1252.htm",
+       "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">" + links},
+      {"ascii.htm", "<meta charset=us-ascii>" + links},
+      {"utf8.htm", "<meta charset=\"utf-8\">" + links},
+      {"bom.htm", "\xEF\xBB\xBF" + links},
+      {"other.htm", "<meta charset=\"iso-8859-2\">" + links},
+      {"wide.htm", wideLink},
+      {"m/na\xC3\xAFve.htm", ""}};
+  const std::string rawUtf8 = ": broken: broken link \"m/na\xC3\xAFve.htm\" (no such file)";
+  const std::string rawLatin1 = ": broken: broken link \"m/na\xEFve.htm\" (no such file)";
+  const std::vector<std::string> expected = {
+      "latin1.htm:2:10" + rawUtf8, "cp1252.htm:2:10" + rawUtf8, "ascii.htm:2:10" + rawUtf8,
+      "utf8.htm:3:10" + rawLatin1, "bom.htm:3:10" + rawLatin1};
+  for (unsigned workers : {0u, 3u}) {
+    EXPECT_EQ(Lines(Check(pages, {}, workers), pages), expected) << workers << " workers";
+  }
+}
+
 }  // namespace
 }  // namespace hrefwise::check

@@ -1,6 +1,7 @@
 #include "hrefwise/check/link_resolution.h"
 
 #include "hrefwise/check/html_text.h"
+#include "hrefwise/check/page_reading.h"
 #include "hrefwise/scan/classify_url.h"
 #include "hrefwise/scan/url_parts.h"
 #include "shared/text/document_buffer.h"
@@ -74,7 +75,8 @@ std::string_view DecodeFragment(std::string_view fragment, std::string& room) {
   return room;
 }
 
-ResolvedLink LinkResolver::Resolve(std::string_view url, std::int32_t fileIndex) {
+ResolvedLink LinkResolver::Resolve(std::string_view url, std::int32_t fileIndex,
+                                   shared::text::DeclaredCharset charset) {
   ResolvedLink link;
   const std::size_t hash = shared::text::FindFragmentMark(url);
   const std::string_view beforeFragment = url.substr(0, hash);
@@ -101,10 +103,14 @@ ResolvedLink LinkResolver::Resolve(std::string_view url, std::int32_t fileIndex)
       targets_.Clear();
     }
   }
-  const std::uint64_t digest = std::hash<std::string_view>{}(beforeFragment);
-  if (!targets_.Find(beforeFragment, digest, link.target)) {
-    link.target = ResolveTarget(beforeFragment, link.writtenPath);
-    targets_.Keep(beforeFragment, digest, link.target);
+  // The value as its page's browser reads it is the key: pages of one folder may declare
+  // different character sets, and a reading means what the same text written in UTF-8
+  // means.
+  const std::string_view read = ReadAsDeclared(beforeFragment, charset, read_);
+  const std::uint64_t digest = std::hash<std::string_view>{}(read);
+  if (!targets_.Find(read, digest, link.target)) {
+    link.target = ResolveTarget(read, read.substr(0, read.find('?')));
+    targets_.Keep(read, digest, link.target);
   }
   return link;
 }

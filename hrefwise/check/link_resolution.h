@@ -16,6 +16,7 @@
 #include "hrefwise/scan/link_table.h"
 #include "hrefwise/scan/scan_options.h"
 #include "hrefwise/setup/file_list.h"
+#include "shared/text/charset_declaration.h"
 #include "shared/text/path_style.h"
 
 namespace hrefwise::check {
@@ -48,9 +49,11 @@ class LinkResolver {
                const scan::SavedFromIndex& savedFrom, const Site& site,
                shared::text::PathStyle style = shared::text::NativePathStyle());
 
-  // Resolves `url` (as written, surrounding white space removed) of page `fileIndex`.
-  // The views of the answer look into `url`.
-  ResolvedLink Resolve(std::string_view url, std::int32_t fileIndex);
+  // Resolves `url` (as written, surrounding white space removed) of page `fileIndex`,
+  // its path read in the page's declared `charset`. The views of the answer look into
+  // `url`.
+  ResolvedLink Resolve(std::string_view url, std::int32_t fileIndex,
+                       shared::text::DeclaredCharset charset = shared::text::DeclaredCharset::None);
   // The folder relative links were last resolved against: that of the page of the last
   // Resolve of a value with a path.
   const std::string& Folder() const { return folder_; }
@@ -73,6 +76,7 @@ class LinkResolver {
   std::string path_;       // room for a target's path
   std::string candidate_;  // room for an index file's path
   std::string decoded_;    // room for a decoded value
+  std::string read_;       // room for a value read in its page's character set
 };
 
 }  // namespace hrefwise::check

@@ -14,6 +14,10 @@ bool IsBlank(char ch) {
   return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f';
 }
 
+bool IsAscii(char ch) {
+  return static_cast<unsigned char>(ch) < 0x80;
+}
+
 // A proposal as the user would write it: without the quotes the rewriter adds.
 std::optional<std::string_view> SuggestionOf(const scan::LinkRecord& record) {
   std::string_view text = record.newText();
@@ -41,6 +45,9 @@ void PageJudge::Begin(std::int32_t fileIndex, const shared::text::DocumentBuffer
   openFound_ = -1;
   headStart_ = -1;
   out.isPage = ground_.isPage[static_cast<std::size_t>(fileIndex)];
+  // A UTF-16 page's values are its characters already.
+  charsetTold_ = document.isWide;
+  charset_ = shared::text::DeclaredCharset::None;
   ownAnchors_.clear();
   if (out.isPage) {
     // Read before the page's links are judged, so that its links to its own anchors (a
@@ -88,6 +95,10 @@ void PageJudge::Take(const shared::text::DocumentBuffer& document, const scan::T
   if (value.empty() || ground_.ignore.Matches(value)) {
     return;
   }
+  if (!charsetTold_ && !std::all_of(value.begin(), value.end(), IsAscii)) {
+    charset_ = shared::text::DeclaredCharsetOf(document.bytes);
+    charsetTold_ = true;
+  }
   const auto position = static_cast<std::uint32_t>(
       url.valuePos + (static_cast<std::uint32_t>(url.quoteWidth) + lead) * document.Width());
   openFirstRecord_ = url.firstRecord;
@@ -96,7 +107,7 @@ void PageJudge::Take(const shared::text::DocumentBuffer& document, const scan::T
 
 void PageJudge::Judge(const scan::TakenUrl& url, std::string_view value, std::uint32_t position) {
   const std::int32_t page = url.fileIndex;
-  const ResolvedLink link = resolver_.Resolve(value, page);
+  const ResolvedLink link = resolver_.Resolve(value, page, charset_);
   const LinkTarget& to = link.target;
   if (to.kind == LinkKind::Unchecked) {
     return;

@@ -15,6 +15,7 @@
 #include "hrefwise/check/link_resolution.h"
 #include "hrefwise/check/shell_pattern.h"
 #include "hrefwise/scan/scan_options.h"
+#include "shared/text/charset_declaration.h"
 
 namespace hrefwise::check {
 
@@ -99,6 +100,10 @@ class PageJudge {
   std::vector<std::uint64_t> seen_;        // the value positions of the file, one bit each
   std::string fragment_;                   // room for decoding fragments
   std::string converted_;                  // room for a UTF-16 page's value
+  // The character set an 8-bit page declares, told at its first value with bytes outside
+  // ASCII (the only ones it changes): most pages have none.
+  bool charsetTold_ = false;
+  shared::text::DeclaredCharset charset_ = shared::text::DeclaredCharset::None;
   std::vector<Pending> pending_;
   std::int64_t headStart_ = -1;  // in the verdict's texts: the folder's head of broken links
   std::int64_t openFound_ = -1;  // a broken link waiting for its records

@@ -18,6 +18,38 @@ bool StartsWithNoCase(std::string_view text, std::string_view lowerPrefix) {
                     [](char a, char b) { return a == LowerAscii(b); });
 }
 
+// The names of Windows-1252 that browsers take: ISO-8859-1 and ASCII among them, since
+// they read both as Windows-1252.
+constexpr std::string_view kWindows1252Names[] = {
+    "windows-1252", "x-cp1252",  "cp1252",     "iso-8859-1", "iso8859-1",       "iso88591",
+    "iso_8859-1",   "iso-ir-100", "latin1",    "l1",         "iso_8859-1:1987", "cp819",
+    "ibm819",       "csisolatin1", "us-ascii", "ascii",      "ansi_x3.4-1968"};
+
+bool EndsCharsetName(char c) {
+  return c == '"' || c == '\'' || c == ';' || c == ',' || c == '>' || c == '/' || c == ' ' ||
+         c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+DeclaredCharset CharsetNamed(std::string_view text) {
+  if (StartsWithNoCase(text, "utf-8") || StartsWithNoCase(text, "utf8")) {
+    return DeclaredCharset::Utf8;
+  }
+  std::size_t length = 0;
+  while (length < text.size() && !EndsCharsetName(text[length])) {
+    ++length;
+  }
+  if (length == text.size()) {
+    return DeclaredCharset::Other;  // cut off by the end of the bytes looked at
+  }
+  const std::string_view name = text.substr(0, length);
+  for (const std::string_view known : kWindows1252Names) {
+    if (name.size() == known.size() && StartsWithNoCase(name, known)) {
+      return DeclaredCharset::Windows1252;
+    }
+  }
+  return DeclaredCharset::Other;
+}
+
 bool IsDeclarationSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
@@ -34,9 +66,9 @@ bool InsideMetaTag(std::string_view head, std::size_t at) {
 
 }  // namespace
 
-bool DeclaresUtf8(std::string_view bytes) {
+DeclaredCharset DeclaredCharsetOf(std::string_view bytes) {
   if (bytes.starts_with("\xEF\xBB\xBF")) {
-    return true;
+    return DeclaredCharset::Utf8;
   }
   const std::string_view head = bytes.substr(0, kPrescanBytes);
   constexpr std::string_view kCharset = "charset";
@@ -60,10 +92,9 @@ bool DeclaresUtf8(std::string_view bytes) {
       ++i;
     }
     // The first declaration is the one that counts.
-    const std::string_view name = head.substr(i);
-    return StartsWithNoCase(name, "utf-8") || StartsWithNoCase(name, "utf8");
+    return CharsetNamed(head.substr(i));
   }
-  return false;
+  return DeclaredCharset::None;
 }
 
 }  // namespace shared::text
