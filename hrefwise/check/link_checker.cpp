@@ -56,6 +56,9 @@ LinkChecker::~LinkChecker() = default;
 
 void LinkChecker::StudyIn(scan::ScanContext& context) {
   context.study = this;
+  // Every file is judged on its worker from its own records (Studied): the run's table
+  // need not copy or keep them.
+  context.keepRecords = false;
   onWorkers_ = true;
 }
 

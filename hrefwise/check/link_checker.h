@@ -45,7 +45,8 @@ class LinkChecker : public scan::DocumentStudy {
   ~LinkChecker() override;
 
   // Makes the checker the study of `context`: the links are then judged on the scan's
-  // workers, and the scan need not hand the values taken to the observer.
+  // workers, and the scan need neither hand the values taken to the observer nor keep
+  // the files' records in its table.
   void StudyIn(scan::ScanContext& context);
   bool StudiesOnWorkers() const { return onWorkers_; }
 

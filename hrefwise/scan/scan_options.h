@@ -113,6 +113,10 @@ struct ScanContext {
   // Whether each file read is noted in the table with its size and SHA-256
   // (RecordScannedFile), which processing needs; a scan that only reports may skip it.
   bool recordFingerprints = true;
+  // Whether each file's records are put into `table`, as the results page and processing
+  // need; a study that takes every file's records on its worker (DocumentStudy::Studied)
+  // may do without them, and the run then neither copies nor keeps them.
+  bool keepRecords = true;
   // The workers the passes run on: 1 does everything on the calling thread, 0 one per
   // hardware thread. The results are the same for every count.
   unsigned jobs = 1;

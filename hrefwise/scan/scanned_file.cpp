@@ -137,26 +137,35 @@ std::int32_t MergeScannedFile(const ScanContext& run, std::int32_t fileIndex, Sc
     RecordScannedFile(run.table, fileIndex, file.fingerprint);
   }
   run.observer.DocumentRead(fileIndex, document);
-  ReserveRecordsOfFile(run.table, fileIndex, file.records.recordCount());
+  const bool keep = run.keepRecords;
+  if (keep) {
+    ReserveRecordsOfFile(run.table, fileIndex, file.records.recordCount());
+  }
   const std::int32_t base = run.table.recordCount();
   std::int32_t appended = 0;
   for (ScannedFile::Report& report : file.reports) {
     if (!report.isUrl) {
       // A scanner logs its line once it has made all its records.
-      AppendRecords(run.table, file.records, appended, file.records.recordCount());
+      if (keep) {
+        AppendRecords(run.table, file.records, appended, file.records.recordCount());
+      }
       appended = file.records.recordCount();
       run.observer.AddLogLine(report.text);
       continue;
     }
     // The observer sees the table as it stood when the value was taken.
-    AppendRecords(run.table, file.records, appended, report.url.firstRecord);
+    if (keep) {
+      AppendRecords(run.table, file.records, appended, report.url.firstRecord);
+    }
     appended = report.url.firstRecord;
     TakenUrl url = report.url;
     url.value = report.text;
     url.firstRecord += base;
     run.observer.UrlTaken(document, url);
   }
-  AppendRecords(run.table, file.records, appended, file.records.recordCount());
+  if (keep) {
+    AppendRecords(run.table, file.records, appended, file.records.recordCount());
+  }
   run.observer.DocumentScanned(fileIndex, document);
   file.ReleaseDocument();  // now, not when the next file comes
   return file.count - 1;
