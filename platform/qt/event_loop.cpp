@@ -7,9 +7,9 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <deque>
 #include <optional>
 
+#include "platform/modal_actions.h"
 #include "platform/qt/dialog_widget.h"
 #include "platform/ui.h"
 
@@ -35,16 +35,6 @@ std::vector<DialogWidget*>& ModalStack() {
 std::optional<int>& QuitCode() {
   static std::optional<int> code;
   return code;
-}
-
-std::deque<std::function<void(Dialog&)>>& ModalActions() {
-  static std::deque<std::function<void(Dialog&)>> actions;
-  return actions;
-}
-
-std::function<void(Dialog&)>& UnexpectedModalAction() {
-  static std::function<void(Dialog&)> action;
-  return action;
 }
 
 bool IsUserInput(QEvent::Type type) {
@@ -166,21 +156,12 @@ int RunModalLoop(DialogWidget& dialog) {
   QEventLoop loop;
   dialog.modalLoop = &loop;
   ModalStack().push_back(&dialog);
-  if (!ModalActions().empty() || UnexpectedModalAction()) {
+  if (ModalActionWaits()) {
     QPointer<DialogWidget> target(&dialog);
     QTimer::singleShot(0, &dialog, [target] {
-      if (target == nullptr) {
-        return;
+      if (target != nullptr) {
+        RunNextModalAction(*target);
       }
-      if (ModalActions().empty()) {
-        if (const std::function<void(Dialog&)> unexpected = UnexpectedModalAction()) {
-          unexpected(*target);
-        }
-        return;
-      }
-      auto action = std::move(ModalActions().front());
-      ModalActions().pop_front();
-      action(*target);
     });
   }
   const int result = loop.exec();
@@ -197,14 +178,6 @@ void EndModalLoop(DialogWidget& dialog, int result) {
   if (dialog.modalLoop != nullptr) {
     dialog.modalLoop->exit(result);
   }
-}
-
-void QueueModalAction(std::function<void(Dialog&)> action) {
-  ModalActions().push_back(std::move(action));
-}
-
-void SetUnexpectedModalAction(std::function<void(Dialog&)> action) {
-  UnexpectedModalAction() = std::move(action);
 }
 
 DialogWidget* InnermostModalDialog() {

@@ -59,11 +59,6 @@ int RunModalLoop(class DialogWidget& dialog);
 // Ends the modal loop of `dialog` (if it runs) with `result`.
 void EndModalLoop(DialogWidget& dialog, int result);
 
-// For the test harness: an action run once, with the dialog, when the next modal dialog
-// has been shown and its loop runs.
-void QueueModalAction(std::function<void(Dialog&)> action);
-// The action for a modal dialog that finds the queue empty (an empty one for none).
-void SetUnexpectedModalAction(std::function<void(Dialog&)> action);
 // The innermost dialog whose modal loop runs, or nullptr.
 DialogWidget* InnermostModalDialog();
 

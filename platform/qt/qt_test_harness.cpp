@@ -207,14 +207,6 @@ void RequestClose(Dialog& dialog) {
   Widget(dialog).window()->close();
 }
 
-void WhenModalShown(std::function<void(Dialog&)> action) {
-  qt::QueueModalAction(std::move(action));
-}
-
-void WhenUnexpectedModalShown(std::function<void(Dialog&)> action) {
-  qt::SetUnexpectedModalAction(std::move(action));
-}
-
 ControlView ViewControl(Dialog& dialog, int id) {
   DialogWidget& widget = Widget(dialog);
   ControlView view;

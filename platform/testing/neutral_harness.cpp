@@ -3,6 +3,8 @@
 #include <thread>
 
 #include "platform/testing/test_harness.h"
+
+#include "platform/modal_actions.h"
 #include "platform/ui.h"
 
 namespace platform::testing {
@@ -38,6 +40,14 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds time
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return true;
+}
+
+void WhenModalShown(std::function<void(Dialog&)> action) {
+  QueueModalAction(std::move(action));
+}
+
+void WhenUnexpectedModalShown(std::function<void(Dialog&)> action) {
+  SetUnexpectedModalAction(std::move(action));
 }
 
 }  // namespace platform::testing

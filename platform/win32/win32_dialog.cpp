@@ -4,6 +4,7 @@
 
 #include "platform/win32/win32_dialog.h"
 
+#include "platform/modal_actions.h"
 #include "platform/resources.h"
 #include "platform/ui.h"
 #include "platform/win32/dialog_template_builder.h"
@@ -220,7 +221,7 @@ INT_PTR Win32Dialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case kRunModalActionMessage:
-      RunQueuedModalAction(*this);
+      RunNextModalAction(*this);
       return TRUE;
     default:
       return FALSE;

@@ -1,9 +1,9 @@
 #include "platform/win32/win32_modal.h"
 
 #include <algorithm>
-#include <deque>
 #include <vector>
 
+#include "platform/modal_actions.h"
 #include "platform/win32/win32_dialog.h"
 
 namespace platform::win32 {
@@ -14,21 +14,11 @@ std::vector<Win32Dialog*>& ModalStack() {
   return stack;
 }
 
-std::deque<std::function<void(Dialog&)>>& ModalActions() {
-  static std::deque<std::function<void(Dialog&)>> actions;
-  return actions;
-}
-
-std::function<void(Dialog&)>& UnexpectedModalAction() {
-  static std::function<void(Dialog&)> action;
-  return action;
-}
-
 }  // namespace
 
 void EnterModalLoop(Win32Dialog& dialog) {
   ModalStack().push_back(&dialog);
-  if (!ModalActions().empty() || UnexpectedModalAction()) {
+  if (ModalActionWaits()) {
     PostMessageW(dialog.Window(), kRunModalActionMessage, 0, 0);
   }
 }
@@ -40,26 +30,6 @@ void LeaveModalLoop(Win32Dialog& dialog) {
 
 Win32Dialog* InnermostModalDialog() {
   return ModalStack().empty() ? nullptr : ModalStack().back();
-}
-
-void QueueModalAction(std::function<void(Dialog&)> action) {
-  ModalActions().push_back(std::move(action));
-}
-
-void SetUnexpectedModalAction(std::function<void(Dialog&)> action) {
-  UnexpectedModalAction() = std::move(action);
-}
-
-void RunQueuedModalAction(Win32Dialog& dialog) {
-  if (ModalActions().empty()) {
-    if (const std::function<void(Dialog&)> unexpected = UnexpectedModalAction()) {
-      unexpected(dialog);
-    }
-    return;
-  }
-  auto action = std::move(ModalActions().front());
-  ModalActions().pop_front();
-  action(dialog);
 }
 
 }  // namespace platform::win32

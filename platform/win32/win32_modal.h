@@ -22,10 +22,4 @@ void EnterModalLoop(Win32Dialog& dialog);
 void LeaveModalLoop(Win32Dialog& dialog);
 Win32Dialog* InnermostModalDialog();
 
-void QueueModalAction(std::function<void(Dialog&)> action);
-// The action for a modal dialog that finds the queue empty (an empty one for none).
-void SetUnexpectedModalAction(std::function<void(Dialog&)> action);
-// Runs the first queued action with `dialog` (the unexpected one when none is left).
-void RunQueuedModalAction(Win32Dialog& dialog);
-
 }  // namespace platform::win32

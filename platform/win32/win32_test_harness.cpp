@@ -275,12 +275,4 @@ void RequestClose(Dialog& dialog) {
   SendMessageW(GetAncestor(Native(dialog).Window(), GA_ROOT), WM_CLOSE, 0, 0);
 }
 
-void WhenModalShown(std::function<void(Dialog&)> action) {
-  win32::QueueModalAction(std::move(action));
-}
-
-void WhenUnexpectedModalShown(std::function<void(Dialog&)> action) {
-  win32::SetUnexpectedModalAction(std::move(action));
-}
-
 }  // namespace platform::testing
